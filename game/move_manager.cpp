@@ -1,0 +1,117 @@
+// MoveManager's class table, start step, frame loop, reset and scene reload.
+// Game layer (game/).
+#include "game/move_manager.h"
+
+#include <string>
+
+#include "inventory/item_manager.h"
+#include "locks/button_pass_manager.h"
+#include "platform/engine.h"
+
+namespace game {
+namespace {
+// The other managers, found by these names at start, into conect2 .. conect7.
+constexpr const char* kConnected[] = {"ItemManager", "ButtonPassManager", "AdmobReward",
+                                      "ReviewManager", "AdMobBanner", "AdmobReward2"};
+
+template <class T>
+T* componentOn(engine::Object* o) {
+    return o ? static_cast<T*>(o->componentOfType(T::kType)) : nullptr;
+}
+}  // namespace
+
+MoveManager::MoveManager() {
+    // List lengths made at creation; the scene's lists replace them.
+    Kouryaku_Sp.entries.assign(40, engine::kNoPicture);
+    DoorMove_Sp.entries.assign(6, engine::kNoPicture);
+    Fade_Sp.entries.assign(14, engine::kNoPicture);
+    Fade2_Sp.entries.assign(14, engine::kNoPicture);
+    Book1_Sp.entries.assign(10, engine::kNoPicture);
+    LIGHT_Go.assign(4, nullptr);
+    TV_Sp.entries.assign(8, engine::kNoPicture);
+    Make_Sp.entries.assign(8, engine::kNoPicture);
+
+    for (int n = 1; n <= 25; ++n)
+        saved_.add("KEY_T" + std::to_string(n) + "OPEN", "t" + std::to_string(n) + "open", topen[std::size_t(n)]);
+    saved_.add("KEY_KAKURE", "kakure_In", kakure_In);
+}
+
+void MoveManager::describe(engine::Describe<MoveManager>& d) {
+    using M = MoveManager;
+    d.field("Sitatana_Go", &M::Sitatana_Go).field("Menu_Go", &M::Menu_Go);
+    d.field("KouryakuCheck_Go", &M::KouryakuCheck_Go).field("Kouryaku_Go", &M::Kouryaku_Go).required();
+    d.field("BGMON_Go", &M::BGMON_Go).field("BGMOFF_Go", &M::BGMOFF_Go);
+    d.field("KouryakuPageButton1_Go", &M::KouryakuPageButton1_Go).required();
+    d.field("KouryakuPageButton2_Go", &M::KouryakuPageButton2_Go).required();
+    d.field("OmkCheck_Go", &M::OmkCheck_Go).field("OmkFade_Go", &M::OmkFade_Go);
+    d.field("Kouryaku_Sp", &M::Kouryaku_Sp).required();
+    d.field("BGMOFF_In", &M::BGMOFF_In).field("KouryakuPage_In", &M::KouryakuPage_In);
+    for (int n = 1; n <= 4; ++n) d.field("Short_In" + std::to_string(n), &M::Short_In, n);
+    d.field("Short_Go", &M::Short_Go).field("T13OPEN_Go", &M::T13OPEN_Go).required();
+    for (int n = 1; n <= 25; ++n) d.field("t" + std::to_string(n) + "open", &M::topen, n);
+    d.field("kakure_In", &M::kakure_In).field("BGM_In", &M::BGM_In);
+    d.field("NoBack_In", &M::NoBack_In).field("NoBack2_In", &M::NoBack2_In).field("Back2_In", &M::Back2_In);
+    d.field("audioSource", &M::audioSource).field("door", &M::door);
+    d.field("wallNo", &M::wallNo).field("move", &M::move).required();
+    d.field("LeftRightBack", &M::LeftRightBack).required();
+    d.field("conect", &M::conect, 0);
+    for (int n = 2; n <= 7; ++n) d.field("conect" + std::to_string(n), &M::conect, n);
+    d.field("Clear_fadeout", &M::Clear_fadeout).field("Clear_fadein", &M::Clear_fadein);
+    d.field("BGM", &M::BGM).required();
+    d.field("BGM2", &M::BGM2).field("Title_Clear", &M::Title_Clear);
+    d.field("OPENURL_Gamen", &M::OPENURL_Gamen).field("OPENURL_Gamen2", &M::OPENURL_Gamen2);
+    d.field("Congratulation", &M::Congratulation).field("DoorMove_Go", &M::DoorMove_Go);
+    d.field("No_Back", &M::No_Back).required();
+    d.field("Fade_Go", &M::Fade_Go).field("Fade2_Go", &M::Fade2_Go).field("Book1_Go", &M::Book1_Go);
+    d.field("PMove_Go", &M::PMove_Go).required();
+    d.field("DoorMove_Sp", &M::DoorMove_Sp).field("Fade_Sp", &M::Fade_Sp).field("Fade2_Sp", &M::Fade2_Sp);
+    d.field("Book1_Sp", &M::Book1_Sp);
+    d.field("unlock", &M::unlock).field("open", &M::open).field("get", &M::get).field("push1", &M::push1);
+    d.field("push2", &M::push2).field("lastunlock", &M::lastunlock).field("tetugousi_Oto", &M::tetugousi_Oto);
+    d.field("book_Oto", &M::book_Oto).field("Gi_Oto", &M::Gi_Oto).field("Kusa_Oto", &M::Kusa_Oto);
+    d.field("Kan_Oto", &M::Kan_Oto).field("Kami_Oto", &M::Kami_Oto).field("Ki_Oto", &M::Ki_Oto);
+    d.field("Zabuton_Oto", &M::Zabuton_Oto).field("Husuma_Oto", &M::Husuma_Oto).field("Kisimi_Oto", &M::Kisimi_Oto);
+    d.field("Hineri_Oto", &M::Hineri_Oto).field("door_Oto", &M::door_Oto);
+    d.field("LIGHT_Go", &M::LIGHT_Go).field("TV", &M::TV).field("TV_Sp", &M::TV_Sp);
+    d.field("Make_Go", &M::Make_Go).field("Yazi1_Go", &M::Yazi1_Go).field("Yazi2_Go", &M::Yazi2_Go);
+    d.field("Make_In", &M::Make_In).field("Make_Sp", &M::Make_Sp);
+
+    d.handler("All", &M::All);
+    d.step("Display", &M::Display).step("GAMESCENE", &M::GAMESCENE).step("LIGHT_1", &M::LIGHT_1);
+}
+
+void MoveManager::start() {
+    // 1. Lock flags and kakure_In from the store.
+    saved_.load(engine().store());
+    // 2. Our own sound player.
+    audioSource = engine().soundPlayer(object());
+    // 3. The other managers.
+    for (int i = 0; i < 6; ++i) conect[std::size_t(i + 2)] = scene().find(kConnected[i]);
+    items_ = componentOn<ItemManager>(conect[2]);
+    buttons_ = componentOn<ButtonPassManager>(conect[3]);
+    // 4.-5. The first view: the bonus stage once it was entered, else the front of the house.
+    wallNo = items_->omk_In != 0 ? "1_2" : "MAE";
+    Display();
+    // 6. A light already switched on keeps its sequence running from the very start.
+    if (items_->tama[8] == 1) LIGHT_1();
+}
+
+void MoveManager::update() {
+    PMove_Go->setLocalPosition({2000, 312, 0});
+    saved_.save(engine().store());
+    LeftRightBack->setLocalPosition({wallNo == "1_2" ? -1000.0f : -500.0f, -170, 0});
+    if (BGMOFF_In == 1) BGM->setActive(false);
+    if (BGMOFF_In == 0) BGM->setActive(true);
+    No_Back->setActive(NoBack_In == 1 || items_->NoBack_In == 1 || NoBack2_In == 1);
+
+    const engine::Image* page = Kouryaku_Go->image();
+    KouryakuPageButton1_Go->setActive(!(page && page->shows(Kouryaku_Sp, 0)));
+    KouryakuPageButton2_Go->setActive(!(page && page->shows(Kouryaku_Sp, 24)));
+    T13OPEN_Go->setActive(topen[13] == 1);
+}
+
+void MoveManager::All() { saved_.clear(); }
+
+void MoveManager::GAMESCENE() { engine().loadScene("GameScene"); }
+
+}  // namespace game

@@ -1,0 +1,111 @@
+// MoveManager: the game scene's central manager. It holds the current view and the lock flags,
+// runs the scene's start-up and frame loop, and carries the handlers and steps of navigation,
+// locks, timed sequences, menu, hints, bonus stage and ending. Game layer (game/); its methods
+// are defined in the folder of the subsystem they belong to.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game/saved_fields.h"
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/reflect.h"
+#include "platform/services.h"
+
+namespace game {
+
+class ItemManager;
+class ButtonPassManager;
+
+class MoveManager : public engine::Component {
+public:
+    static constexpr const char* kType = "MoveManager";
+    static void describe(engine::Describe<MoveManager>& d);
+
+    MoveManager();
+
+    // Fields, in the game's declaration order. Objects end in _Go, picture lists in _Sp.
+    engine::Object* Sitatana_Go = nullptr;
+    engine::Object* Menu_Go = nullptr;
+    engine::Object* KouryakuCheck_Go = nullptr;
+    engine::Object* Kouryaku_Go = nullptr;
+    engine::Object* BGMON_Go = nullptr;
+    engine::Object* BGMOFF_Go = nullptr;
+    engine::Object* KouryakuPageButton1_Go = nullptr;
+    engine::Object* KouryakuPageButton2_Go = nullptr;
+    engine::Object* OmkCheck_Go = nullptr;
+    engine::Object* OmkFade_Go = nullptr;
+    engine::PictureList Kouryaku_Sp;
+    int BGMOFF_In = 0;
+    int KouryakuPage_In = 0;
+    std::array<int, 5> Short_In{};  // Short_In1 .. Short_In4 at 1..4
+    engine::Object* Short_Go = nullptr;
+    engine::Object* T13OPEN_Go = nullptr;
+    std::array<int, 26> topen{};  // t1open .. t25open at 1..25: lock N open
+    int kakure_In = 0;
+    int BGM_In = 0;
+    int NoBack_In = 0;
+    int NoBack2_In = 0;
+    int Back2_In = 0;
+    engine::SoundPlayer* audioSource = nullptr;
+    int door = 0;
+    std::string wallNo;
+    engine::Object* move = nullptr;
+    engine::Object* LeftRightBack = nullptr;
+    std::array<engine::Object*, 8> conect{};  // conect (never set), conect2 .. conect7 at 2..7
+    engine::Object* Clear_fadeout = nullptr;
+    engine::Object* Clear_fadein = nullptr;
+    engine::Object* BGM = nullptr;
+    engine::Object* BGM2 = nullptr;
+    engine::Object* Title_Clear = nullptr;
+    engine::Object* OPENURL_Gamen = nullptr;
+    engine::Object* OPENURL_Gamen2 = nullptr;
+    engine::Object* Congratulation = nullptr;
+    engine::Object* DoorMove_Go = nullptr;
+    engine::Object* No_Back = nullptr;
+    engine::Object* Fade_Go = nullptr;
+    engine::Object* Fade2_Go = nullptr;
+    engine::Object* Book1_Go = nullptr;
+    engine::Object* PMove_Go = nullptr;
+    engine::PictureList DoorMove_Sp;
+    engine::PictureList Fade_Sp;
+    engine::PictureList Fade2_Sp;
+    engine::PictureList Book1_Sp;
+    engine::Sound unlock, open, get, push1, push2, lastunlock, tetugousi_Oto, book_Oto, Gi_Oto, Kusa_Oto, Kan_Oto,
+        Kami_Oto, Ki_Oto, Zabuton_Oto, Husuma_Oto, Kisimi_Oto, Hineri_Oto, door_Oto;
+    std::vector<engine::Object*> LIGHT_Go;
+    engine::Object* TV = nullptr;
+    engine::PictureList TV_Sp;
+    engine::Object* Make_Go = nullptr;
+    engine::Object* Yazi1_Go = nullptr;
+    engine::Object* Yazi2_Go = nullptr;
+    int Make_In = 0;
+    engine::PictureList Make_Sp;
+
+    // Public handlers.
+    void All();
+
+    // Steps (run directly or by delayed calls).
+    void Display();
+    void GAMESCENE();
+    void LIGHT_1();
+
+    // The other managers, found through conect2 and conect3 at start.
+    ItemManager* items() const { return items_; }
+    ButtonPassManager* buttons() const { return buttons_; }
+    const SavedFields& saved() const { return saved_; }
+
+    void start() override;
+    void update() override;
+
+private:
+    void play(const engine::Sound& sound) { audioSource->playOneShot(sound); }
+
+    SavedFields saved_;
+    ItemManager* items_ = nullptr;
+    ButtonPassManager* buttons_ = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,36 @@
+// The game's component classes, by the type names scene files use. Game layer (game/).
+#include "game/register.h"
+
+#include "ads/ad_components.h"
+#include "game/move_manager.h"
+#include "inventory/item_manager.h"
+#include "locks/button_pass_manager.h"
+
+namespace game {
+namespace {
+template <class T>
+void add(engine::ComponentRegistry& registry, const char* type = T::kType) {
+    registry.add<T>(type, [](engine::Describe<T>& d) { T::describe(d); });
+}
+}  // namespace
+
+void registerComponents(engine::ComponentRegistry& registry) {
+    add<MoveManager>(registry);
+    add<ItemManager>(registry);
+    add<ButtonPassManager>(registry);
+    add<AdmobReward>(registry);
+    add<AdmobReward>(registry, "AdmobReward2");  // the bonus gate: the same class on its own object
+    add<AdMobBanner>(registry);
+    add<ReviewManager>(registry);
+}
+
+const engine::ComponentRegistry& gameRegistry() {
+    static const engine::ComponentRegistry registry = [] {
+        engine::ComponentRegistry r;
+        registerComponents(r);
+        return r;
+    }();
+    return registry;
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+// The save scheme every manager follows: each saved field is an int under its own key; loaded
+// once when the scene starts (a stored 1 makes it 1, anything else leaves it), written every frame.
+// Game layer (game/).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/progress_store.h"
+
+namespace game {
+
+struct SavedField {
+    std::string key;
+    std::string name;  // the field's own name (`t7open`, `Panel1_In[2]`)
+    int* field;
+};
+
+// One manager's saved fields in storage order, with their store keys looked up once.
+class SavedFields {
+public:
+    void add(std::string key, std::string name, int& field) {
+        fields_.push_back({std::move(key), std::move(name), &field});
+    }
+    const std::vector<SavedField>& fields() const { return fields_; }
+
+    // Load rule: read with default 0; exactly 1 sets the field to 1, any other value leaves it.
+    void load(engine::ProgressStore& store) {
+        bind(store);
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            if (store.get(keys_[i], 0) == 1) *fields_[i].field = 1;
+    }
+    // Save rule: write every field, changed or not (the store only writes out real changes).
+    void save(engine::ProgressStore& store) {
+        bind(store);
+        for (std::size_t i = 0; i < fields_.size(); ++i) store.set(keys_[i], *fields_[i].field);
+    }
+    // `All`: every saved field back to 0; the next save writes the zeros.
+    void clear() {
+        for (auto& f : fields_) *f.field = 0;
+    }
+
+private:
+    void bind(engine::ProgressStore& store) {
+        if (bound_ == &store) return;
+        keys_.clear();
+        for (auto& f : fields_) keys_.push_back(store.key(f.key));
+        bound_ = &store;
+    }
+
+    std::vector<SavedField> fields_;
+    std::vector<engine::ProgressStore::Key> keys_;
+    const engine::ProgressStore* bound_ = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,125 @@
+// The engine: owns the current scene and the platform services, runs frames, delivers touches and
+// delayed calls, and loads scenes by name. Front ends push input and time in and read the scene
+// graph out. Engine layer (platform/).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/progress_store.h"
+#include "platform/reflect.h"
+#include "platform/scene.h"
+#include "platform/services.h"
+
+namespace engine {
+
+// Bad content or a name that resolves to nothing: the message names the file, object and name.
+class ContentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where scene files and pictures come from (a folder on the desktop, a packed file system on the web).
+class ContentSource {
+public:
+    virtual ~ContentSource() = default;
+    // The file at `path` (relative to the content root), or nothing when it does not exist.
+    virtual std::optional<std::string> read(const std::string& path) const = 0;
+};
+
+class FolderContent final : public ContentSource {
+public:
+    explicit FolderContent(std::string root) : root_(std::move(root)) {}
+    std::optional<std::string> read(const std::string& path) const override;
+    const std::string& root() const { return root_; }
+
+private:
+    std::string root_;
+};
+
+struct Services {
+    std::unique_ptr<ProgressStore> store = std::make_unique<MemoryStore>();
+    std::unique_ptr<SoundBackend> sound = std::make_unique<RecordingSound>();
+    std::unique_ptr<BrowserOpener> browser = std::make_unique<RecordingBrowser>();
+    std::unique_ptr<LogSink> log = std::make_unique<RecordingLog>();
+};
+
+class Engine {
+public:
+    // Throws ContentError when a delayed call in the code names a step no class has.
+    Engine(const ComponentRegistry& registry, std::unique_ptr<ContentSource> content, Services services);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // --- driven by the front end ---
+    // Loads "scenes/NAME.json" now when no frame is running, else at the end of the frame. The old
+    // scene's components and their pending calls end, except objects marked to survive loads.
+    void loadScene(const std::string& name);
+    // One frame: due delayed calls (oldest first, ties in scheduling order; calls scheduled during
+    // the pass wait for a later frame), posted events, then every shown component's per-frame step
+    // in start order; then music follows the shown music objects and the store may write out.
+    void tick(double seconds);
+    // A finger touching the canvas at `canvasPoint` (pixels from the top-left, y down): the touched
+    // pressable button's handlers run, in order. Returns the object hit, or null.
+    Object* touch(Vec2 canvasPoint);
+    // Runs a handler as a control would (console `call`, tests); a load it asks for happens after it.
+    void call(Component& component, const MethodInfo& handler);
+    // Runs `event` on the game thread in the next frame, after the delayed calls.
+    void post(std::function<void()> event);
+
+    // --- read by components and front ends ---
+    Scene* scene() const { return scene_.get(); }
+    const ComponentRegistry& registry() const { return registry_; }
+    const ContentSource& content() const { return *content_; }
+    PictureLibrary& pictures() { return pictures_; }
+    const PictureLibrary& pictures() const { return pictures_; }
+    double time() const { return time_; }
+    float deltaTime() const { return float(delta_); }
+    ProgressStore& store() { return *services_.store; }
+    SoundBackend& sound() { return *services_.sound; }
+    BrowserOpener& browser() { return *services_.browser; }
+    LogSink& log() { return *services_.log; }
+    // The sound player of `object`, made on first use; it lives as long as the object's scene.
+    SoundPlayer* soundPlayer(const Object& object);
+    // Number of delayed calls waiting (tests, benchmarks).
+    std::size_t pendingCalls() const { return pending_.size(); }
+
+    // Called by Component::invoke.
+    void schedule(Component& component, const MethodInfo& step, double seconds);
+
+private:
+    struct Pending {
+        double due;
+        std::uint64_t seq;
+        Component* component;
+        const MethodInfo* step;
+    };
+
+    void loadNow(const std::string& name);
+    void settle();  // carries out a load asked for while a frame or handler ran
+    void startShown();
+    void syncMusic();
+
+    const ComponentRegistry& registry_;
+    std::unique_ptr<ContentSource> content_;
+    Services services_;
+    PictureLibrary pictures_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<Pending> pending_;  // sorted by (due, seq)
+    std::vector<std::function<void()>> events_;
+    std::unordered_map<const Object*, std::unique_ptr<SoundPlayer>> players_;
+    std::optional<std::string> loadRequest_;
+    std::string music_;
+    double time_ = 0;
+    double delta_ = 0;
+    std::uint64_t seq_ = 0;
+    int busy_ = 0;  // > 0 while a frame or a touch runs game code
+};
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+// Scene-graph objects: a name, a place in the tree, shown or hidden, a local position and size,
+// and optionally an image, a button, clipping of children and music. Engine layer (platform/).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/reflect.h"
+#include "platform/types.h"
+
+namespace engine {
+
+class Component;
+struct MethodInfo;
+
+struct Image {
+    PictureId picture = kNoPicture;
+    float alpha = 1.0f;  // as set; drawing clamps it to 0..1
+
+    // True when the image shows entry `index` of `list` (false for an index outside the list).
+    bool shows(const PictureList& list, int index) const {
+        return index >= 0 && index < int(list.entries.size()) && list.entries[std::size_t(index)] == picture;
+    }
+    void show(const PictureList& list, int index) { picture = list.at(index); }
+};
+
+// One handler a control calls: the component that owns it and the handler itself.
+struct Call {
+    Component* target = nullptr;
+    const MethodInfo* handler = nullptr;
+};
+
+struct Button {
+    std::vector<Call> calls;  // run in order on a tap
+    bool pressable = true;    // a button that can't be pressed still takes the touch (nothing happens)
+};
+
+class Object {
+public:
+    explicit Object(std::string name) : name_(std::move(name)) {}
+
+    const std::string& name() const { return name_; }
+    Object* parent() const { return parent_; }
+    const std::vector<Object*>& children() const { return children_; }
+
+    bool activeSelf() const { return active_; }
+    void setActive(bool shown) { active_ = shown; }
+    // Shown on screen: this object and every ancestor are active.
+    bool shownInHierarchy() const;
+
+    Vec3 localPosition() const { return position_; }
+    void setLocalPosition(Vec3 p) { position_ = p; }
+    Vec2 size() const { return size_; }
+    void setSize(Vec2 s) { size_ = s; }
+
+    // Centre in world units (sum of the local positions up the tree), and the rectangle it covers.
+    Vec2 worldCentre() const;
+    Rect worldRect() const;
+
+    Image* image() { return hasImage_ ? &image_ : nullptr; }
+    const Image* image() const { return hasImage_ ? &image_ : nullptr; }
+    void setImage(const Image& image) { image_ = image, hasImage_ = true; }
+
+    Button* button() { return hasButton_ ? &button_ : nullptr; }
+    const Button* button() const { return hasButton_ ? &button_ : nullptr; }
+    void setButton(Button button) { button_ = std::move(button), hasButton_ = true; }
+
+    // Whether a touch on this object stops here (images and buttons do by default). An object
+    // that declines lets the touch reach whatever lies beneath it.
+    bool takesTouch() const { return takesTouch_; }
+    void setTakesTouch(bool takes) { takesTouch_ = takes; }
+
+    // Children are drawn and touched only inside this object's rectangle.
+    bool clipsChildren() const { return clips_; }
+    void setClipsChildren(bool clips) { clips_ = clips; }
+
+    // Music that plays while this object is shown; empty for none.
+    const std::string& music() const { return music_; }
+    void setMusic(std::string file) { music_ = std::move(file); }
+
+    // Kept, with its components, when another scene loads.
+    bool survivesLoad() const { return survives_; }
+    void setSurvivesLoad(bool survives) { survives_ = survives; }
+
+    const std::vector<Component*>& components() const { return components_; }
+    // The first component whose class has a handler, step or field of this name, or null.
+    Component* componentWithHandler(std::string_view handler) const;
+    Component* componentWithField(std::string_view field) const;
+    Component* componentOfType(std::string_view type) const;
+
+private:
+    friend class Scene;
+    std::string name_;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    std::vector<Component*> components_;
+    bool active_ = true;
+    Vec3 position_;
+    Vec2 size_;
+    Image image_;
+    bool hasImage_ = false;
+    Button button_;
+    bool hasButton_ = false;
+    bool takesTouch_ = false;
+    bool clips_ = false;
+    bool survives_ = false;
+    std::string music_;
+};
+
+}  // namespace engine

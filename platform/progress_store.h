@@ -1,0 +1,74 @@
+// The progress store: integer values under text keys, kept across runs. Reads and writes are
+// cheap in-memory operations; the store itself decides when its contents reach durable storage.
+// Engine layer (platform/).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+using StoreValues = std::map<std::string, std::int32_t, std::less<>>;
+
+class ProgressStore {
+public:
+    // A key looked up once; reading and writing through it costs no string work, which matters to
+    // managers that write all their keys every frame. Stays valid across eraseAll.
+    class Key {
+    public:
+        Key() = default;
+
+    private:
+        friend class ProgressStore;
+        explicit Key(std::uint32_t index) : index_(index) {}
+        std::uint32_t index_ = 0;
+    };
+
+    virtual ~ProgressStore() = default;
+
+    Key key(std::string_view name);
+
+    // The value under the key, or `fallback` when the key was never written (or was erased).
+    std::int32_t get(Key key, std::int32_t fallback) const;
+    std::int32_t get(std::string_view key, std::int32_t fallback) const;
+    std::optional<std::int32_t> find(std::string_view key) const;
+    void set(Key key, std::int32_t value);
+    void set(std::string_view key, std::int32_t value) { set(this->key(key), value); }
+    void eraseAll();
+    // Every key that holds a value, sorted by key.
+    StoreValues values() const;
+
+    // Called by the engine after every frame with the frame's elapsed time: a durable backend
+    // writes out here when something changed, at most a few times a second.
+    virtual void advance(double /*seconds*/) {}
+    // Write out now if anything changed (orderly shutdown, page hidden).
+    virtual void flush() {}
+
+protected:
+    // True when the contents changed since the last write-out.
+    bool dirty() const { return dirty_; }
+    void markClean() { dirty_ = false; }
+    void markDirty() { dirty_ = true; }
+    // Replaces the whole contents (a backend reading its saved copy); leaves the store clean.
+    void replaceAll(const StoreValues& values);
+
+private:
+    struct Entry {
+        std::string name;
+        std::int32_t value = 0;
+        bool present = false;
+    };
+    std::vector<Entry> entries_;
+    std::unordered_map<std::string, std::uint32_t> index_;
+    bool dirty_ = false;
+};
+
+// Keeps everything in memory only (tests, and players whose storage is unavailable).
+class MemoryStore final : public ProgressStore {};
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+// Scenes: object tree, components, pictures, hit test and survivors. Engine layer (platform/).
+#include "platform/scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/engine.h"
+
+namespace engine {
+
+Scene::~Scene() {
+    // Components may refer to objects; end them first.
+    order_.clear();
+    components_.clear();
+}
+
+Object* Scene::find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+PictureId PictureLibrary::add(Picture picture) {
+    auto it = index_.find(picture.name);
+    if (it != index_.end()) {
+        if (pictures_[std::size_t(it->second)].svg != picture.svg)
+            throw ContentError("picture \"" + picture.name + "\" is defined twice with different contents");
+        return it->second;
+    }
+    PictureId id = PictureId(pictures_.size());
+    index_.emplace(picture.name, id);
+    pictures_.push_back(std::move(picture));
+    return id;
+}
+
+PictureId PictureLibrary::id(std::string_view name) const {
+    auto it = index_.find(std::string(name));
+    return it == index_.end() ? kNoPicture : it->second;
+}
+
+const Picture* PictureLibrary::get(PictureId id) const {
+    return id >= 0 && id < PictureId(pictures_.size()) ? &pictures_[std::size_t(id)] : nullptr;
+}
+
+Object& Scene::createObject(std::string name, Object* parent) {
+    objects_.push_back(std::make_unique<Object>(std::move(name)));
+    Object& o = *objects_.back();
+    o.parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(&o);
+    byName_.emplace(o.name(), &o);
+    return o;
+}
+
+Component& Scene::attach(Object& object, const ClassInfo& info, Engine& engine) {
+    components_.push_back(info.create());
+    Component& c = *components_.back();
+    c.object_ = &object;
+    c.engine_ = &engine;
+    c.scene_ = this;
+    c.class_ = &info;
+    // A sound's role is the name of the field that holds it (`unlock`, `GAME`).
+    for (const FieldInfo& f : info.fields)
+        if (f.kind == FieldKind::SoundClip) f.of<Sound>(c).role = f.name;
+    object.components_.push_back(&c);
+    order_.push_back(&c);
+    return c;
+}
+
+void Scene::setStartOrder(const std::vector<std::string>& firstObjects) {
+    auto rank = [&](const Component* c) {
+        auto it = std::find(firstObjects.begin(), firstObjects.end(), c->object().name());
+        return std::size_t(it - firstObjects.begin());
+    };
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](const Component* a, const Component* b) { return rank(a) < rank(b); });
+}
+
+Object* Scene::hitTest(Vec2 p) const {
+    Object* hit = nullptr;
+    forEachShown([&](const Object& o, const Rect& clip) {
+        if (o.takesTouch() && clip.contains(p) && o.worldRect().contains(p)) hit = const_cast<Object*>(&o);
+    });
+    return hit;
+}
+
+Scene::Survivors Scene::takeSurvivors() {
+    Survivors out;
+    std::unordered_set<const Object*> moving;
+    std::function<void(Object&)> collect = [&](Object& o) {
+        moving.insert(&o);
+        for (Object* child : o.children()) collect(*child);
+    };
+    for (auto& o : objects_)
+        if (o->survivesLoad() && !moving.count(o.get())) {
+            // A kept object leaves its parent and becomes a root of every later scene.
+            if (o->parent_) {
+                auto& siblings = o->parent_->children_;
+                siblings.erase(std::find(siblings.begin(), siblings.end(), o.get()));
+                o->parent_ = nullptr;
+            }
+            collect(*o);
+        }
+    if (moving.empty()) return out;
+
+    for (auto it = objects_.begin(); it != objects_.end();) {
+        if (moving.count(it->get())) {
+            out.objects.push_back(std::move(*it));
+            it = objects_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = components_.begin(); it != components_.end();) {
+        if (moving.count(&(*it)->object())) {
+            out.components.push_back(std::move(*it));
+            it = components_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(order_, [&](Component* c) { return moving.count(&c->object()) > 0; });
+    std::erase_if(roots_, [&](Object* o) { return moving.count(o) > 0; });
+    std::erase_if(music_, [&](Object* o) { return moving.count(o) > 0; });
+    for (auto it = byName_.begin(); it != byName_.end();)
+        it = moving.count(it->second) ? byName_.erase(it) : std::next(it);
+    return out;
+}
+
+void Scene::adoptSurvivors(Survivors survivors, Engine& engine) {
+    for (auto& o : survivors.objects) {
+        if (!o->parent_) roots_.push_back(o.get());
+        byName_.emplace(o->name(), o.get());  // the scene's own object of the same name is found first
+        if (!o->music().empty()) music_.push_back(o.get());
+        objects_.push_back(std::move(o));
+    }
+    for (auto& c : survivors.components) {
+        c->scene_ = this;
+        c->engine_ = &engine;
+        order_.push_back(c.get());
+        components_.push_back(std::move(c));
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+// A loaded scene: the object tree, the components on it and the picture table, plus the hit test
+// and the draw order that every front end shares. Engine layer (platform/).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/object.h"
+
+namespace engine {
+
+// A picture: its name in the scene files and its SVG source text.
+struct Picture {
+    std::string name;
+    std::string svg;
+};
+
+// Every picture the engine has loaded, under ids that stay valid across scene loads (an object
+// that survives a load keeps showing its picture).
+class PictureLibrary {
+public:
+    // Adds a picture, or returns the id it already has; the same name with another source is an error.
+    PictureId add(Picture picture);
+    PictureId id(std::string_view name) const;  // kNoPicture when unknown
+    const Picture* get(PictureId id) const;
+    std::size_t size() const { return pictures_.size(); }
+
+private:
+    std::vector<Picture> pictures_;
+    std::unordered_map<std::string, PictureId> index_;
+};
+
+class Scene {
+public:
+    Scene(std::string name, Vec2 canvas, PictureLibrary& pictures)
+        : name_(std::move(name)), canvas_(canvas), pictures_(pictures) {}
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    const std::string& name() const { return name_; }
+    // The reference canvas (for example 720 x 1280); world (0, 0) is its centre, y up.
+    Vec2 canvas() const { return canvas_; }
+
+    // The first object created under this name, or null.
+    Object* find(std::string_view name) const;
+    const std::vector<Object*>& roots() const { return roots_; }
+
+    // Components in start order (the scene's stated order first, then file order).
+    const std::vector<Component*>& components() const { return order_; }
+
+    const PictureLibrary& pictures() const { return pictures_; }
+    // Objects that carry music, in file order; the first shown one plays.
+    const std::vector<Object*>& musicObjects() const { return music_; }
+
+    // --- building (the scene loader and tests) ---
+    Object& createObject(std::string name, Object* parent);
+    Component& attach(Object& object, const ClassInfo& info, Engine& engine);
+    PictureLibrary& pictureLibrary() { return pictures_; }
+    void addMusicObject(Object& object) { music_.push_back(&object); }
+    // Puts the components of `firstObjects` (by object name) first in start order.
+    void setStartOrder(const std::vector<std::string>& firstObjects);
+
+    // --- touches ---
+    // The object a touch at world point `p` lands on: the topmost shown object that takes touches,
+    // inside every clipping ancestor. Null when the touch meets nothing.
+    Object* hitTest(Vec2 p) const;
+    // Canvas coordinates (pixels from the top-left corner, y down) to world and back.
+    Vec2 canvasToWorld(Vec2 c) const { return {c.x - canvas_.x / 2, canvas_.y / 2 - c.y}; }
+    Vec2 worldToCanvas(Vec2 w) const { return {w.x + canvas_.x / 2, canvas_.y / 2 - w.y}; }
+
+    // Visits shown objects in drawing order (parents before children, earlier siblings first),
+    // passing each with the clip rectangle its clipping ancestors leave it.
+    template <class F>
+    void forEachShown(F&& visit) const {
+        Rect all{-1e9f, -1e9f, 1e9f, 1e9f};
+        for (Object* root : roots_) visitShown(*root, all, visit);
+    }
+
+    // --- objects kept across scene loads ---
+    struct Survivors {
+        std::vector<std::unique_ptr<Object>> objects;
+        std::vector<std::unique_ptr<Component>> components;
+    };
+    Survivors takeSurvivors();
+    void adoptSurvivors(Survivors survivors, Engine& engine);
+
+private:
+    template <class F>
+    static void visitShown(const Object& o, Rect clip, F& visit) {
+        if (!o.activeSelf()) return;
+        visit(o, clip);
+        if (o.clipsChildren()) clip = clip.intersect(o.worldRect());
+        for (Object* child : o.children()) visitShown(*child, clip, visit);
+    }
+
+    std::string name_;
+    Vec2 canvas_;
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Object*> roots_;
+    std::unordered_map<std::string, Object*> byName_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Component*> order_;
+    PictureLibrary& pictures_;
+    std::vector<Object*> music_;
+};
+
+}  // namespace engine
