@@ -32,7 +32,11 @@ int main(int argc, char** argv) {
         std::cout << "escape " << ESCAPE_VERSION << '\n';
         return 0;
     }
-    if (command == "console") return console::consoleMain(argc - 2, argv + 2, contentFolder());
+    if (command == "console") {
+        console::Options options;
+        options.content = contentFolder();
+        return console::consoleMain(argc - 2, argv + 2, options);
+    }
     if (command == "play") {
         std::cerr << "escape: the window front end is not part of this build yet; try `escape console`\n";
         return 2;

@@ -1,116 +1,17 @@
 #!/usr/bin/env python3
-"""Builds the scene files in content/scenes/ from the view table and the layout below.
+"""Builds the scene files in content/scenes/ from the layouts in tools/scenes/.
 
-The game scene's picture panel holds one cell per view; the view table here is read from
-views/view_atlas.cpp so that the grid has one source. Run it after changing the layout:
-    python3 tools/build_scenes.py
-The test suite checks that the committed scene files are what this script writes.
+    python3 tools/build_scenes.py           write the scene files
+    python3 tools/build_scenes.py --check   fail when a committed scene file is out of date
+
+The test suite runs the check, so a layout change and its scene file always land together.
 """
 import json
-import pathlib
-import re
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-CANVAS = (720, 1280)
-WINDOW = {"pos": [0, 240], "size": [700, 600]}  # the view window on the canvas (centre, size)
-ROW_FILLS = ["#d9c7a7", "#c9d6b8", "#b8c9d6", "#d6b8c9", "#d6d0b8", "#bfb8d6", "#b8d6cf"]
-
-
-def view_grid():
-    """[(name, column, row)] from the table in views/view_atlas.cpp."""
-    source = (ROOT / "views" / "view_atlas.cpp").read_text()
-    block = source[source.index("kGrid[kColumns][kRows] = {"):]
-    block = block[: block.index("};")]
-    cells = []
-    for column, row_text in enumerate(re.findall(r"\{([^{}]*)\}", block), start=1):
-        for row, name in enumerate(re.findall(r'"([^"]*)"', row_text)):
-            if name:
-                cells.append((name, column, row))
-    return cells
-
-
-def cell_offset(column, row):
-    """Where cell (row, column) sits on the panel: the opposite of the panel position showing it."""
-    return [700 * column, -(0 if row == 0 else 116 + 600 * row)]
-
-
-def game_scene():
-    pictures = {}
-
-    def placeholder(name, label, fill="#b0a890", size=(700, 600)):
-        pictures[name] = {"placeholder": label, "fill": fill, "size": list(size)}
-        return name
-
-    cells = []
-    for name, column, row in view_grid():
-        cells.append({"name": name, "pos": cell_offset(column, row), "size": [700, 600],
-                      "picture": placeholder("view." + name, name, ROW_FILLS[row]), "touch": False})
-    # The panel's own place shows the bonus stage: column 0 of the first row.
-    cells.insert(0, {"name": "BonusStage", "pos": [0, 0], "size": [700, 600],
-                     "picture": placeholder("view.bonus", "BONUS STAGE", "#e8d890"), "touch": False})
-
-    hint_pages = [placeholder(f"hint.{n}", f"HINT {n}", "#f0ead8", (640, 900)) for n in range(1, 26)]
-
-    def manager(name, fields=None):
-        component = {"type": name}
-        if fields:
-            component["fields"] = fields
-        return {"name": name, "components": [component]}
-
-    def label(name, text, pos, size, fill="#8a7a60", **extra):
-        obj = {"name": name, "pos": pos, "size": list(size),
-               "picture": placeholder("ui." + name, text, fill, size)}
-        obj.update(extra)
-        return obj
-
-    move_fields = {
-        "move": "move", "LeftRightBack": "LeftRightBack", "PMove_Go": "PMove_Go", "No_Back": "No_Back",
-        "BGM": "BGM", "T13OPEN_Go": "T13OPEN_Go", "Kouryaku_Go": "Kouryaku_Go",
-        "KouryakuPageButton1_Go": "KouryakuPageButton1_Go", "KouryakuPageButton2_Go": "KouryakuPageButton2_Go",
-        "Kouryaku_Sp": hint_pages,
-    }
-    # Lock 13's open view shows the lit arrow panel on the sauna wall.
-    for cell in cells:
-        if cell["name"] == "YAZI":
-            cell["children"] = [label("T13OPEN_Go", "ARROWS LIT", [0, 180], (300, 120), "#f0c040")]
-
-    objects = [
-        manager("MoveManager", move_fields),
-        manager("ItemManager"),
-        manager("ButtonPassManager"),
-        manager("AdmobReward", {"Android_Reward": "rewarded-hints"}),
-        manager("AdmobReward2", {"Android_Reward": "rewarded-bonus"}),
-        manager("ReviewManager"),
-        manager("AdMobBanner", {"Android_Banner": "banner-top"}),
-        {"name": "BGM", "music": "sounds/music.ogg"},
-        {"name": "ViewWindow", "pos": WINDOW["pos"], "size": WINDOW["size"], "clip": True,
-         "children": [{"name": "move", "pos": [0, 0], "children": cells}]},
-        # The navigation panel: at x -500 its left, right and back buttons are on screen; at -1000
-        # (the bonus stage) only the bonus stage's own way back is.
-        {"name": "LeftRightBack", "pos": [-500, -170], "children": [
-            label("ButtonLeft", "<", [190, 410], (60, 140)),
-            label("ButtonRight", ">", [810, 410], (60, 140)),
-            label("ButtonBack", "BACK", [500, 60], (220, 80)),
-            label("ButtonBonusBack", "BACK", [1000, 60], (220, 80)),
-        ]},
-        label("No_Back", "", [0, -110], (240, 100), "#3a3328", active=False),
-        label("PMove_Go", "", [2000, 312], (100, 100), "#3a3328"),
-        label("Kouryaku_Go", "", [0, 0], (640, 900), "#f0ead8", active=False, children=[
-            label("KouryakuPageButton1_Go", "PREV", [-220, -500], (160, 80)),
-            label("KouryakuPageButton2_Go", "NEXT", [220, -500], (160, 80)),
-        ]),
-    ]
-    objects[-1]["picture"] = hint_pages[0]
-    return {"scene": "GameScene", "canvas": list(CANVAS), "start_order": ["ItemManager", "MoveManager"],
-            "pictures": pictures, "objects": objects}
-
-
-def title_scene():
-    return {"scene": "TitleScene", "canvas": list(CANVAS),
-            "pictures": {"title": {"placeholder": "ESCAPE", "fill": "#2a3a4a", "size": list(CANVAS)}},
-            "objects": [{"name": "Title", "size": list(CANVAS), "picture": "title"}]}
-
+from scenes.common import ROOT
+from scenes.game import game_scene
+from scenes.title import title_scene
 
 SCENES = {"GameScene": game_scene, "TitleScene": title_scene}
 

@@ -68,7 +68,7 @@ FieldPath parsePath(const std::string& text) {
 
 }  // namespace
 
-Console::Console(const Options& options) {
+Console::Console(const Options& options) : screenshot_(options.screenshot) {
     engine::Services services;
     auto sound = std::make_unique<engine::RecordingSound>();
     auto browser = std::make_unique<engine::RecordingBrowser>();
@@ -327,7 +327,8 @@ bool Console::execute(const std::string& rawLine, std::ostream& out) {
             print(engine_->scene() ? engine_->scene()->name() : "");
         } else if (cmd == "screenshot") {
             args(1);
-            throw CommandError("no renderer yet");
+            if (!screenshot_) throw CommandError("no renderer yet");
+            if (std::string failed = screenshot_(*engine_, w[1]); !failed.empty()) throw CommandError(failed);
         } else if (cmd == "kill") {
             // As when the system kills the app: nothing is flushed or shut down.
             out.flush();
@@ -352,9 +353,7 @@ int Console::run(std::istream& in, std::ostream& out) {
     return status;
 }
 
-int consoleMain(int argc, char** argv, const std::string& defaultContent) {
-    Options options;
-    options.content = defaultContent;
+int consoleMain(int argc, char** argv, Options options) {
     for (int i = 0; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> std::string {

@@ -6,6 +6,7 @@
 //   [ ] adverts (need the advert provider)
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ struct Options {
     std::string content;    // the content folder
     std::string storeFile;  // empty: the store lives in memory
     std::string ads = "fill";
+    // Renders the current screen to a PNG file; returns an error text, empty on success.
+    // Unset in builds without a renderer.
+    std::function<std::string(engine::Engine&, const std::string& file)> screenshot;
 };
 
 class Console {
@@ -40,6 +44,7 @@ private:
     void set(const std::string& path, const std::vector<std::string>& values);
     void runFrames(int count);
 
+    std::function<std::string(engine::Engine&, const std::string&)> screenshot_;
     std::unique_ptr<engine::Engine> engine_;
     engine::RecordingSound* sound_ = nullptr;
     engine::RecordingBrowser* browser_ = nullptr;
@@ -47,6 +52,7 @@ private:
 };
 
 // The command-line entry `escape console ...`; returns the process exit status.
-int consoleMain(int argc, char** argv, const std::string& defaultContent);
+// `options` carries the defaults (content folder, screenshot renderer) that flags may override.
+int consoleMain(int argc, char** argv, Options options);
 
 }  // namespace console
