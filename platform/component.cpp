@@ -15,20 +15,20 @@ StepName::StepName(std::string type, std::string step) : type_(std::move(type)),
     allStepNames().push_back(this);
 }
 
-std::vector<std::string> StepName::resolveAll(const ComponentRegistry& registry) {
+std::vector<std::string> StepName::unknownIn(const ComponentRegistry& registry) {
     std::vector<std::string> unknown;
-    for (StepName* name : allStepNames()) {
+    for (const StepName* name : allStepNames()) {
+        // Classes of other registries (another build's, a test's) are checked by their own engines.
         const ClassInfo* info = registry.find(name->type_);
-        name->resolved_ = info ? info->step(name->step_) : nullptr;
-        if (!name->resolved_) unknown.push_back(name->type_ + "." + name->step_);
+        if (info && !info->step(name->step_)) unknown.push_back(name->type_ + "." + name->step_);
     }
     return unknown;
 }
 
 void Component::invoke(const StepName& step, double seconds) {
-    if (!step.resolved() || step.type() != class_->type)
-        throw ContentError(class_->type + " has no step \"" + step.step() + "\" to call later");
-    engine_->schedule(*this, *step.resolved(), seconds);
+    const MethodInfo* target = class_->step(step.step());
+    if (!target) throw ContentError(class_->type + " has no step \"" + step.step() + "\" to call later");
+    engine_->schedule(*this, *target, seconds);
 }
 
 float Component::deltaTime() const { return engine_->deltaTime(); }

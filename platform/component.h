@@ -22,14 +22,12 @@ public:
     StepName(std::string type, std::string step);
     const std::string& type() const { return type_; }
     const std::string& step() const { return step_; }
-    const MethodInfo* resolved() const { return resolved_; }
 
-    // Resolves every StepName of the program; returns the ones that name nothing ("Type.Step").
-    static std::vector<std::string> resolveAll(const class ComponentRegistry& registry);
+    // The StepNames of classes in `registry` that name no step of their class ("Type.Step").
+    static std::vector<std::string> unknownIn(const class ComponentRegistry& registry);
 
 private:
     std::string type_, step_;
-    const MethodInfo* resolved_ = nullptr;
 };
 
 // Lifecycle, in the order the engine runs it:

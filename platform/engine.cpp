@@ -34,7 +34,7 @@ std::optional<std::string> FolderContent::read(const std::string& path) const {
 
 Engine::Engine(const ComponentRegistry& registry, std::unique_ptr<ContentSource> content, Services services)
     : registry_(registry), content_(std::move(content)), services_(std::move(services)) {
-    auto unknown = StepName::resolveAll(registry_);
+    auto unknown = StepName::unknownIn(registry_);
     if (!unknown.empty()) {
         std::string list;
         for (const auto& u : unknown) list += (list.empty() ? "" : ", ") + u;

@@ -138,25 +138,27 @@ std::filesystem::path FileStore::previousPath() const {
 }
 
 void FileStore::load() {
-    // The main file holds the newest state; `.prev` the one before it. A write-out killed between
-    // its two renames leaves only `.prev`, which then is the newest complete state.
-    StoreValues values;
+    // The main file holds the newest state; `.prev` the one before it. A write-out cut short
+    // between its two renames leaves only `.prev`, which then is the newest complete state.
+    bool mainDamaged = false;
     for (const auto& candidate : {path_, previousPath()}) {
         std::string text;
         if (!readFile(candidate, text)) continue;
+        StoreValues values;
         if (decode(text, values)) {
-            replaceAll(std::move(values));
+            replaceAll(values);
             if (candidate != path_) {
-                if (log_) log_("progress: restored the last good copy " + candidate.filename().string());
-                markDirty();  // put the restored state back in the main file at the next write-out
+                markDirty();  // put it back in the main file at the next write-out
+                if (mainDamaged && log_) log_("progress: restored the last good copy " + candidate.filename().string());
             }
-            break;
+            return;
         }
         auto aside = candidate;
         aside += ".damaged";
         std::error_code ec;
         std::filesystem::rename(candidate, aside, ec);
         if (log_) log_("progress: " + candidate.filename().string() + " is damaged; kept as " + aside.filename().string());
+        if (candidate == path_) mainDamaged = true;
     }
 }
 

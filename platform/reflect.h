@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -93,16 +94,19 @@ public:
         info_.create = [] { return std::unique_ptr<Component>(new T()); };
     }
 
-    template <class M>
-    Describe& field(std::string name, M T::*member) {
+    // A member of T or of one of its bases.
+    template <class M, class B>
+        requires std::is_base_of_v<B, T>
+    Describe& field(std::string name, M B::*member) {
         info_.fields.push_back({std::move(name), FieldKindOf<M>::value,
                                 [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
         return *this;
     }
 
     // One element of an array member, exposed under a name of its own (`t7open`, `haveItem30`).
-    template <class A>
-    Describe& field(std::string name, A T::*member, int index) {
+    template <class A, class B>
+        requires std::is_base_of_v<B, T>
+    Describe& field(std::string name, A B::*member, int index) {
         using Elem = std::remove_reference_t<decltype((std::declval<T&>().*member)[0])>;
         info_.fields.push_back({std::move(name), FieldKindOf<Elem>::value, [member, index](Component& c) -> void* {
                                     return &(static_cast<T&>(c).*member)[std::size_t(index)];
@@ -116,7 +120,9 @@ public:
         return *this;
     }
 
-    Describe& handler(std::string name, void (T::*method)()) {
+    template <class B>
+        requires std::is_base_of_v<B, T>
+    Describe& handler(std::string name, void (B::*method)()) {
         info_.handlers.push_back({std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
         return *this;
     }
@@ -125,7 +131,9 @@ public:
         return *this;
     }
 
-    Describe& step(std::string name, void (T::*method)()) {
+    template <class B>
+        requires std::is_base_of_v<B, T>
+    Describe& step(std::string name, void (B::*method)()) {
         info_.steps.push_back({std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
         return *this;
     }

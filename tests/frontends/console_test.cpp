@@ -1,1 +1,66 @@
+// The console's contract: one line per query, shortest numbers, errors that set the exit status
+// without stopping the script. Tests (tests/frontends).
 #include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "frontends/console/console.h"
+#include "platform/text_format.h"
+
+namespace {
+
+TEST(NumberText, ShortestExactForm) {
+    const std::pair<float, const char*> cases[] = {{-700, "-700"}, {0.5f, "0.5"}, {3116, "3116"}, {-0.0f, "0"},
+                                                   {0.1f, "0.1"},  {1e7f, "1e+07"}, {2.5f, "2.5"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(engine::formatNumber(value), text) << text;
+}
+
+std::pair<std::string, int> run(const std::string& script) {
+    console::Options options;
+    options.content = ESCAPE_CONTENT_DIR;
+    console::Console c(options);
+    std::istringstream in(script);
+    std::ostringstream out;
+    int status = c.run(in, out);
+    return {out.str(), status};
+}
+
+TEST(Console, ListsAndObjectFieldsReadAndWriteAsOneLine) {
+    auto [out, status] = run(
+        "load GameScene\n"
+        "set ItemManager.Coin_In 3 2 1 4   # one value per entry\n"
+        "get ItemManager.Coin_In\n"
+        "get ItemManager.Coin_In[2]\n"
+        "set ItemManager.Coin_In[2] 9\n"
+        "get ItemManager.Coin_In\n"
+        "get MoveManager.move\n"
+        "pos MoveManager.move\n"
+        "get MoveManager.wallNo\n"
+        "set MoveManager.wallNo  \n"
+        "get MoveManager.LIGHT_Go\n"
+        "shown MoveManager.No_Back\n");
+    EXPECT_EQ(out, "3 2 1 4\n1\n3 2 9 4\nmove\n-700 0 0\nMAE\nerror: set takes OBJECT.FIELD and a value\n- - - -\n0\n");
+    EXPECT_EQ(status, 1);
+}
+
+TEST(Console, AFailingCommandReportsAndTheRestStillRuns) {
+    auto [out, status] = run(
+        "load NoSuchScene\n"
+        "scene\n"
+        "set ItemManager.Coin_In 1 2\n"
+        "get Nobody.x\n"
+        "frame -1\n"
+        "wait soon\n"
+        "tap Nobody\n"
+        "store KEY_NEVER\n");
+    std::istringstream lines(out);
+    std::vector<std::string> got;
+    for (std::string l; std::getline(lines, l);) got.push_back(l);
+    ASSERT_EQ(got.size(), 8u) << out;
+    EXPECT_EQ(got[1], "TitleScene");
+    for (int i : {0, 2, 3, 4, 5, 6}) EXPECT_EQ(got[std::size_t(i)].rfind("error: ", 0), 0u) << got[std::size_t(i)];
+    EXPECT_EQ(got[7], "none");
+    EXPECT_EQ(status, 1);
+}
+
+}  // namespace
