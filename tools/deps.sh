@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages a build needs, when they are missing.
+# Usage: tools/deps.sh GROUP...   groups: build, desktop, web
+# As root it runs apt-get; otherwise it names the missing packages and stops.
+set -euo pipefail
+
+declare -A groups=(
+  [build]="cmake g++ make pkg-config python3 googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev"
+  [desktop]="libsdl2-dev libsdl2-mixer-dev librsvg2-dev libcairo2-dev"
+  [web]="emscripten nodejs npm chromium"
+)
+
+wanted=()
+for group in "$@"; do
+  [ -n "${groups[$group]+x}" ] || { echo "deps.sh: unknown group $group" >&2; exit 2; }
+  # shellcheck disable=SC2206
+  wanted+=(${groups[$group]})
+done
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq || echo "deps.sh: apt-get update failed; trying the install anyway" >&2
+  apt-get install -y --no-install-recommends "${missing[@]}"
+else
+  echo "These Debian packages are missing: ${missing[*]}" >&2
+  echo "Install them with:  sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi
