@@ -73,6 +73,7 @@ void Engine::loadNow(const std::string& name) {
                                 [&](const auto& o) { return o.get() == entry.first; });
         });
     }
+    events_.clear();  // events for the old scene's components end with them
     std::vector<Component*> fresh = next->components();
     scene_ = std::move(next);
     scene_->adoptSurvivors(std::move(survivors), *this);
