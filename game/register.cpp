@@ -2,7 +2,9 @@
 #include "game/register.h"
 
 #include "ads/ad_components.h"
+#include "effects/fades.h"
 #include "game/move_manager.h"
+#include "game/title_manager.h"
 #include "inventory/item_manager.h"
 #include "locks/button_pass_manager.h"
 
@@ -22,6 +24,10 @@ void registerComponents(engine::ComponentRegistry& registry) {
     add<AdmobReward>(registry, "AdmobReward2");  // the bonus gate: the same class on its own object
     add<AdMobBanner>(registry);
     add<ReviewManager>(registry);
+    add<TitleManager>(registry);
+    add<FadeIn>(registry);
+    add<FadeOut>(registry);
+    add<IgnoreTouch>(registry);
 }
 
 const engine::ComponentRegistry& gameRegistry() {

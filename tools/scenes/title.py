@@ -1,11 +1,52 @@
-"""The title scene."""
+"""The title scene: the title picture, the new-game, continue and privacy buttons, the panel that
+asks before a new game erases a saved one, and the two full-screen covers."""
 from .common import CANVAS, Pictures
+
+PRIVACY_POLICY_URL = "https://escape.example.com/privacy"
+FULL_SCREEN = list(CANVAS)
 
 
 def title_scene():
     pictures = Pictures()
-    return {"scene": "TitleScene", "canvas": list(CANVAS),
-            "pictures": {pictures.placeholder("title", "ESCAPE", "#2a3a4a", CANVAS): pictures.table["title"]},
-            "objects": [{"name": "Title", "size": list(CANVAS), "picture": "title"}]}
 
+    def picture(name):
+        return pictures.file("title." + name, f"pictures/title/{name}.svg")
 
+    def button(name, pos, size, calls, pressable=True, **extra):
+        obj = {"name": name, "pos": pos, "size": list(size), "picture": picture(extra.pop("art", name)),
+               "button": calls if pressable else {"calls": calls, "pressable": False}}
+        obj.update(extra)
+        return obj
+
+    title_manager = {"type": "TitleManager", "fields": {
+        # GAME and push2 stay unset until the title has recordings of its own; they still play.
+        "Fadewall": "Fadewall", "NewGameCheck": "NewGameCheck", "Fadeinwall": "Fadeinwall",
+        "Button_Go": "Button_Go", "continuity_Go": "Continue",
+        "PrivacyPolicy_Url": PRIVACY_POLICY_URL,
+    }}
+
+    objects = [
+        {"name": "TitleManager", "components": [title_manager]},
+        {"name": "Title", "size": FULL_SCREEN, "picture": picture("title"), "touch": False},
+        # Shown by the title when it starts. Continue is made pressable only over a saved game.
+        {"name": "Button_Go", "active": False, "children": [
+            button("NewGame", [0, -260], (440, 120), ["TitleManager.PushNewGame"], art="new_game"),
+            button("Continue", [0, -410], (440, 120), ["TitleManager.PushLoadGame"], pressable=False,
+                   art="continue"),
+            button("Privacy", [0, -560], (360, 70), ["TitleManager.AAPush_Puraibasi"], art="privacy"),
+        ]},
+        # Its picture takes touches, so the title buttons beneath it rest while it asks.
+        {"name": "NewGameCheck", "active": False, "pos": [0, -300], "size": [620, 440],
+         "picture": picture("new_game_check"), "children": [
+            button("NewGameYes", [-140, -120], (220, 100), ["TitleManager.NewGameCheck_Yes"], art="yes"),
+            button("NewGameNo", [140, -120], (220, 100), ["TitleManager.NewGameCheck_No"], art="no"),
+        ]},
+        # Darkens the title while the game scene is on its way, and keeps every button from a second tap.
+        {"name": "Fadewall", "active": False, "size": FULL_SCREEN, "picture": picture("cover"),
+         "components": [{"type": "fadeout", "fields": {"fadetime": 2.0}}]},
+        # The title's opening: fades away over 2 s and is hidden at 2.5 s. It is only a look, so it
+        # lets touches through and the buttons answer from the first frame.
+        {"name": "Fadeinwall", "size": FULL_SCREEN, "picture": picture("cover"),
+         "touch": False, "components": [{"type": "fadein", "fields": {"fadetime": 2.0}}]},
+    ]
+    return {"scene": "TitleScene", "canvas": list(CANVAS), "pictures": pictures.table, "objects": objects}
