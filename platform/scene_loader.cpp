@@ -237,6 +237,8 @@ private:
 }  // namespace
 
 std::string placeholderSvg(const std::string& label, const std::string& fill, Vec2 size) {
+    // Large enough to read on a phone, small enough to fit its rectangle.
+    float labelSize = std::min({size.y * 0.45f, 1.5f * size.x / float(std::max<std::size_t>(label.size(), 1)), 100.0f});
     char head[256];
     std::snprintf(head, sizeof head,
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%g\" height=\"%g\" viewBox=\"0 0 %g %g\">",
@@ -245,9 +247,9 @@ std::string placeholderSvg(const std::string& label, const std::string& fill, Ve
     std::snprintf(body, sizeof body,
                   "<rect x=\"2\" y=\"2\" width=\"%g\" height=\"%g\" fill=\"%s\" stroke=\"#3a3328\" stroke-width=\"4\"/>"
                   "<text x=\"%g\" y=\"%g\" font-family=\"sans-serif\" font-size=\"%g\" text-anchor=\"middle\" "
-                  "dominant-baseline=\"middle\" fill=\"#2a241c\">",
+                  "dy=\"0.35em\" fill=\"#2a241c\">",
                   double(size.x - 4), double(size.y - 4), xmlEscape(fill).c_str(), double(size.x / 2),
-                  double(size.y / 2), double(std::min(size.x, size.y) / 6));
+                  double(size.y / 2), double(labelSize));
     return std::string(head) + body + xmlEscape(label) + "</text></svg>";
 }
 

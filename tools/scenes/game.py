@@ -64,6 +64,8 @@ def game_scene():
             cell["children"] = [label("T13OPEN_Go", "ARROWS LIT", [0, 180], (300, 120), "#f0c040")]
 
     objects = [
+        {"name": "Background", "size": list(CANVAS), "touch": False,
+         "picture": placeholder("ui.Background", "", "#2e2a24", CANVAS)},
         manager("MoveManager", move_fields),
         manager("ItemManager"),
         manager("ButtonPassManager"),
