@@ -1,15 +1,29 @@
-// Shortest exact number formatting. Engine layer (platform/).
+// Shortest exact number formatting, written with the C library only so that every toolchain the
+// game is built with (the web one has no floating-point to_chars) prints the same. Engine layer.
 #include "platform/text_format.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
 std::string formatNumber(float value) {
     if (value == 0) return "0";  // also for -0
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, end);
+    // The fewest significant digits that read back as the same float (9 always do) ...
+    char sci[32];
+    int digits = 1;
+    for (; digits < 9; ++digits) {
+        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, double(value));
+        if (std::strtof(sci, nullptr) == value) break;
+    }
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, double(value));
+    // ... written plainly or in exponent form, whichever is shorter (plainly on a tie).
+    int exponent = std::atoi(std::strchr(sci, 'e') + 1);
+    char plain[64];
+    std::snprintf(plain, sizeof plain, "%.*f", std::max(0, digits - 1 - exponent), double(value));
+    return std::string(std::strlen(plain) <= std::strlen(sci) ? plain : sci);
 }
 
 std::string formatNumber(int value) { return std::to_string(value); }

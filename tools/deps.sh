@@ -7,7 +7,7 @@ set -euo pipefail
 declare -A groups=(
   [build]="cmake g++ make pkg-config python3 googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev"
   [desktop]="libsdl2-dev libsdl2-mixer-dev librsvg2-dev libcairo2-dev"
-  [web]="emscripten nodejs npm chromium"
+  [web]="emscripten chromium nodejs npm"
 )
 
 wanted=()
@@ -19,6 +19,8 @@ done
 
 missing=()
 for pkg in "${wanted[@]}"; do
+  # Node.js may come from elsewhere than Debian (with npm inside it): a working command will do.
+  case "$pkg" in nodejs|npm) command -v "${pkg/nodejs/node}" >/dev/null && continue ;; esac
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -11,7 +11,9 @@ namespace {
 
 TEST(NumberText, ShortestExactForm) {
     const std::pair<float, const char*> cases[] = {{-700, "-700"}, {0.5f, "0.5"}, {3116, "3116"}, {-0.0f, "0"},
-                                                   {0.1f, "0.1"},  {1e7f, "1e+07"}, {2.5f, "2.5"}};
+                                                   {0.1f, "0.1"},  {1e7f, "1e+07"}, {2.5f, "2.5"},
+                                                   {-14000, "-14000"}, {0.18f, "0.18"}, {1.0f / 3, "0.33333334"},
+                                                   {6.1653554e-07f, "6.1653554e-07"}, {123456789.0f, "123456792"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(engine::formatNumber(value), text) << text;
 }
 

@@ -1,0 +1,302 @@
+// The web front end's C++ side: builds the engine with browser services and exports the functions
+// the page calls each frame (tick, touch, the draw list). Front end (frontends/web), Emscripten only.
+//
+// Supports:
+//   [x] touch and mouse (the page turns them into taps at canvas coordinates)
+//   [x] draw list export (10 floats per item; see kItemFloats)
+//   [x] sound effects and looping music (WebAudio on the page)
+//   [x] progress store in localStorage, checked on read, written through and on page hide
+//   [x] browser opener (new tab, noopener, https:// only)
+//   [x] log lines to the browser console
+//   [ ] vibration
+//   [ ] adverts from a real network (the game's simulated provider only)
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontends/web/web_store.h"
+#include "game/register.h"
+#include "platform/draw_list.h"
+#include "platform/engine.h"
+
+namespace {
+
+// --- the page's side of each service (frontends/web/escape.js, `hooks`) ---
+
+EM_JS(void, js_log, (const char* text), { Module.escape.log(UTF8ToString(text)); });
+EM_JS(void, js_play, (const char* player, const char* file),
+      { Module.escape.play(UTF8ToString(player), UTF8ToString(file)); });
+EM_JS(void, js_music, (const char* file), { Module.escape.music(UTF8ToString(file)); });
+EM_JS(void, js_open, (const char* url), { Module.escape.openUrl(UTF8ToString(url)); });
+// Returns a malloc'ed copy of the stored text, or null when the key holds nothing.
+EM_JS(char*, js_storage_read, (const char* key), {
+    var text = Module.escape.storageRead(UTF8ToString(key));
+    if (text === null || text === undefined) return 0;
+    var size = lengthBytesUTF8(text) + 1;
+    var ptr = _malloc(size);
+    stringToUTF8(text, ptr, size);
+    return ptr;
+});
+EM_JS(int, js_storage_write, (const char* key, const char* value),
+      { return Module.escape.storageWrite(UTF8ToString(key), UTF8ToString(value)) ? 1 : 0; });
+
+class PageLog final : public engine::LogSink {
+public:
+    void line(const std::string& text) override { js_log(text.c_str()); }
+};
+
+class PageSound final : public engine::SoundBackend {
+public:
+    void play(std::string_view player, const engine::Sound& sound) override {
+        if (sound.file.empty()) return;  // a role the scene gave no recording
+        js_play(std::string(player).c_str(), sound.file.c_str());
+    }
+    void music(const std::string& file) override { js_music(file.c_str()); }
+};
+
+class PageBrowser final : public engine::BrowserOpener {
+protected:
+    void launch(const std::string& url) override { js_open(url.c_str()); }
+};
+
+class LocalStorage final : public web::StorageArea {
+public:
+    std::optional<std::string> read(const std::string& key) const override {
+        char* text = js_storage_read(key.c_str());
+        if (!text) return std::nullopt;
+        std::string out(text);
+        std::free(text);
+        return out;
+    }
+    bool write(const std::string& key, const std::string& value) override {
+        return js_storage_write(key.c_str(), value.c_str()) != 0;
+    }
+};
+
+// Content packed into the page's file system under /content, except the sounds: the page fetches
+// those itself, after the first frame, so they never hold up the start. The engine only asks
+// whether a sound file exists, which the packed list of sound files answers.
+class WebContent final : public engine::ContentSource {
+public:
+    WebContent() : folder_("/content") {
+        std::istringstream list(folder_.read("sounds.txt").value_or(""));
+        for (std::string line; std::getline(list, line);)
+            if (!line.empty()) sounds_.insert(line);
+    }
+    std::optional<std::string> read(const std::string& path) const override {
+        if (path.rfind("sounds/", 0) == 0) {
+            if (sounds_.count(path)) return std::string();
+            return std::nullopt;
+        }
+        return folder_.read(path);
+    }
+    const std::set<std::string>& sounds() const { return sounds_; }
+
+private:
+    engine::FolderContent folder_;
+    std::set<std::string> sounds_;
+};
+
+// One draw item as the page reads it: picture id, rect x y w h, clip x y w h, alpha.
+constexpr std::size_t kItemFloats = 10;
+
+struct Game {
+    LocalStorage storage;
+    WebContent* content = nullptr;
+    std::unique_ptr<engine::Engine> engine;
+    std::vector<engine::DrawItem> items;
+    std::vector<float> flat;
+    std::string text;  // backs the strings handed to the page
+    float rect[4] = {};
+};
+
+Game* state = nullptr;
+
+void report(const char* what, const std::exception& e) {
+    js_log((std::string(what) + ": " + e.what()).c_str());
+}
+
+engine::CanvasRect canvasRect(const engine::Scene& scene, const engine::Object& o) {
+    engine::Rect r = o.worldRect();
+    engine::Vec2 c = scene.canvas();
+    return {r.left + c.x / 2, c.y / 2 - r.top, r.right - r.left, r.top - r.bottom};
+}
+
+const float* rectOf(const engine::Object* o) {
+    if (!o || !state->engine->scene()) return nullptr;
+    engine::CanvasRect r = canvasRect(*state->engine->scene(), *o);
+    state->rect[0] = r.x, state->rect[1] = r.y, state->rect[2] = r.w, state->rect[3] = r.h;
+    return state->rect;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Builds the engine and loads the title scene. Returns 0, or 1 when the game cannot start (the
+// reason goes to the log).
+EMSCRIPTEN_KEEPALIVE int web_start() {
+    if (state) return 0;
+    state = new Game();
+    try {
+        engine::Services services;
+        auto log = std::make_unique<PageLog>();
+        services.store = std::make_unique<web::LocalStorageStore>(
+            state->storage, [sink = log.get()](const std::string& text) { sink->line(text); });
+        services.log = std::move(log);
+        services.sound = std::make_unique<PageSound>();
+        services.browser = std::make_unique<PageBrowser>();
+        auto content = std::make_unique<WebContent>();
+        state->content = content.get();
+        state->engine = std::make_unique<engine::Engine>(game::gameRegistry(), std::move(content), std::move(services));
+        state->engine->loadScene("TitleScene");
+    } catch (const std::exception& e) {
+        report("the game could not start", e);
+        return 1;
+    }
+    return 0;
+}
+
+// One frame of `seconds`, then the frame's draw list; returns its item count, or -1 when the frame
+// failed (the reason goes to the log and the page stops).
+EMSCRIPTEN_KEEPALIVE int web_tick(double seconds) {
+    try {
+        state->engine->tick(seconds);
+        engine::composeDrawList(*state->engine->scene(), state->items);
+    } catch (const std::exception& e) {
+        report("frame failed", e);
+        return -1;
+    }
+    state->flat.resize(state->items.size() * kItemFloats);
+    float* f = state->flat.data();
+    for (const engine::DrawItem& d : state->items) {
+        *f++ = float(d.picture);
+        *f++ = d.rect.x, *f++ = d.rect.y, *f++ = d.rect.w, *f++ = d.rect.h;
+        *f++ = d.clip.x, *f++ = d.clip.y, *f++ = d.clip.w, *f++ = d.clip.h;
+        *f++ = d.alpha;
+    }
+    return int(state->items.size());
+}
+
+// The draw list of the last frame (see kItemFloats); valid until the next tick.
+EMSCRIPTEN_KEEPALIVE const float* web_draw_list() { return state->flat.data(); }
+
+// A finger or the mouse touching the canvas at (x, y), in canvas pixels. Returns -1 if it failed.
+EMSCRIPTEN_KEEPALIVE int web_touch(float x, float y) {
+    try {
+        state->engine->touch({x, y});
+    } catch (const std::exception& e) {
+        report("tap failed", e);
+        return -1;
+    }
+    return 0;
+}
+
+// Writes the progress store out now if it changed (page hidden or closing).
+EMSCRIPTEN_KEEPALIVE void web_flush() { state->engine->store().flush(); }
+
+// The reference canvas of the current scene, width and height.
+EMSCRIPTEN_KEEPALIVE float web_canvas_width() { return state->engine->scene()->canvas().x; }
+EMSCRIPTEN_KEEPALIVE float web_canvas_height() { return state->engine->scene()->canvas().y; }
+
+// Pictures the engine has loaded so far (ids 0 .. count-1) and each one's SVG text and name.
+EMSCRIPTEN_KEEPALIVE int web_picture_count() { return int(state->engine->pictures().size()); }
+EMSCRIPTEN_KEEPALIVE const char* web_picture_svg(int id) {
+    const engine::Picture* p = state->engine->pictures().get(id);
+    return p ? p->svg.c_str() : "";
+}
+EMSCRIPTEN_KEEPALIVE const char* web_picture_name(int id) {
+    const engine::Picture* p = state->engine->pictures().get(id);
+    return p ? p->name.c_str() : "";
+}
+
+// The sound files the content holds, one a line (the page fetches and decodes them).
+EMSCRIPTEN_KEEPALIVE const char* web_sound_files() {
+    state->text.clear();
+    for (const std::string& file : state->content->sounds()) state->text += file + "\n";
+    return state->text.c_str();
+}
+
+// --- inspection, for the browser test and for whoever debugs the page from its console ---
+
+EMSCRIPTEN_KEEPALIVE const char* web_scene_name() {
+    return state->engine->scene() ? state->engine->scene()->name().c_str() : "";
+}
+
+// The canvas rect (x, y, w, h) of the object NAME, or null when the scene has none.
+EMSCRIPTEN_KEEPALIVE const float* web_object_rect(const char* name) {
+    engine::Scene* scene = state->engine->scene();
+    return rectOf(scene ? scene->find(name) : nullptr);
+}
+
+// The canvas rect of the topmost shown, pressable button that calls HANDLER, or null.
+EMSCRIPTEN_KEEPALIVE const float* web_button_rect(const char* handler) {
+    engine::Scene* scene = state->engine->scene();
+    if (!scene) return nullptr;
+    const engine::Object* found = nullptr;
+    scene->forEachShown([&](const engine::Object& o, const engine::Rect&) {
+        const engine::Button* b = o.button();
+        if (!b || !b->pressable) return;
+        for (const engine::Call& call : b->calls)
+            if (call.handler && call.handler->name == handler) found = &o;
+    });
+    state->text = found ? found->name() : "";
+    return rectOf(found);
+}
+
+// The name of the object web_button_rect found last.
+EMSCRIPTEN_KEEPALIVE const char* web_found_name() { return state->text.c_str(); }
+
+// The handlers the button of object NAME calls, space-separated ("" when it has no button), and
+// whether it can be pressed: "1 HANDLER ..." or "0 HANDLER ...".
+EMSCRIPTEN_KEEPALIVE const char* web_object_handlers(const char* name) {
+    engine::Scene* scene = state->engine->scene();
+    const engine::Object* o = scene ? scene->find(name) : nullptr;
+    state->text.clear();
+    if (!o || !o->button()) return "";
+    state->text = o->button()->pressable ? "1" : "0";
+    for (const engine::Call& call : o->button()->calls)
+        if (call.handler) state->text += " " + call.handler->name;
+    return state->text.c_str();
+}
+
+// The name of the object a touch at canvas point (x, y) would land on, without running anything.
+EMSCRIPTEN_KEEPALIVE const char* web_hit_test(float x, float y) {
+    engine::Scene* scene = state->engine->scene();
+    const engine::Object* hit = scene ? scene->hitTest(scene->canvasToWorld({x, y})) : nullptr;
+    return hit ? hit->name().c_str() : "";
+}
+
+// 1 if the object NAME is shown in the hierarchy, 0 if hidden, -1 if there is none.
+EMSCRIPTEN_KEEPALIVE int web_object_shown(const char* name) {
+    engine::Scene* scene = state->engine->scene();
+    const engine::Object* o = scene ? scene->find(name) : nullptr;
+    return o ? (o->shownInHierarchy() ? 1 : 0) : -1;
+}
+
+// Game time in seconds: the sum of every frame's time since the start.
+EMSCRIPTEN_KEEPALIVE double web_time() { return state->engine->time(); }
+
+// The progress store's value under KEY, or `fallback`.
+EMSCRIPTEN_KEEPALIVE int web_store_get(const char* key, int fallback) {
+    return state->engine->store().get(std::string_view(key), fallback);
+}
+
+// Loads a scene by name, as the game would (before the next frame).
+EMSCRIPTEN_KEEPALIVE int web_load_scene(const char* name) {
+    try {
+        state->engine->loadScene(name);
+    } catch (const std::exception& e) {
+        report("scene load failed", e);
+        return -1;
+    }
+    return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,127 @@
+// The web game's progress store in the browser's storage: encoding, the check on read, recovery
+// from a damaged value and the write-out policy. Front end (frontends/web).
+#include "frontends/web/web_store.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace web {
+namespace {
+
+using Json = nlohmann::json;
+constexpr int kFormat = 1;
+
+std::uint32_t crc32(const std::string& data) {  // the common CRC-32 (zlib's)
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char ch : data) crc = table[(crc ^ ch) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// The values as one canonical text (keys sorted, no spaces): what the checksum covers.
+std::string valuesText(const engine::StoreValues& values) {
+    Json j = Json::object();
+    for (const auto& [key, value] : values) j[key] = value;
+    return j.dump();
+}
+
+}  // namespace
+
+std::uint32_t LocalStorageStore::checksum(const std::string& valuesText) { return crc32(valuesText); }
+
+std::string LocalStorageStore::encode(const engine::StoreValues& values) {
+    std::string text = valuesText(values);
+    return "{\"format\":" + std::to_string(kFormat) + ",\"values\":" + text +
+           ",\"crc32\":" + std::to_string(crc32(text)) + "}";
+}
+
+bool LocalStorageStore::decode(const std::string& text, engine::StoreValues& out) {
+    Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!doc.is_object()) return false;  // also a parse error (discarded)
+    auto format = doc.find("format"), values = doc.find("values"), check = doc.find("crc32");
+    if (format == doc.end() || values == doc.end() || check == doc.end()) return false;
+    if (!format->is_number_integer() || format->get<std::int64_t>() != kFormat) return false;
+    if (!values->is_object() || !check->is_number_unsigned()) return false;
+    engine::StoreValues read;
+    for (auto& [key, value] : values->items()) {
+        if (key.empty() || !value.is_number_integer()) return false;
+        std::int64_t v = value.get<std::int64_t>();
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+            return false;
+        read.emplace(key, std::int32_t(v));
+    }
+    if (check->get<std::uint64_t>() != crc32(valuesText(read))) return false;
+    out = std::move(read);
+    return true;
+}
+
+LocalStorageStore::LocalStorageStore(StorageArea& area, LogFn log, double minInterval)
+    : area_(area), log_(std::move(log)), minInterval_(minInterval), sinceWrite_(minInterval) {
+    load();
+}
+
+void LocalStorageStore::load() {
+    std::optional<std::string> current = area_.read(kKey);
+    engine::StoreValues values;
+    if (current && decode(*current, values)) {
+        written_ = *current;
+        replaceAll(values);
+        return;
+    }
+    if (current) {
+        // Keep what we could not trust, so that nothing the player had is thrown away unseen.
+        area_.write(kDamagedKey, *current);
+        log_(std::string("saved progress is damaged; kept aside under ") + kDamagedKey);
+    }
+    std::optional<std::string> previous = area_.read(kPreviousKey);
+    bool restored = previous && decode(*previous, values);
+    replaceAll(restored ? values : engine::StoreValues{});
+    if (current) {
+        log_(restored ? "saved progress restored from the copy before the last save"
+                      : "no earlier saved progress to restore; starting afresh");
+        markDirty();  // put a good value back under the main key at the next write-out
+    }
+}
+
+void LocalStorageStore::advance(double seconds) {
+    sinceWrite_ += seconds;
+    if (dirty() && sinceWrite_ >= minInterval_) writeOut();
+}
+
+void LocalStorageStore::flush() {
+    if (dirty()) writeOut();
+}
+
+void LocalStorageStore::writeOut() {
+    std::string text = encode(values());
+    sinceWrite_ = 0;
+    if (text == written_) {  // changed and changed back
+        markClean();
+        return;
+    }
+    // The copy before this one stays readable if the new value is ever damaged.
+    if (!written_.empty()) area_.write(kPreviousKey, written_);
+    if (!area_.write(kKey, text)) {
+        if (!failing_) log_("the browser refused to save progress; retrying");
+        failing_ = true;
+        return;  // still dirty: tried again after the interval, and on flush
+    }
+    if (failing_) log_("progress saved again");
+    failing_ = false;
+    written_ = std::move(text);
+    ++writeOuts_;
+    markClean();
+}
+
+}  // namespace web

@@ -1,0 +1,75 @@
+// The progress store of the web game: its contents live in the browser's storage as one JSON
+// value under one key, checked on every read. Front end (frontends/web), portable C++ so that the
+// native tests can run it against an in-memory storage area.
+//
+// Supports:
+//   [x] one JSON value under one key, with a CRC-32 checked on every read
+//   [x] a damaged value kept aside and logged; the copy before the last save used instead
+//   [x] written out after a change (at most every minInterval) and on flush
+//   [x] refused writes (quota, storage switched off) reported once and retried
+//   [ ] sharing progress between two tabs open at once (the last to write wins)
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/progress_store.h"
+
+namespace web {
+
+// A key-value text area such as the page's localStorage. Reads return nothing for a missing key;
+// a write returns false when the browser refused it (quota, storage switched off).
+class StorageArea {
+public:
+    virtual ~StorageArea() = default;
+    virtual std::optional<std::string> read(const std::string& key) const = 0;
+    virtual bool write(const std::string& key, const std::string& value) = 0;
+};
+
+// The store. Under `kKey` it keeps {"format":1,"values":{...},"crc32":N}, the checksum taken over
+// the values as written; under `kPreviousKey` the copy before the last write-out. A value that
+// fails the check is copied to `kDamagedKey`, logged, and the previous copy is used if it passes,
+// otherwise an empty store; either way a good value replaces the damaged one at the next write-out.
+//
+// Write-outs: after a change, at the first `advance` at least `minInterval` seconds of game time
+// after the last write-out (so the first change goes out at once), and on `flush` (page hidden).
+class LocalStorageStore final : public engine::ProgressStore {
+public:
+    using LogFn = std::function<void(const std::string&)>;
+
+    static constexpr const char* kKey = "escape.progress";
+    static constexpr const char* kPreviousKey = "escape.progress.previous";
+    static constexpr const char* kDamagedKey = "escape.progress.damaged";
+
+    // Reads the saved progress at once. `area` must outlive the store.
+    LocalStorageStore(StorageArea& area, LogFn log, double minInterval = 0.25);
+
+    void advance(double seconds) override;
+    void flush() override;
+
+    // How many times the contents were written out (a steady game writes nothing).
+    int writeOuts() const { return writeOuts_; }
+
+    // The stored text for `values`, and its check: false (leaving `out` untouched) unless the text
+    // is the format above with a matching checksum and every value a 32-bit integer.
+    static std::string encode(const engine::StoreValues& values);
+    static bool decode(const std::string& text, engine::StoreValues& out);
+    // The CRC-32 that "crc32" holds, of the "values" object as written (keys sorted, no spaces).
+    static std::uint32_t checksum(const std::string& valuesText);
+
+private:
+    void load();
+    void writeOut();
+
+    StorageArea& area_;
+    LogFn log_;
+    double minInterval_;
+    double sinceWrite_;
+    std::string written_;  // the text last written (or read) under kKey
+    int writeOuts_ = 0;
+    bool failing_ = false;  // the last write-out was refused; reported once until one succeeds
+};
+
+}  // namespace web

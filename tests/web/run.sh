@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the web game and runs the browser test in headless Chromium. Browser test (tests/web).
+#
+#   tests/web/run.sh [BUILD_DIR]     (default: build-web; the page goes to BUILD_DIR/site)
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="${1:-$root/build-web}"
+mkdir -p "$build"
+build="$(cd "$build" && pwd)"
+
+"$root/frontends/web/build.sh" "$build/site"
+if [ ! -d "$root/frontends/web/node_modules/playwright-core" ]; then
+    (cd "$root/frontends/web" && npm ci --no-audit --no-fund)
+fi
+ESCAPE_WEB_SITE="$build/site" ESCAPE_WEB_SHOTS="$build/shots" \
+    node --test "$root/tests/web/browser_test.mjs"

@@ -1,0 +1,204 @@
+// The web game's progress store against an in-memory storage area: the stored format and its
+// check, recovery from damaged values, refused writes and the write-out policy.
+// Tests of the web front end (tests/web), native.
+#include "frontends/web/web_store.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using web::LocalStorageStore;
+
+class FakeArea final : public web::StorageArea {
+public:
+    std::optional<std::string> read(const std::string& key) const override {
+        auto it = items.find(key);
+        if (it == items.end()) return std::nullopt;
+        return it->second;
+    }
+    bool write(const std::string& key, const std::string& value) override {
+        ++writes;
+        if (refuse) return false;
+        items[key] = value;
+        return true;
+    }
+    std::map<std::string, std::string> items;
+    bool refuse = false;
+    int writes = 0;
+};
+
+struct Fixture {
+    FakeArea area;
+    std::vector<std::string> log;
+    LocalStorageStore::LogFn logFn() {
+        return [this](const std::string& line) { log.push_back(line); };
+    }
+};
+
+const engine::StoreValues kSample{{"KEY_DATE2", 1}, {"KEY_T1OPEN", 0}, {"KEY_HAVEITEM45", -7}};
+
+TEST(WebStoreFormat, EncodedValuesDecodeToTheSameValues) {
+    for (const engine::StoreValues& values :
+         {engine::StoreValues{}, kSample, engine::StoreValues{{"KEY_MAX", 2147483647}, {"KEY_MIN", -2147483647 - 1}}}) {
+        engine::StoreValues out{{"stale", 3}};
+        ASSERT_TRUE(LocalStorageStore::decode(LocalStorageStore::encode(values), out));
+        EXPECT_EQ(out, values);
+    }
+}
+
+TEST(WebStoreFormat, ChecksumIsTheCommonCrc32) {
+    EXPECT_EQ(LocalStorageStore::checksum("123456789"), 0xCBF43926u);  // the standard check value
+}
+
+TEST(WebStoreFormat, RejectsAnythingThatFailsTheCheck) {
+    const std::string good = LocalStorageStore::encode({{"KEY_A", 1}});
+    // A stored text whose checksum matches, so that only the values themselves are at fault.
+    auto checked = [](const std::string& values) {
+        return R"({"format":1,"values":)" + values + R"(,"crc32":)" +
+               std::to_string(LocalStorageStore::checksum(values)) + "}";
+    };
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        s.replace(s.find(from), from.size(), to);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"empty", ""},
+        {"not JSON", "KEY_A=1"},
+        {"cut short", good.substr(0, good.size() - 3)},
+        {"a list", "[1,2]"},
+        {"value changed, checksum not", replaced("\"KEY_A\":1", "\"KEY_A\":0")},
+        {"key renamed", replaced("KEY_A", "KEY_B")},
+        {"checksum missing", R"({"format":1,"values":{"KEY_A":1}})"},
+        {"checksum negative", R"({"format":1,"values":{},"crc32":-1})"},
+        {"unknown format", replaced("\"format\":1", "\"format\":2")},
+        {"values not an object", checked("[1]")},
+        {"value not an integer", checked(R"({"KEY_A":1.5})")},
+        {"value a text", checked(R"({"KEY_A":"1"})")},
+        {"value out of range", checked(R"({"KEY_A":2147483648})")},
+        {"empty key", checked(R"({"":1})")},
+    };
+    engine::StoreValues control;
+    ASSERT_TRUE(LocalStorageStore::decode(checked(R"({"KEY_A":1})"), control)) << "the cases' own texts are sound";
+    for (const Case& c : cases) {
+        engine::StoreValues out{{"kept", 1}};
+        EXPECT_FALSE(LocalStorageStore::decode(c.text, out)) << c.what << ": " << c.text;
+        EXPECT_EQ(out, (engine::StoreValues{{"kept", 1}})) << c.what;
+    }
+}
+
+TEST(WebStoreLoad, ReadsTheSavedProgressAtStart) {
+    Fixture f;
+    f.area.items[LocalStorageStore::kKey] = LocalStorageStore::encode(kSample);
+    LocalStorageStore store(f.area, f.logFn());
+    EXPECT_EQ(store.values(), kSample);
+    store.advance(1.0);
+    EXPECT_EQ(f.area.writes, 0) << "reading writes nothing";
+    EXPECT_TRUE(f.log.empty());
+}
+
+TEST(WebStoreLoad, DamagedValueIsKeptAsideAndTheBestTrustedCopyUsed) {
+    const std::string previous = LocalStorageStore::encode({{"KEY_DATE2", 1}});
+    struct Case {
+        const char* what;
+        std::optional<std::string> main, previous;
+        engine::StoreValues expected;
+        bool logged;
+    };
+    const std::vector<Case> cases = {
+        {"nothing saved", std::nullopt, std::nullopt, {}, false},
+        {"main damaged, previous good", "{garbage", previous, {{"KEY_DATE2", 1}}, true},
+        {"both damaged", "{garbage", "also garbage", {}, true},
+        {"main damaged, no previous", "{garbage", std::nullopt, {}, true},
+        {"main missing, previous good", std::nullopt, previous, {{"KEY_DATE2", 1}}, false},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        if (c.main) f.area.items[LocalStorageStore::kKey] = *c.main;
+        if (c.previous) f.area.items[LocalStorageStore::kPreviousKey] = *c.previous;
+        LocalStorageStore store(f.area, f.logFn());
+        EXPECT_EQ(store.values(), c.expected) << c.what;
+        EXPECT_EQ(!f.log.empty(), c.logged) << c.what;
+        if (c.main) {
+            EXPECT_EQ(f.area.items[LocalStorageStore::kDamagedKey], *c.main) << c.what;
+            // A good value goes back under the main key at the next write-out.
+            store.advance(0.0);
+            engine::StoreValues back;
+            ASSERT_TRUE(LocalStorageStore::decode(f.area.items[LocalStorageStore::kKey], back)) << c.what;
+            EXPECT_EQ(back, c.expected) << c.what;
+        }
+    }
+}
+
+TEST(WebStoreWrites, FirstChangeAtOnceLaterOnesAtMostEveryInterval) {
+    Fixture f;
+    LocalStorageStore store(f.area, f.logFn(), 0.25);
+    store.set("KEY_T1OPEN", 1);
+    store.advance(1.0 / 60);
+    EXPECT_EQ(store.writeOuts(), 1);
+
+    store.set("KEY_T2OPEN", 1);
+    store.advance(0.1);
+    EXPECT_EQ(store.writeOuts(), 1) << "too soon after the last write-out";
+    store.advance(0.2);
+    EXPECT_EQ(store.writeOuts(), 2);
+
+    for (int i = 0; i < 60; ++i) {  // a steady game sets every key every frame
+        store.set("KEY_T1OPEN", 1);
+        store.advance(1.0 / 60);
+    }
+    EXPECT_EQ(store.writeOuts(), 2);
+
+    engine::StoreValues saved;
+    ASSERT_TRUE(LocalStorageStore::decode(f.area.items[LocalStorageStore::kKey], saved));
+    EXPECT_EQ(saved, (engine::StoreValues{{"KEY_T1OPEN", 1}, {"KEY_T2OPEN", 1}}));
+    ASSERT_TRUE(LocalStorageStore::decode(f.area.items[LocalStorageStore::kPreviousKey], saved));
+    EXPECT_EQ(saved, (engine::StoreValues{{"KEY_T1OPEN", 1}})) << "the copy before the last write-out";
+}
+
+TEST(WebStoreWrites, FlushWritesPendingChangesOnlyAndEraseIsWritten) {
+    Fixture f;
+    f.area.items[LocalStorageStore::kKey] = LocalStorageStore::encode(kSample);
+    LocalStorageStore store(f.area, f.logFn(), 10.0);
+    store.flush();
+    EXPECT_EQ(f.area.writes, 0);
+    store.set("KEY_DATE2", 0);
+    store.set("KEY_DATE2", 1);  // changed and changed back: nothing new to write
+    store.flush();
+    EXPECT_EQ(store.writeOuts(), 0);
+
+    store.eraseAll();  // a new game
+    store.flush();
+    EXPECT_EQ(store.writeOuts(), 1);
+    FakeArea reread = f.area;
+    LocalStorageStore again(reread, f.logFn());
+    EXPECT_TRUE(again.values().empty());
+}
+
+TEST(WebStoreWrites, RefusedWriteIsReportedOnceAndRetried) {
+    Fixture f;
+    LocalStorageStore store(f.area, f.logFn(), 0.25);
+    f.area.refuse = true;
+    store.set("KEY_T1OPEN", 1);
+    for (int i = 0; i < 3; ++i) store.advance(0.3);
+    EXPECT_EQ(store.writeOuts(), 0);
+    EXPECT_EQ(f.log.size(), 1u);
+
+    f.area.refuse = false;
+    store.flush();
+    EXPECT_EQ(store.writeOuts(), 1);
+    EXPECT_EQ(f.log.size(), 2u) << "saving again is reported";
+    engine::StoreValues saved;
+    ASSERT_TRUE(LocalStorageStore::decode(f.area.items[LocalStorageStore::kKey], saved));
+    EXPECT_EQ(saved, (engine::StoreValues{{"KEY_T1OPEN", 1}}));
+}
+
+}  // namespace
