@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages a build needs, when they are missing.
-# Usage: tools/deps.sh GROUP...   groups: build, desktop, web
+# Usage: tools/deps.sh GROUP...   groups: build, desktop, webbuild (to build the web game), web (and test it)
 # As root it runs apt-get; otherwise it names the missing packages and stops.
 set -euo pipefail
 
 declare -A groups=(
   [build]="cmake g++ make pkg-config python3 googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev"
   [desktop]="libsdl2-dev libsdl2-mixer-dev librsvg2-dev libcairo2-dev"
-  [web]="emscripten chromium nodejs npm"
+  [webbuild]="emscripten make python3"
+  [web]="emscripten make python3 chromium nodejs npm"
 )
 
 wanted=()

@@ -10,6 +10,7 @@ root="$(cd "$here/../.." && pwd)"
 port="${1:-8080}"
 out="${2:-$root/build-web/site}"
 
+bash "$root/tools/deps.sh" webbuild
 "$here/build.sh" "$out"
 python="$(command -v /usr/bin/python3 || command -v python3)"
 exec "$python" "$here/serve.py" --port "$port" --directory "$out"
