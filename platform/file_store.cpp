@@ -11,25 +11,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/checksum.h"
+
 namespace engine {
 namespace {
 
 constexpr std::string_view kHeader = "escape-progress 1";
-
-std::uint32_t crc32(std::string_view data) {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char ch : data) c = table[(c ^ ch) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
 
 bool validKey(std::string_view key) {
     if (key.empty() || key.size() > 256) return false;
@@ -82,7 +69,7 @@ std::string FileStore::encode(const StoreValues& values) {
         body += '\n';
     }
     char footer[64];
-    std::snprintf(footer, sizeof footer, "end %zu %08x\n", values.size(), unsigned(crc32(body)));
+    std::snprintf(footer, sizeof footer, "end %zu %08x\n", values.size(), unsigned(engine::crc32(body)));
     return body + footer;
 }
 
@@ -96,7 +83,7 @@ bool FileStore::decode(const std::string& text, StoreValues& out) {
     unsigned crc = 0;
     char tail = 0;
     if (std::sscanf(std::string(footer).c_str(), "end %zu %8x%c", &count, &crc, &tail) != 2) return false;
-    if (crc != crc32(body)) return false;
+    if (crc != engine::crc32(body)) return false;
 
     StoreValues values;
     std::size_t lineStart = 0;

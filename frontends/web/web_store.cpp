@@ -8,26 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/checksum.h"
+
 namespace web {
 namespace {
 
 using Json = nlohmann::json;
 constexpr int kFormat = 1;
-
-std::uint32_t crc32(const std::string& data) {  // the common CRC-32 (zlib's)
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char ch : data) crc = table[(crc ^ ch) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
 
 // The values as one canonical text (keys sorted, no spaces): what the checksum covers.
 std::string valuesText(const engine::StoreValues& values) {
@@ -38,12 +25,12 @@ std::string valuesText(const engine::StoreValues& values) {
 
 }  // namespace
 
-std::uint32_t LocalStorageStore::checksum(const std::string& valuesText) { return crc32(valuesText); }
+std::uint32_t LocalStorageStore::checksum(const std::string& valuesText) { return engine::crc32(valuesText); }
 
 std::string LocalStorageStore::encode(const engine::StoreValues& values) {
     std::string text = valuesText(values);
     return "{\"format\":" + std::to_string(kFormat) + ",\"values\":" + text +
-           ",\"crc32\":" + std::to_string(crc32(text)) + "}";
+           ",\"crc32\":" + std::to_string(engine::crc32(text)) + "}";
 }
 
 bool LocalStorageStore::decode(const std::string& text, engine::StoreValues& out) {
@@ -61,7 +48,7 @@ bool LocalStorageStore::decode(const std::string& text, engine::StoreValues& out
             return false;
         read.emplace(key, std::int32_t(v));
     }
-    if (check->get<std::uint64_t>() != crc32(valuesText(read))) return false;
+    if (check->get<std::uint64_t>() != engine::crc32(valuesText(read))) return false;
     out = std::move(read);
     return true;
 }
