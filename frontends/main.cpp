@@ -5,6 +5,10 @@
 #include <string>
 
 #include "frontends/console/console.h"
+#ifdef ESCAPE_WITH_DESKTOP
+#include "frontends/desktop/window.h"
+#include "frontends/render/renderer.h"
+#endif
 
 namespace {
 
@@ -15,6 +19,10 @@ std::string contentFolder() {
 
 void usage(std::ostream& out) {
     out << "usage: escape [play]                 play the game in a window\n"
+           "       escape play [--data-dir DIR] [--size WxH] [--script FILE] [--stats]\n"
+           "                                     saves under DIR (default $XDG_DATA_HOME/escape)\n"
+           "       escape screenshot [--scene NAME] [--store FILE] [--size WxH] OUT.png\n"
+           "                                     draw a scene to a PNG picture, no display needed\n"
            "       escape console [--store FILE] [--ads fill|nofill] [--content DIR]\n"
            "                                     run commands from standard input\n"
            "       escape --help | --version\n";
@@ -35,8 +43,21 @@ int main(int argc, char** argv) {
     if (command == "console") {
         console::Options options;
         options.content = contentFolder();
+#ifdef ESCAPE_WITH_DESKTOP
+        options.screenshot = [](engine::Engine& engine, const std::string& file) {
+            return render::writeScreenshot(engine, file);
+        };
+#endif
         return console::consoleMain(argc - 2, argv + 2, options);
     }
+#ifdef ESCAPE_WITH_DESKTOP
+    // `escape` alone plays, with no options.
+    if (command == "play") {
+        int skip = argc > 2 ? 2 : argc;
+        return desktop::playMain(argc - skip, argv + skip, contentFolder());
+    }
+    if (command == "screenshot") return render::screenshotMain(argc - 2, argv + 2, contentFolder());
+#endif
     if (command == "play") {
         std::cerr << "escape: the window front end is not part of this build yet; try `escape console`\n";
         return 2;

@@ -2,7 +2,7 @@
 // line for each query. Scenario tests and tools speak to the game through it.
 // Front end (frontends/console).
 //   [x] every command of the command table      [x] taps through the real hit test
-//   [x] progress store in memory or in a file   [ ] screenshots (need the renderer)
+//   [x] progress store in memory or in a file   [x] screenshots (builds with the desktop renderer)
 //   [ ] adverts (need the advert provider)
 #pragma once
 

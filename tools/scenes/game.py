@@ -58,6 +58,13 @@ def game_scene():
         "KouryakuPageButton1_Go": "KouryakuPageButton1_Go", "KouryakuPageButton2_Go": "KouryakuPageButton2_Go",
         "Kouryaku_Sp": hint_pages,
     }
+    # Each sound role of the house and the recording that plays it.
+    move_fields.update({role: f"sounds/{clip}.wav" for role, clip in [
+        ("unlock", "unlock"), ("open", "open"), ("get", "get"), ("push1", "click"), ("push2", "push"),
+        ("lastunlock", "last_unlock"), ("tetugousi_Oto", "bars"), ("book_Oto", "paper"), ("Gi_Oto", "creak"),
+        ("Kusa_Oto", "rustle"), ("Kan_Oto", "metal"), ("Kami_Oto", "paper"), ("Ki_Oto", "wood"),
+        ("Zabuton_Oto", "cushion"), ("Husuma_Oto", "wood"), ("Kisimi_Oto", "creak"), ("Hineri_Oto", "twist"),
+        ("door_Oto", "door")]})
     # Lock 13's open view shows the lit arrow panel on the sauna wall.
     for cell in cells:
         if cell["name"] == "YAZI":
@@ -73,7 +80,7 @@ def game_scene():
         manager("AdmobReward2", {"Android_Reward": "rewarded-bonus"}),
         manager("ReviewManager"),
         manager("AdMobBanner", {"Android_Banner": "banner-top"}),
-        {"name": "BGM", "music": "sounds/music.ogg"},
+        {"name": "BGM", "music": "sounds/music.wav"},
         {"name": "ViewWindow", "pos": WINDOW["pos"], "size": WINDOW["size"], "clip": True,
          "children": [{"name": "move", "pos": [0, 0], "children": cells}]},
         # The navigation panel: at x -500 its left, right and back buttons are on screen; at -1000

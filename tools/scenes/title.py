@@ -19,7 +19,7 @@ def title_scene():
         return obj
 
     title_manager = {"type": "TitleManager", "fields": {
-        # GAME and push2 stay unset until the title has recordings of its own; they still play.
+        "GAME": "sounds/start.wav", "push2": "sounds/push.wav",
         "Fadewall": "Fadewall", "NewGameCheck": "NewGameCheck", "Fadeinwall": "Fadeinwall",
         "Button_Go": "Button_Go", "continuity_Go": "Continue",
         "PrivacyPolicy_Url": PRIVACY_POLICY_URL,

@@ -1,0 +1,406 @@
+// The SDL2 window, its frame function, the texture cache and the test script runner.
+// Front end (frontends/desktop).
+#include "frontends/desktop/window.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/text_format.h"
+
+namespace desktop {
+namespace {
+
+constexpr double kLongestStep = 0.1;                    // a pause (dragged window, debugger) counts as this
+constexpr std::size_t kTextureBudget = 48u << 20;       // bytes of textures kept across resizes
+constexpr std::uint64_t kFrameNs = 1'000'000'000 / 60;  // pacing when the display gives no vsync
+
+// cairo rasterises premultiplied colour; SDL's blending expects straight colour.
+void unpremultiply(const std::uint32_t* in, std::uint32_t* out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t p = in[i], a = p >> 24;
+        if (a == 0 || a == 255) {
+            out[i] = a == 0 ? 0 : p;
+            continue;
+        }
+        auto channel = [&](int shift) {
+            return std::min<std::uint32_t>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a);
+        };
+        out[i] = (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+    }
+}
+
+SDL_Rect sdlRect(const render::PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Texture cache
+
+TextureCache::TextureCache(SDL_Renderer* renderer, const engine::PictureLibrary& pictures)
+    : renderer_(renderer), rasterizer_(pictures) {}
+
+TextureCache::~TextureCache() {
+    for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
+}
+
+SDL_Texture* TextureCache::get(engine::PictureId picture, int w, int h, bool& opaque) {
+    Entry& entry = entries_[{picture, w, h}];
+    entry.lastUsed = frame_;
+    if (!entry.texture) upload(entry, picture, w, h);
+    opaque = entry.opaque;
+    return entry.texture;
+}
+
+void TextureCache::upload(Entry& entry, engine::PictureId picture, int w, int h) {
+    render::Surface surface = rasterizer_.rasterise(picture, w, h);
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface.get()));
+    int stride = cairo_image_surface_get_stride(surface.get()) / 4;
+    scratch_.resize(std::size_t(w) * std::size_t(h));
+    for (int y = 0; y < h; ++y)
+        unpremultiply(pixels + std::ptrdiff_t(y) * stride, scratch_.data() + std::size_t(y) * w, std::size_t(w));
+    entry.opaque = std::all_of(scratch_.begin(), scratch_.end(), [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (entry.texture) {
+        SDL_UpdateTexture(entry.texture, nullptr, scratch_.data(), w * 4);
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        entry.bytes = std::size_t(w) * std::size_t(h) * 4;
+        bytes_ += entry.bytes;
+    }
+}
+
+void TextureCache::endFrame() {
+    if (bytes_ > kTextureBudget) {
+        std::erase_if(entries_, [&](auto& kv) {
+            if (kv.second.lastUsed == frame_) return false;
+            SDL_DestroyTexture(kv.second.texture);
+            bytes_ -= kv.second.bytes;
+            return true;
+        });
+    }
+    ++frame_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Script: console-like commands run between frames, for tests under a virtual display.
+//   tap NAME | touch X Y      a click at the object's centre / a canvas point, through the window
+//   wait SECONDS | frame [N]  let game time pass / let N frames run
+//   load SCENE | put KEY V    load a scene / write a value into the progress store
+//   shown NAME | store KEY | scene     print one line each
+//   where NAME                window point (screen points) of the object's centre, for real clicks
+//   screenshot FILE.png       save the window's pixels; `pixel X Y` then prints #rrggbb at a canvas point
+//   quit | kill               end in order (store flushed) / end at once, as a killed process
+
+class Script {
+public:
+    Script(const std::string& file, Window& window, engine::Engine& engine) : window_(window), engine_(engine) {
+        std::ifstream in(file);
+        if (!in) throw std::runtime_error("cannot read the script " + file);
+        for (std::string line; std::getline(in, line);) lines_.push_back(line);
+    }
+
+    // Runs commands until one waits for a later frame. Returns false when the script is over.
+    bool beforeFrame() {
+        if (waitFrames_ > 0) return --waitFrames_, true;
+        if (engine_.time() + 1e-9 < waitUntil_) return true;
+        while (next_ < lines_.size())
+            if (!step(lines_[next_++])) return true;
+        return false;
+    }
+    // After the frame was drawn: takes the screenshot asked for.
+    void afterDraw() {
+        if (shot_.empty()) return;
+        pixels_ = window_.readPixels(shotW_, shotH_);
+        shotBox_ = window_.letterbox();
+        fail(render::writePng(shot_, pixels_.data(), shotW_, shotH_, shotW_ * 4));
+        shot_.clear();
+    }
+    int status() const { return failed_ ? 1 : 0; }
+
+private:
+    void fail(const std::string& message) {
+        if (message.empty()) return;
+        std::cout << "error: " << message << std::endl;
+        failed_ = true;
+    }
+    void print(const std::string& text) { std::cout << (text.empty() ? "-" : text) << std::endl; }
+
+    template <class T>
+    T number(const std::string& text) {
+        T value{};
+        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || ptr != text.data() + text.size())
+            throw std::runtime_error("\"" + text + "\" is not a number");
+        return value;
+    }
+
+    engine::Object& object(const std::string& name) {
+        engine::Object* o = engine_.scene() ? engine_.scene()->find(name) : nullptr;
+        if (!o) throw std::runtime_error("no object \"" + name + "\"");
+        return *o;
+    }
+
+    // A left click at a canvas point, entering through the window's own event handling.
+    void click(engine::Vec2 canvas) {
+        engine::Vec2 p = window_.canvasToWindow(canvas);
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = int(std::lround(p.x));
+            e.button.y = int(std::lround(p.y));
+            SDL_PushEvent(&e);
+        }
+    }
+
+    // Returns false when the command waits for a later frame.
+    bool step(const std::string& raw) {
+        std::istringstream ss(raw.substr(0, raw.find('#')));
+        std::vector<std::string> w;
+        for (std::string word; ss >> word;) w.push_back(word);
+        if (w.empty()) return true;
+        const std::string& cmd = w[0];
+        auto args = [&](std::size_t n) {
+            if (w.size() != n + 1) throw std::runtime_error(cmd + " takes " + std::to_string(n) + " argument(s)");
+        };
+        try {
+            if (cmd == "tap") {
+                args(1);
+                engine::Object& o = object(w[1]);
+                if (!o.shownInHierarchy()) throw std::runtime_error(w[1] + " is not shown");
+                click(engine_.scene()->worldToCanvas(o.worldCentre()));
+                return false;
+            } else if (cmd == "touch") {
+                args(2);
+                click({number<float>(w[1]), number<float>(w[2])});
+                return false;
+            } else if (cmd == "wait") {
+                args(1);
+                waitUntil_ = engine_.time() + number<double>(w[1]);
+                return false;
+            } else if (cmd == "frame") {
+                waitFrames_ = w.size() > 1 ? number<int>(w[1]) - 1 : 0;
+                return false;
+            } else if (cmd == "load") {
+                args(1);
+                engine_.loadScene(w[1]);
+            } else if (cmd == "put") {
+                args(2);
+                engine_.store().set(w[1], number<std::int32_t>(w[2]));
+            } else if (cmd == "store") {
+                args(1);
+                auto v = engine_.store().find(w[1]);
+                print(v ? engine::formatNumber(*v) : "none");
+            } else if (cmd == "shown") {
+                args(1);
+                print(object(w[1]).shownInHierarchy() ? "1" : "0");
+            } else if (cmd == "where") {
+                args(1);
+                engine::Vec2 p = window_.canvasToWindow(engine_.scene()->worldToCanvas(object(w[1]).worldCentre()));
+                print(std::to_string(std::lround(p.x)) + " " + std::to_string(std::lround(p.y)));
+            } else if (cmd == "scene") {
+                args(0);
+                print(engine_.scene() ? engine_.scene()->name() : "");
+            } else if (cmd == "screenshot") {
+                args(1);
+                shot_ = w[1];
+                return false;
+            } else if (cmd == "pixel") {
+                args(2);
+                if (pixels_.empty()) throw std::runtime_error("pixel needs a screenshot first");
+                engine::Vec2 c{number<float>(w[1]), number<float>(w[2])};
+                int x = int(std::floor(shotBox_.offsetX + c.x * shotBox_.scale));
+                int y = int(std::floor(shotBox_.offsetY + c.y * shotBox_.scale));
+                if (x < 0 || y < 0 || x >= shotW_ || y >= shotH_) throw std::runtime_error("pixel outside the window");
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "#%06x", unsigned(pixels_[std::size_t(y) * shotW_ + x] & 0xFFFFFF));
+                print(hex);
+            } else if (cmd == "quit") {
+                args(0);
+                next_ = lines_.size();
+                return true;
+            } else if (cmd == "kill") {
+                std::cout.flush();
+                std::fflush(nullptr);
+                std::_Exit(status());
+            } else {
+                throw std::runtime_error("unknown command \"" + cmd + "\"");
+            }
+        } catch (const std::exception& e) {
+            fail(e.what());
+        }
+        return true;
+    }
+
+    Window& window_;
+    engine::Engine& engine_;
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+    double waitUntil_ = 0;
+    int waitFrames_ = 0;
+    bool failed_ = false;
+    std::string shot_;
+    std::vector<std::uint32_t> pixels_;
+    int shotW_ = 0, shotH_ = 0;
+    render::Letterbox shotBox_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Window
+
+Window::Window(engine::Engine& engine, const WindowOptions& options) : engine_(engine), pace_(options.pace) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+    int w = options.width, h = options.height;
+    if (w <= 0 || h <= 0) {
+        // Portrait, most of the display's height.
+        SDL_Rect usable{0, 0, 720, 1280};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        h = std::max(320, int(usable.h * 0.9));
+        w = h * 9 / 16;
+    }
+    window_ = SDL_CreateWindow("Escape", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error(why);
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        std::string why = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error(why);
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+    textures_ = std::make_unique<TextureCache>(renderer_, engine_.pictures());
+    if (!options.script.empty()) script_ = std::make_unique<Script>(options.script, *this, engine_);
+    lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+Window::~Window() {
+    script_.reset();
+    textures_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+engine::Vec2 Window::windowToCanvas(engine::Vec2 point) const {
+    return render::screenToCanvas(box_, {point.x * pixelsPerPoint_, point.y * pixelsPerPoint_});
+}
+
+engine::Vec2 Window::canvasToWindow(engine::Vec2 c) const {
+    return {(box_.offsetX + c.x * box_.scale) / pixelsPerPoint_, (box_.offsetY + c.y * box_.scale) / pixelsPerPoint_};
+}
+
+void Window::handle(const SDL_Event& e) {
+    int ww = 0, wh = 0;
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches reach us as finger events; the mouse events SDL makes from them are skipped.
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                engine_.touch(windowToCanvas({float(e.button.x), float(e.button.y)}));
+            break;
+        case SDL_FINGERDOWN:
+            SDL_GetWindowSize(window_, &ww, &wh);
+            engine_.touch(windowToCanvas({e.tfinger.x * float(ww), e.tfinger.y * float(wh)}));
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) quit_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::draw() {
+    const engine::Scene* scene = engine_.scene();
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    pixelsPerPoint_ = ww > 0 ? float(pw) / float(ww) : 1;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    if (!scene) return;
+    box_ = render::fitCanvas(scene->canvas(), {float(pw), float(ph)});
+    engine::composeDrawList(*scene, items_);
+    for (const engine::DrawItem& item : items_) {
+        render::PixelRect rect = render::toScreen(box_, item.rect), clip = render::toScreen(box_, item.clip);
+        if (rect.w <= 0 || rect.h <= 0 || clip.w <= 0 || clip.h <= 0) continue;
+        bool opaque = false;
+        SDL_Texture* texture = textures_->get(item.picture, rect.w, rect.h, opaque);
+        if (!texture) continue;
+        SDL_Rect c = sdlRect(clip), r = sdlRect(rect);
+        SDL_RenderSetClipRect(renderer_, &c);
+        Uint8 alpha = Uint8(std::lround(item.alpha * 255));
+        // An opaque picture drawn at full strength is a plain copy, the cheapest draw there is.
+        SDL_SetTextureBlendMode(texture, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(texture, alpha);
+        SDL_RenderCopy(renderer_, texture, nullptr, &r);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    textures_->endFrame();
+    for (const auto& warning : textures_->rasterizer().warnings()) engine_.log().line(warning);
+}
+
+bool Window::frame() {
+    Uint64 start = SDL_GetPerformanceCounter();
+    if (script_ && !script_->beforeFrame()) quit_ = true;
+    for (SDL_Event e; SDL_PollEvent(&e);) handle(e);
+    if (quit_) return false;
+
+    double dt = double(start - lastCounter_) / double(SDL_GetPerformanceFrequency());
+    lastCounter_ = start;
+    engine_.tick(std::clamp(dt, 0.0, kLongestStep));
+
+    draw();
+    lastWork_ = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+    if (script_) script_->afterDraw();
+    SDL_RenderPresent(renderer_);
+    if (frames_++ == 0) firstPresent_ = SDL_GetPerformanceCounter();
+
+    bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    if (!vsync_ || hidden) {
+        // No vsync to wait on (a software renderer, a minimised window): don't spin the CPU.
+        Uint64 spent = (SDL_GetPerformanceCounter() - start) * 1'000'000'000 / SDL_GetPerformanceFrequency();
+        if (pace_ && spent < kFrameNs) SDL_Delay(Uint32((kFrameNs - spent) / 1'000'000));
+    }
+    return !quit_;
+}
+
+std::vector<std::uint32_t> Window::readPixels(int& width, int& height) const {
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0)
+        pixels.assign(pixels.size(), 0);
+    return pixels;
+}
+
+double Window::secondsSinceFirstPresent() const {
+    if (frames_ == 0) return -1;
+    return double(SDL_GetPerformanceCounter() - firstPresent_) / double(SDL_GetPerformanceFrequency());
+}
+
+int Window::exitStatus() const { return script_ ? script_->status() : 0; }
+
+}  // namespace desktop

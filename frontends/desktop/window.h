@@ -1,0 +1,126 @@
+// The game window: an SDL2 window showing the reference canvas letterboxed, feeding mouse clicks
+// and finger touches to the engine, and drawing the draw list every frame from cached textures.
+// Front end (frontends/desktop).
+//   [x] mouse   [x] touch screen   [x] resizable, portrait letterbox   [x] HiDPI (drawable size)
+//   [x] clip rectangles, alpha      [x] pictures rasterised once per size, frames copy textures
+//   [x] scripted taps and window screenshots (tests)   [ ] vibration   [ ] keyboard play
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "frontends/render/renderer.h"
+#include "platform/engine.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace desktop {
+
+class Script;
+
+// Textures of rasterised pictures by (picture, width, height). A frame only copies them.
+class TextureCache {
+public:
+    TextureCache(SDL_Renderer* renderer, const engine::PictureLibrary& pictures);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The picture at this size, rasterised and uploaded on first use; `opaque` tells whether
+    // every pixel of it is fully opaque.
+    SDL_Texture* get(engine::PictureId picture, int w, int h, bool& opaque);
+    // End of a frame: past the memory budget, textures this frame did not use are let go
+    // (sizes left behind by a resize).
+    void endFrame();
+    render::Rasterizer& rasterizer() { return rasterizer_; }
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+        std::size_t bytes = 0;
+        bool opaque = false;
+    };
+    void upload(Entry& entry, engine::PictureId picture, int w, int h);
+    SDL_Renderer* renderer_;
+    render::Rasterizer rasterizer_;
+    std::map<std::tuple<engine::PictureId, int, int>, Entry> entries_;
+    std::vector<std::uint32_t> scratch_;
+    std::uint64_t frame_ = 1;
+    std::size_t bytes_ = 0;
+};
+
+struct WindowOptions {
+    int width = 0, height = 0;  // window size in screen points; 0: fit the display
+    std::string script;         // a file of scripted commands (tests), empty for none
+    bool pace = true;           // without vsync, sleep out the rest of a 60 Hz frame (off in benchmarks)
+};
+
+class Window {
+public:
+    // Opens the window; throws std::runtime_error with SDL's reason when there is no display.
+    Window(engine::Engine& engine, const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Updates and draws one frame: input, Engine::tick with the measured time (long pauses
+    // clamped), the draw list, present. Returns false once the player closed the window, a
+    // script ended, or `requestQuit()` was called.
+    bool frame();
+    // Asks the loop to end after this frame (a signal handler's flag, read by the loop).
+    void requestQuit() { quit_ = true; }
+
+    // A window point (screen points, top-left origin) in canvas pixels, through the letterbox
+    // the last frame was drawn with.
+    engine::Vec2 windowToCanvas(engine::Vec2 point) const;
+    engine::Vec2 canvasToWindow(engine::Vec2 canvas) const;
+    // The pixels of the frame just drawn, as 0xAARRGGBB words (drawable size).
+    std::vector<std::uint32_t> readPixels(int& width, int& height) const;
+    render::Letterbox letterbox() const { return box_; }
+    std::uint64_t frames() const { return frames_; }
+    // Seconds the last frame took from input to handing the frame to the display (the present
+    // itself, which may wait for the screen, is not counted).
+    double lastWork() const { return lastWork_; }
+    // Seconds since the first frame reached the screen; negative before it did.
+    double secondsSinceFirstPresent() const;
+    int exitStatus() const;
+
+private:
+    void handle(const SDL_Event& event);
+    void draw();
+
+    engine::Engine& engine_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<Script> script_;
+    std::vector<engine::DrawItem> items_;
+    render::Letterbox box_;     // canvas to drawable pixels
+    float pixelsPerPoint_ = 1;  // drawable pixels per window point (HiDPI)
+    bool vsync_ = false;
+    bool pace_ = true;
+    bool quit_ = false;
+    std::uint64_t lastCounter_ = 0;
+    std::uint64_t frames_ = 0;
+    double lastWork_ = 0;
+    std::uint64_t firstPresent_ = 0;
+};
+
+// `escape play [--data-dir DIR] [--size WxH] [--script FILE] [--stats]`; returns the exit status.
+int playMain(int argc, char** argv, const std::string& content);
+
+// Printed when there is no display to open a window on.
+void printHowToPlay(std::ostream& out);
+
+}  // namespace desktop

@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# The desktop game under a virtual display (Xvfb): starts a new game by clicking, walks a few
+# views, compares the window's screenshots with the screenshot renderer's pictures of the same
+# moments (played through `escape console`), checks the letterbox, a real pointer click (xdotool),
+# the saved game across an orderly quit, a kill and SIGTERM, and the message without a display.
+#   tests/desktop/xvfb_play.sh BUILD/escape BUILD/png_compare
+# Exits 77 (skipped) when Xvfb is not installed. Tests (tests/desktop).
+set -uo pipefail
+escape=${1:?usage: xvfb_play.sh BUILD/escape BUILD/png_compare}
+compare=${2:?usage: xvfb_play.sh BUILD/escape BUILD/png_compare}
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed (apt-get install -y xvfb xdotool): skipped"; exit 77; }
+
+work=$(mktemp -d)
+failures=0
+cleanup() {
+    [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null
+    [[ $failures -eq 0 ]] && rm -rf "$work" || echo "files kept in $work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect() {  # expect WHAT EXPECTED ACTUAL
+    [[ "$2" == "$3" ]] || fail "$1: expected [$2], got [$3]"
+}
+
+for n in $(seq 60 99); do [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break; done
+Xvfb ":$n" -screen 0 1000x1400x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=":$n"
+for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.05; done
+unset WAYLAND_DISPLAY
+export SDL_AUDIODRIVER=dummy  # sound runs, silently
+# In sanitizer builds the window's GL driver and D-Bus keep memory until exit that no one can
+# free (the driver is unloaded before the leak check can name it). Address and undefined-
+# behaviour checks stay on; leaks are checked by the unit tests, which draw without GL.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# play SCRIPT_NAME [options...]: runs the window with $work/SCRIPT_NAME.txt; output in .out/.err
+play() {
+    local name=$1
+    shift
+    timeout 60 "$escape" play --size 720x1280 --data-dir "$work/data" --script "$work/$name.txt" "$@" \
+        >"$work/$name.out" 2>"$work/$name.err"
+}
+
+# --- 1. A new game, clicked through the window, and a walk of views -------------------------
+# The same moments are played through the console, whose screenshots are the reference pictures.
+walk() {  # walk PREFIX: the command lines, with screenshots named PREFIX-*.png
+    cat <<EOF
+wait 3
+screenshot $work/$1-title.png
+scene
+tap NewGame
+wait 5.1
+scene
+screenshot $work/$1-front.png
+tap ButtonRight
+wait 0.5
+screenshot $work/$1-right.png
+tap ButtonLeft
+tap ButtonLeft
+wait 0.5
+screenshot $work/$1-left.png
+EOF
+}
+walk win >"$work/new_game.txt"
+play new_game || fail "new game: exit status $? ($(cat "$work/new_game.err"))"
+expect "new game: scenes" "TitleScene GameScene" "$(tr '\n' ' ' <"$work/new_game.out" | sed 's/ $//')"
+
+walk ref >"$work/reference.txt"
+"$escape" console <"$work/reference.txt" >"$work/reference.out" 2>&1 || fail "console reference: $(cat "$work/reference.out")"
+for shot in title front right left; do
+    $compare same "$work/win-$shot.png" "$work/ref-$shot.png" || fail "window and renderer differ on $shot"
+done
+$compare differ "$work/win-title.png" "$work/win-front.png" || fail "new game did not leave the title"
+
+# Closing in order wrote the game out.
+grep -q '^KEY_DATE2=1$' "$work/data/progress.sav" || fail "the saved game does not record a started game"
+
+# --- 2. Restart: continue a saved game, then get killed ---------------------------------------
+cat >"$work/resume.txt" <<EOF
+store KEY_DATE2
+put KEY_T1OPEN 1
+put KEY_HAVEITEM30 1
+wait 3
+tap Continue
+wait 5.1
+scene
+store KEY_T1OPEN
+store KEY_HAVEITEM30
+wait 1
+kill
+EOF
+play resume || fail "resume: exit status $?"
+expect "resume" "1 GameScene 1 1" "$(tr '\n' ' ' <"$work/resume.out" | sed 's/ $//')"
+
+# --- 3. After the kill: the game kept what it had written out, and shows it as the console does
+cat >"$work/after_kill.txt" <<EOF
+store KEY_T1OPEN
+store KEY_HAVEITEM30
+wait 3
+tap Continue
+wait 5.1
+screenshot $work/win-resumed.png
+quit
+EOF
+cp "$work/data/progress.sav" "$work/console-store.sav"
+play after_kill || fail "after kill: exit status $?"
+expect "after kill" "1 1" "$(tr '\n' ' ' <"$work/after_kill.out" | sed 's/ $//')"
+sed -e '1,2d' -e "s#$work/win-resumed#$work/ref-resumed#" -e '/^quit$/d' "$work/after_kill.txt" >"$work/ref_resumed.txt"
+"$escape" console --store "$work/console-store.sav" <"$work/ref_resumed.txt" >/dev/null 2>&1 || fail "console resumed reference"
+$compare same "$work/win-resumed.png" "$work/ref-resumed.png" || fail "the resumed game looks different in the window"
+
+# --- 4. Letterbox: a wide window shows the canvas between black bars, clicks still land --------
+cat >"$work/wide.txt" <<EOF
+wait 3
+screenshot $work/wide.png
+tap NewGame
+wait 5.1
+scene
+quit
+EOF
+rm -rf "$work/data"
+timeout 60 "$escape" play --size 900x1000 --data-dir "$work/data" --script "$work/wide.txt" >"$work/wide.out" 2>"$work/wide.err" ||
+    fail "wide window: exit status $?"
+$compare size "$work/wide.png" 900 1000 || fail "wide window screenshot size"
+$compare bars "$work/wide.png" || fail "wide window letterbox"
+expect "wide window: a click through the letterbox" "GameScene" "$(cat "$work/wide.out")"
+
+# --- 5. A real pointer click (xdotool) at the place the window says NewGame is ----------------
+if command -v xdotool >/dev/null; then
+    rm -rf "$work/data"
+    cat >"$work/pointer.txt" <<EOF
+wait 3
+where NewGame
+wait 4
+scene
+wait 4
+scene
+quit
+EOF
+    mkfifo "$work/pointer.pipe"
+    timeout 60 "$escape" play --size 720x1280 --data-dir "$work/data" --script "$work/pointer.txt" \
+        >"$work/pointer.pipe" 2>"$work/pointer.err" &
+    game=$!
+    exec 3<"$work/pointer.pipe"
+    read -r -t 20 x y <&3
+    window=$(xdotool search --sync --name '^Escape$' | head -1)
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+    read -r -t 20 first <&3
+    read -r -t 20 second <&3
+    exec 3<&-
+    wait "$game" || fail "pointer click: exit status $?"
+    # The click starts the game: the title fades for a while, then the game scene shows.
+    expect "pointer click" "GameScene" "$second"
+fi
+
+# --- 6. SIGTERM ends the game in order, with its store written -------------------------------
+rm -rf "$work/data"
+printf 'wait 3\ntap NewGame\nwait 60\n' >"$work/term.txt"
+"$escape" play --size 720x1280 --data-dir "$work/data" --script "$work/term.txt" >/dev/null 2>"$work/term.err" &
+game=$!
+sleep 10
+kill -TERM "$game"
+wait "$game"
+expect "SIGTERM: exit status" 0 $?
+grep -q '^KEY_DATE2=1$' "$work/data/progress.sav" || fail "SIGTERM: the store was not written"
+
+# --- 7. Without a display: how to play, and a non-zero status --------------------------------
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$escape" play 2>&1)
+status=$?
+[[ $status -ne 0 ]] || fail "no display: exit status 0"
+grep -q "escape console" <<<"$out" || fail "no display: the message does not say how to play: $out"
+
+[[ $failures -eq 0 ]] && echo "xvfb_play: all checks passed"
+exit $((failures > 0))
