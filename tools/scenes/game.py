@@ -1,5 +1,6 @@
 """The game scene: the seven managers, the picture panel with a cell per view, the navigation
 panel, the covers and the hint pages."""
+import json
 import re
 
 from .common import CANVAS, ROOT, Pictures
@@ -24,6 +25,60 @@ def view_grid():
 def cell_offset(column, row):
     """Where cell (row, column) sits on the panel: the opposite of the panel position showing it."""
     return [700 * column, -(0 if row == 0 else 116 + 600 * row)]
+
+
+# Handlers that exist in the game so far: a control of the house design enters the scene once
+# every handler it calls is here (the design data keeps the others waiting).
+BUILT_HANDLERS = {"MoveManager.All", "ItemManager.All", "ReviewManager.PushButtonReview_0"}
+
+# Colours of the stand-in pictures by what the object is.
+KIND_FILLS = {"pickup": "#f2d36b", "flag": "#8fc3e8", "hotspot": "#d8c8b0", "puzzle": "#c9a0dc", "nav": "#8a7a60"}
+
+
+def house_design():
+    path = ROOT / "content" / "house" / "placements.json"
+    return json.loads(path.read_text()) if path.exists() else {"views": []}
+
+
+def design_object(control, placeholder):
+    """The scene object of one control of the house design, placed in its view's picture."""
+    cx, cy, w, h = control["rect"]
+    obj = {"name": control["object"], "pos": [cx, cy], "size": [w, h],
+           "picture": placeholder("house." + control["object"], control["label"][:24],
+                                  KIND_FILLS[control["kind"]], (w, h))}
+    calls = control.get("calls") or []
+    if calls and all(call in BUILT_HANDLERS for call in calls):
+        obj["button"] = calls
+    else:
+        obj["touch"] = False  # its handlers are still to come: let touches reach what lies beneath
+    if control["kind"] == "flag":
+        obj["active"] = False  # the game shows a flag object once its flag is set
+    return obj
+
+
+def place_design(cells, placeholder):
+    """Puts the design's pick-up objects, flag objects and built controls into their view cells.
+
+    The two bonus-stage names have no cell of their own: they show the panel's home cell."""
+    by_view = {cell["name"]: cell for cell in cells}
+    by_view["1_2"] = by_view["1_3"] = by_view["BonusStage"]
+    for view in house_design()["views"]:
+        cell = by_view.get(view["name"])
+        if cell is None:
+            continue  # the screen around the picture (HUD) is laid out in game_scene
+        placed = {}
+        for control in view["controls"]:
+            calls = control.get("calls") or []
+            wanted = control["kind"] in ("pickup", "flag") or (calls and all(c in BUILT_HANDLERS for c in calls))
+            if not wanted:
+                continue
+            obj = design_object(control, placeholder)
+            placed[obj["name"]] = obj
+            parent = placed.get(control.get("inside")) or cell
+            parent.setdefault("children", []).append(obj)
+            if parent is not cell:  # a child sits in its parent's picture coordinates
+                px, py = parent["pos"]
+                obj["pos"] = [obj["pos"][0] - px, obj["pos"][1] - py]
 
 
 def game_scene():
@@ -65,10 +120,7 @@ def game_scene():
         ("Kusa_Oto", "rustle"), ("Kan_Oto", "metal"), ("Kami_Oto", "paper"), ("Ki_Oto", "wood"),
         ("Zabuton_Oto", "cushion"), ("Husuma_Oto", "wood"), ("Kisimi_Oto", "creak"), ("Hineri_Oto", "twist"),
         ("door_Oto", "door")]})
-    # Lock 13's open view shows the lit arrow panel on the sauna wall.
-    for cell in cells:
-        if cell["name"] == "YAZI":
-            cell["children"] = [label("T13OPEN_Go", "ARROWS LIT", [0, 180], (300, 120), "#f0c040")]
+    place_design(cells, placeholder)
 
     objects = [
         {"name": "Background", "size": list(CANVAS), "touch": False,

@@ -1,0 +1,311 @@
+// The house design (content/house/placements.json) against the game's own tables and against the
+// game scene built from it: every view once, every item lying on one view and picked up by its own
+// handler, every handler the player needs placed, nothing placed twice or out of its picture, and
+// the scene holding exactly what the design places. Tests (tests/content).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "game/register.h"
+#include "views/view_atlas.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+Json readJson(const std::string& relative) {
+    std::ifstream in(std::string(ESCAPE_CONTENT_DIR) + "/" + relative);
+    if (!in) throw std::runtime_error(relative + " not found");
+    return Json::parse(in);
+}
+
+const Json& design() {
+    static const Json d = readJson("house/placements.json");
+    return d;
+}
+
+struct Control {
+    std::string view;
+    Json json;
+    std::string object() const { return json["object"]; }
+    std::vector<std::string> calls() const { return json.value("calls", std::vector<std::string>{}); }
+};
+
+std::vector<Control> controls() {
+    std::vector<Control> out;
+    for (const Json& v : design()["views"])
+        for (const Json& c : v["controls"]) out.push_back({v["name"], c});
+    return out;
+}
+
+bool isAtlasView(const std::string& name) { return game::findView(name).has_value(); }
+
+// The handlers a player must be able to reach through some control, as the game defines them
+// (kept here, not read from the design it checks).
+std::set<std::string> requiredHandlers() {
+    std::set<std::string> r;
+    const char* hotspots[] = {
+        "AAAT", "AAAT2", "AAOku", "AAMigi", "AAMigi2", "AAHidari", "AASofa1", "AASofa2", "AAKusi1", "AAKusi2",
+        "AAKusi3", "AAKusi4", "AARoku", "AAARoku1", "AAARoku2", "AAARoku3", "AAARoku4", "AAARoku5", "AAARoku6",
+        "AAATukue", "AAAWine", "AAAKami", "AAASandan", "AAATubo", "AAACoffee", "AAACoffee1", "AAACoffee2",
+        "AAACoffee3", "AANagatana", "AACfpass", "AACfpassup", "AAMake", "AAAPlant", "AAACoinnezi", "AAASita",
+        "AAASitaopen", "AAAWineue", "AAAWinepass", "AAAE", "AAABook", "AAAKusipass", "AAAKusipassup",
+        "AAABookpass", "AAACoinpass", "AAAHana", "AAATV", "AAAAHuro", "AAAAHmigi", "AAAASw", "AAAASw1", "AAAASw2",
+        "AAAASw3", "AAAASw4", "AAAASw5", "AAAAHtana", "AAAATaoru", "AAAAPlz", "AAAAPl", "AAAAPlana", "AAAASwpass",
+        "AAAASdoor", "AAAASdoorpass", "AAAASdooropen", "AAAAStaoru", "AAAASe", "AAAASenezi", "AAAAStaorupass",
+        "AAAAMakipass", "AAAAMakipassup", "AAAALight", "AAAALight2", "AAAALight3", "AAAALightpass", "AAAAYazi",
+        "AAAAYazipass", "AAAAYazipassopen", "AAAAOrbpass", "AAAAAGoraku", "AAAAAGoraku1", "AAAAAGoraku2",
+        "AAAAABiri", "AAAAABiriup", "AAAAADatu", "AAAAADatu1", "AAAAADatu2", "AAAAAGe", "AAAAAGe2", "AAAAAGe3",
+        "AAAAAChess", "AAAAAGdesk", "AAAAAGnidan", "AAAAADatupass", "AAAAAKibako", "AAAAAKibakoopen",
+        "AAAAAKibakoopen2", "AAAAAKibakohimo", "AAAAAGkami", "AAAAAGnaga", "AAAAALamp", "AAAAAGhana",
+        "AAAAASutopass", "AAAAAOnpupass", "AAAAAOnpupassup", "AAAAAHasigo", "AAAAAHasigo2", "AAAAAHasigo3",
+        "AAAAAHasigoue", "AAAAABiripass", "AAAAALastpass", "AAAAALastpassopen", "AAAAATuboup", "AAAAABookopen",
+        "AAAAABookopen1", "AAAAABookopen2", "AAAAAYukae", "AAAAAYukae2"};
+    for (const char* h : hotspots) r.insert(std::string("MoveManager.") + h);
+    const char* uses[] = {"AADen_ari",  "AADenti_ari", "AAHana_ari",    "AAKami_ari", "AAKey2_ari", "AAKumi_ari",
+                          "AALast_ari", "AATonkati",   "AATubo_ari",    "AAna_ari",   "AHimo_ari",  "AKesi_ari",
+                          "AKey_ari",   "AMilk_ari",   "ACoinnezi_ari", "ANezi_ari",  "AWine_ari"};
+    for (const char* h : uses) r.insert(std::string("ItemManager.") + h);
+    for (int n = 1; n <= 45; ++n)
+        if (n != 9 && n != 18) r.insert("ItemManager.Push_Item" + std::to_string(n) + "Get");
+    for (int k = 1; k <= 10; ++k) r.insert("ItemManager.PushItem" + std::to_string(k) + "sentaku");
+    for (const char* h : {"Push_About_Item", "Push_About_Item_End", "Push_About_Item_Change"})
+        r.insert(std::string("ItemManager.") + h);
+    for (const char* h : {"PushButtonBack", "AAABack2", "AAATV_ON", "AAMake_Hand_Ue", "AAMake_Hand_Sita",
+                          "AApushButton_Door", "AAPush_Book1_1", "AAPush_Book1_2", "AAPush_Review", "AAPush_Another",
+                          "AAAAMenu_open", "AAAAMenu_close", "AAAABGM_ONOFF", "AAAAKouryaku_Check",
+                          "AAAAKouryaku_Miru", "AAAAKouryaku_Minai", "AAAAKouryaku_Close", "AAAAKouryakuPage1",
+                          "AAAAKouryakuPage2", "AAAAOmkCheck", "AAAAOmkMiss", "AAAAShort1", "AAAAShort2",
+                          "AAAAShort3", "AAAAShort4", "AAAAShortOk", "AAAAShortModori"})
+        r.insert(std::string("MoveManager.") + h);
+    r.insert("MoveManager.AButton_Pass_Open1");
+    r.insert("MoveManager.AButton_Pass_Open3");
+    for (int n = 4; n <= 8; ++n) r.insert("MoveManager.AAAButton_Pass_Open" + std::to_string(n));
+    for (int n = 9; n <= 20; ++n) r.insert("MoveManager.AAAAButton_Pass_Open" + std::to_string(n));
+    return r;
+}
+
+// Steps and calls the game makes by itself; a control bound to one would let a player skip a
+// puzzle or reset the game.
+const std::set<std::string> kNeverBound = {
+    "MoveManager.All",           "ItemManager.All",          "MoveManager.AAAAKouryaku_Open",
+    "MoveManager.AAAAOmkPlay",   "MoveManager.AAAAShortCheck", "MoveManager.CLEAR_Display",
+    "MoveManager.congratulation", "MoveManager.OPENURL",      "ButtonPassManager.Candle_Miss",
+    "ButtonPassManager.Osikomi1_Miss", "ButtonPassManager.Osikomi2_Miss", "ItemManager.Flame_Display",
+    "ItemManager.Push_Item9Get", "ItemManager.Push_Item18Get", "MoveManager.AButton_Pass_Open2"};
+
+TEST(HouseDesign, HoldsEveryViewOnceAndNothingElse) {
+    std::multiset<std::string> names;
+    for (const Json& v : design()["views"]) names.insert(v["name"].get<std::string>());
+    std::set<std::string> expected = {"1_2", "1_3", "HUD"};
+    for (const auto& cell : game::viewCells()) expected.insert(std::string(cell.name));
+    for (const auto& name : expected) EXPECT_EQ(names.count(name), 1u) << name;
+    for (const auto& name : names) EXPECT_TRUE(expected.count(name)) << "not a view of the game: " << name;
+}
+
+TEST(HouseDesign, EveryControlLiesInsideItsPictureWithAName) {
+    std::set<std::string> seen;
+    for (const Control& c : controls()) {
+        const Json& r = c.json["rect"];
+        ASSERT_TRUE(r.is_array() && r.size() == 4) << c.view << " " << c.object();
+        float cx = r[0], cy = r[1], w = r[2], h = r[3];
+        float halfW = c.view == "HUD" ? 360 : 350, halfH = c.view == "HUD" ? 640 : 300;
+        EXPECT_TRUE(w > 0 && h > 0) << c.view << " " << c.object();
+        EXPECT_TRUE(cx - w / 2 >= -halfW && cx + w / 2 <= halfW && cy - h / 2 >= -halfH && cy + h / 2 <= halfH)
+            << c.object() << " leaves the picture of " << c.view;
+        EXPECT_TRUE(seen.insert(c.object()).second) << c.object() << " placed twice";
+        for (const auto& call : c.calls()) {
+            static const std::regex shape("(MoveManager|ItemManager|ButtonPassManager|AdmobReward|AdmobReward2)\\.\\w+");
+            EXPECT_TRUE(std::regex_match(call, shape)) << c.object() << " calls " << call;
+        }
+    }
+}
+
+TEST(HouseDesign, NoTwoControlsThatTakeTapsOverlap) {
+    std::map<std::string, std::vector<Control>> tappable;
+    for (const Control& c : controls())
+        if (!c.calls().empty()) tappable[c.view + "/" + c.json.value("panel", "")].push_back(c);
+    for (const auto& [place, list] : tappable)
+        for (std::size_t i = 0; i < list.size(); ++i)
+            for (std::size_t j = i + 1; j < list.size(); ++j) {
+                const Control &a = list[i], &b = list[j];
+                if (a.json.value("inside", "") == b.object() || b.json.value("inside", "") == a.object()) continue;
+                const Json &ra = a.json["rect"], &rb = b.json["rect"];
+                bool apart = std::abs(float(ra[0]) - float(rb[0])) * 2 >= float(ra[2]) + float(rb[2]) ||
+                             std::abs(float(ra[1]) - float(rb[1])) * 2 >= float(ra[3]) + float(rb[3]);
+                EXPECT_TRUE(apart) << a.object() << " and " << b.object() << " overlap on " << place;
+            }
+}
+
+TEST(HouseDesign, EachItemLiesOnOneViewAndIsPickedUpByItsOwnHandler) {
+    std::map<std::string, std::string> pickupView;
+    for (const Control& c : controls()) {
+        if (c.json["kind"] != "pickup") continue;
+        std::smatch m;
+        std::string name = c.object();
+        ASSERT_TRUE(std::regex_match(name, m, std::regex("Item(\\d+)_Ari(2?)"))) << name;
+        EXPECT_EQ(c.calls(), std::vector<std::string>{"ItemManager.Push_Item" + m[1].str() + "Get"}) << name;
+        pickupView[name] = c.view;
+    }
+    ASSERT_EQ(design()["items"].size(), 45u);
+    for (const Json& item : design()["items"]) {
+        int n = item["number"];
+        std::string pickup = "Item" + std::to_string(n) + "_Ari";
+        EXPECT_EQ(item["pickup"], pickup);
+        EXPECT_EQ(item["slot"], (n - 1) % 10 + 1) << "item " << n;
+        if (n == 9 || n == 18) {
+            EXPECT_TRUE(item["lies_on"].is_null()) << "item " << n << " only comes out of the close-up";
+            EXPECT_EQ(pickupView.count(pickup), 0u) << "item " << n;
+            continue;
+        }
+        ASSERT_TRUE(pickupView.count(pickup)) << pickup << " lies on no view";
+        EXPECT_EQ(pickupView[pickup], item["lies_on"]) << pickup;
+        if (item.contains("second_pickup")) {
+            std::string second = item["second_pickup"];
+            if (item["second_lies_on"].is_null()) {
+                EXPECT_EQ(pickupView.count(second), 0u) << second;
+            } else {
+                EXPECT_EQ(pickupView[second], item["second_lies_on"]) << second;
+            }
+        }
+    }
+}
+
+TEST(HouseDesign, EveryHandlerThePlayerNeedsIsPlacedAndNoInternalOneIs) {
+    std::set<std::string> placed;
+    for (const Control& c : controls())
+        for (const auto& call : c.calls()) placed.insert(call);
+    for (const auto& h : requiredHandlers()) EXPECT_TRUE(placed.count(h)) << "no control calls " << h;
+    for (const auto& h : kNeverBound) EXPECT_FALSE(placed.count(h)) << "a control calls " << h;
+}
+
+TEST(HouseDesign, LocksOpenWhereTheGameSendsThem) {
+    // Each lock's open view, as its unlock handler shows it.
+    const char* openViews[] = {"",        "CFPASSOPEN",   "MAKEOPEN",       "UEOPEN",       "EOPEN",
+                               "KUSIPASSOPEN", "NAKAOPEN", "HIDARI",         "SWPASSOPEN",   "SDOOR",
+                               "STAORUPASSOPEN", "MAKIPASSOPEN", "LIGHTPASSOPEN", "YAZIPASS", "ORBPASSOPEN",
+                               "DATUPASSOPEN", "LAMPOPEN", "SUTOPASSOPEN",   "ONPUPASSOPEN", "BIRIPASSOPEN", "USIRO"};
+    ASSERT_EQ(design()["locks"].size(), 20u);
+    std::set<std::string> views;
+    for (const Json& v : design()["views"]) views.insert(v["name"].get<std::string>());
+    for (const Json& lock : design()["locks"]) {
+        int n = lock["number"];
+        ASSERT_TRUE(n >= 1 && n <= 20);
+        EXPECT_EQ(lock["open_view"], openViews[n]) << "lock " << n;
+        EXPECT_TRUE(isAtlasView(lock["lock_view"])) << "lock " << n;
+        // A clue is a view, or the close-up of an item ("item 15").
+        std::string clue = lock["clue_view"];
+        EXPECT_TRUE(views.count(clue) || std::regex_match(clue, std::regex("item ([1-9]|[1-3][0-9]|4[0-5])")))
+            << "lock " << n << ": its clue is nowhere the player can look";
+        EXPECT_FALSE(lock["clue"].get<std::string>().empty()) << "lock " << n;
+    }
+}
+
+TEST(HouseDesign, HintPagesAndTheHiddenShortcut) {
+    ASSERT_EQ(design()["hint_pages"].size(), 25u);
+    for (const Json& page : design()["hint_pages"]) EXPECT_FALSE(page.get<std::string>().empty());
+    std::set<int> targets;
+    std::set<std::string> counters;
+    for (const Json& s : design()["shortcuts"]) {
+        targets.insert(s["target"].get<int>());
+        counters.insert(s["counter"].get<std::string>());
+        bool found = false;
+        for (const Control& c : controls())
+            if (c.object() == s["object"] && c.view == s["view"]) {
+                found = true;
+                std::string n = s["counter"].get<std::string>().substr(8);  // "Short_In1" -> "1"
+                EXPECT_EQ(c.calls(), std::vector<std::string>{"MoveManager.AAAAShort" + n});
+            }
+        EXPECT_TRUE(found) << s["object"];
+    }
+    EXPECT_EQ(counters, (std::set<std::string>{"Short_In1", "Short_In2", "Short_In3", "Short_In4"}));
+    ASSERT_EQ(targets.size(), 1u) << "one common target";
+    EXPECT_GE(*targets.begin(), 2) << "a single tap would open the panel by accident";
+}
+
+// --- the game scene against the design ---
+
+struct SceneObject {
+    Json json;
+    std::string view;  // the view cell it lies in
+    float x, y;        // its centre in that view's picture
+};
+
+// Every object under a view cell of the game scene, by name.
+std::map<std::string, SceneObject> sceneObjectsInViews() {
+    static const Json scene = readJson("scenes/GameScene.json");
+    std::map<std::string, SceneObject> out;
+    std::function<void(const Json&, const std::string&, float, float)> walk = [&](const Json& o, const std::string& view,
+                                                                                  float x, float y) {
+        for (const Json& child : o.value("children", Json::array())) {
+            float cx = x + child["pos"][0].get<float>(), cy = y + child["pos"][1].get<float>();
+            out[child["name"]] = {child, view, cx, cy};
+            walk(child, view, cx, cy);
+        }
+    };
+    std::function<void(const Json&)> findCells = [&](const Json& o) {
+        for (const Json& child : o.value("children", Json::array())) {
+            if (child["name"] == "move") {
+                for (const Json& cell : child["children"]) {
+                    std::string name = cell["name"];
+                    walk(cell, name == "BonusStage" ? "1_2" : name, 0, 0);
+                }
+            } else {
+                findCells(child);
+            }
+        }
+    };
+    for (const Json& root : scene["objects"]) findCells(root);
+    return out;
+}
+
+bool handlerExists(const std::string& call) {
+    auto dot = call.find('.');
+    const engine::ClassInfo* info = game::gameRegistry().find(call.substr(0, dot));
+    return info && info->handler(call.substr(dot + 1));
+}
+
+TEST(HouseAgainstScene, TheSceneHoldsWhatTheDesignPlacesWhereItPlacesIt) {
+    auto inScene = sceneObjectsInViews();
+    for (const Control& c : controls()) {
+        if (c.view == "HUD") continue;
+        auto calls = c.calls();
+        bool built = !calls.empty() && std::all_of(calls.begin(), calls.end(), handlerExists);
+        bool mustBeThere = c.json["kind"] == "pickup" || c.json["kind"] == "flag" || built;
+        auto it = inScene.find(c.object());
+        if (!mustBeThere) continue;
+        ASSERT_NE(it, inScene.end()) << c.object() << " of " << c.view << " is not in the scene";
+        const SceneObject& o = it->second;
+        bool bonus = c.view == "1_2" || c.view == "1_3";
+        EXPECT_EQ(o.view, bonus ? "1_2" : c.view) << c.object();
+        const Json& r = c.json["rect"];
+        EXPECT_NEAR(o.x, r[0].get<float>(), 2) << c.object();
+        EXPECT_NEAR(o.y, r[1].get<float>(), 2) << c.object();
+        EXPECT_NEAR(o.json["size"][0].get<float>(), r[2].get<float>(), 2) << c.object();
+        EXPECT_NEAR(o.json["size"][1].get<float>(), r[3].get<float>(), 2) << c.object();
+        if (built) {
+            EXPECT_EQ(o.json.value("button", Json::array()), Json(calls)) << c.object();
+        }
+        if (c.json["kind"] == "flag") {
+            EXPECT_FALSE(o.json.value("active", true)) << c.object() << " shown before its flag";
+        }
+    }
+}
+
+TEST(HouseAgainstScene, NoButtonInAViewThatTheDesignDoesNotPlaceThere) {
+    std::map<std::string, Control> byName;
+    for (const Control& c : controls()) byName.emplace(c.object(), c);
+    for (const auto& [name, o] : sceneObjectsInViews()) {
+        if (!o.json.contains("button")) continue;
+        auto it = byName.find(name);
+        ASSERT_NE(it, byName.end()) << "the scene has a control the design does not know: " << name;
+        EXPECT_EQ(o.json["button"], Json(it->second.calls())) << name;
+    }
+}
+
+}  // namespace
