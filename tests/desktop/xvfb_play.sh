@@ -53,13 +53,12 @@ tap NewGame
 wait 5.1
 scene
 screenshot $work/$1-front.png
-tap ButtonRight
+tap Back
 wait 0.5
-screenshot $work/$1-right.png
-tap ButtonLeft
-tap ButtonLeft
+screenshot $work/$1-back1.png
+tap Back
 wait 0.5
-screenshot $work/$1-left.png
+screenshot $work/$1-back2.png
 EOF
 }
 walk win >"$work/new_game.txt"
@@ -68,7 +67,7 @@ expect "new game: scenes" "TitleScene GameScene" "$(tr '\n' ' ' <"$work/new_game
 
 walk ref >"$work/reference.txt"
 "$escape" console <"$work/reference.txt" >"$work/reference.out" 2>&1 || fail "console reference: $(cat "$work/reference.out")"
-for shot in title front right left; do
+for shot in title front back1 back2; do
     $compare same "$work/win-$shot.png" "$work/ref-$shot.png" || fail "window and renderer differ on $shot"
 done
 $compare differ "$work/win-title.png" "$work/win-front.png" || fail "new game did not leave the title"

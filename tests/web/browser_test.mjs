@@ -190,14 +190,14 @@ describe('the web game on a phone', { concurrency: false }, () => {
     assertColour(shot.pixel(195 * 3, 30 * 3), [0, 0, 0], 'letterbox bar');
   });
 
-  it('the side buttons move between views', async (t) => {
-    const right = await page.evaluate(() => window.escape.button('ButtonRight'));
-    if (!right || !right.handlers.length) return t.skip('the game scene has no wired side buttons yet');
+  it('the back button moves between views', async (t) => {
+    const back = await page.evaluate(() => window.escape.button('Back'));
+    if (!back || !back.handlers.length) return t.skip('the game scene has no wired back button yet');
     const panel = await page.evaluate(() => window.escape.objectRect('ViewWindow'));
     const px = panel.canvas.x + panel.canvas.w * 0.3, py = panel.canvas.y + panel.canvas.h * 0.15;
     const seen = [(await drawnAt(px, py)).picture];
     for (let i = 0; i < 3; ++i) {
-      const r = await page.evaluate(() => window.escape.objectRect('ButtonRight'));
+      const r = await page.evaluate(() => window.escape.objectRect('Back'));
       await tapCanvas(r.canvas.x + r.canvas.w / 2, r.canvas.y + r.canvas.h / 2);
       await page.waitForFunction(([x, y, before]) => {
         const items = window.escape.drawList().filter((d) => d.alpha === 1 && x >= d.clip.x &&
@@ -206,7 +206,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
       }, [px, py, seen[seen.length - 1]], { timeout: 5000 });
       seen.push((await drawnAt(px, py)).picture);
     }
-    await screenshot('game-after-right');
+    await screenshot('game-after-back');
     assert.equal(new Set(seen).size > 1, true, `views seen: ${seen.join(', ')}`);
   });
 

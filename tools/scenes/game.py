@@ -122,6 +122,14 @@ def game_scene():
         ("door_Oto", "door")]})
     place_design(cells, placeholder)
 
+    hud = {c["object"]: c for v in house_design()["views"] if v["name"] == "HUD" for c in v["controls"]}
+
+    def hud_object(design_name, name, text, panel_at=(0, 0), fill="#8a7a60", **extra):
+        """A control of the screen around the picture, where the design puts it (in canvas units;
+        `panel_at` is where its panel stands when the control is seen)."""
+        cx, cy, w, h = hud[design_name]["rect"]
+        return label(name, text, [cx - panel_at[0], cy - panel_at[1]], (w, h), fill, **extra)
+
     objects = [
         {"name": "Background", "size": list(CANVAS), "touch": False,
          "picture": placeholder("ui.Background", "", "#2e2a24", CANVAS)},
@@ -135,15 +143,13 @@ def game_scene():
         {"name": "BGM", "music": "sounds/music.wav"},
         {"name": "ViewWindow", "pos": WINDOW["pos"], "size": WINDOW["size"], "clip": True,
          "children": [{"name": "move", "pos": [0, 0], "children": cells}]},
-        # The navigation panel: at x -500 its left, right and back buttons are on screen; at -1000
-        # (the bonus stage) only the bonus stage's own way back is.
+        # The navigation panel: at x -500 (every view of the house) its back button is on screen;
+        # at -1000 (the bonus stage) its other face, the folding screen, is.
         {"name": "LeftRightBack", "pos": [-500, -170], "children": [
-            label("ButtonLeft", "<", [190, 410], (60, 140)),
-            label("ButtonRight", ">", [810, 410], (60, 140)),
-            label("ButtonBack", "BACK", [500, 60], (220, 80)),
-            label("ButtonBonusBack", "BACK", [1000, 60], (220, 80)),
+            hud_object("LeftRightBack.Back", "Back", "BACK", panel_at=(-500, -170)),
+            hud_object("LeftRightBack.BonusScreen", "BonusScreen", "FOLDING SCREEN", panel_at=(-1000, -170)),
         ]},
-        label("No_Back", "", [0, -110], (240, 100), "#3a3328", active=False),
+        hud_object("No_Back", "No_Back", "", fill="#3a3328", active=False),
         label("PMove_Go", "", [2000, 312], (100, 100), "#3a3328"),
         label("Kouryaku_Go", "", [0, 0], (640, 900), "#f0ead8", active=False, children=[
             label("KouryakuPageButton1_Go", "PREV", [-220, -500], (160, 80)),
