@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "content/game_navigation.h"
 #include "game/register.h"
 #include "views/view_atlas.h"
 
@@ -226,6 +227,79 @@ TEST(HouseDesign, HintPagesAndTheHiddenShortcut) {
     EXPECT_EQ(counters, (std::set<std::string>{"Short_In1", "Short_In2", "Short_In3", "Short_In4"}));
     ASSERT_EQ(targets.size(), 1u) << "one common target";
     EXPECT_GE(*targets.begin(), 2) << "a single tap would open the panel by accident";
+}
+
+// --- getting around the house ---
+
+// Where each view leads: its hotspots and unlock handlers as the design places them, the doors,
+// and the back button. With every flag allowed: the closures are argued in the house document.
+std::map<std::string, std::set<std::string>> moves() {
+    std::map<std::string, std::set<std::string>> next;
+    for (const auto& [parent, children] : house_check::kBackGraph)
+        for (const auto& child : children) next[child].insert(parent);
+    for (const auto& [from, to] : house_check::kDoorPassages)
+        if (from != "HIDARI" && from != "SDOOR" && from != "MIGI2") next[from].insert(to);  // door views' back
+    for (const Control& c : controls()) {
+        for (const auto& call : c.calls()) {
+            std::string handler = call.substr(call.find('.') + 1);
+            if (auto t = house_check::kHotspotTargets.find(handler); t != house_check::kHotspotTargets.end())
+                for (const auto& view : t->second) next[c.view].insert(view);
+            if (auto d = house_check::kDoorHandlers.find(handler); d != house_check::kDoorHandlers.end() && d->second == c.view)
+                for (const auto& [from, to] : house_check::kDoorPassages)
+                    if (from == c.view) next[c.view].insert(to);
+            for (int lock = 1; lock <= 20; ++lock)
+                if (handler == house_check::unlockHandler(lock)) next[c.view].insert(house_check::kOpenViews[lock]);
+        }
+    }
+    return next;
+}
+
+std::set<std::string> reachableFrom(const std::string& start, const std::map<std::string, std::set<std::string>>& next) {
+    std::set<std::string> seen{start};
+    std::vector<std::string> todo{start};
+    while (!todo.empty()) {
+        std::string v = todo.back();
+        todo.pop_back();
+        if (auto it = next.find(v); it != next.end())
+            for (const auto& w : it->second)
+                if (seen.insert(w).second) todo.push_back(w);
+    }
+    return seen;
+}
+
+TEST(HouseDesign, EveryViewCanBeEnteredFromTheFrontOfTheHouse) {
+    auto seen = reachableFrom("MAE", moves());
+    for (const auto& cell : game::viewCells())
+        EXPECT_TRUE(seen.count(std::string(cell.name))) << "no way into " << cell.name;
+}
+
+TEST(HouseDesign, TheBackButtonLeadsHomeFromEveryView) {
+    std::map<std::string, std::set<std::string>> back;
+    for (const auto& [parent, children] : house_check::kBackGraph)
+        for (const auto& child : children) back[child].insert(parent);
+    for (const auto& [from, to] : house_check::kDoorPassages)
+        if (from != "HIDARI" && from != "SDOOR" && from != "MIGI2") back[from].insert(to);
+    for (const auto& cell : game::viewCells())
+        EXPECT_TRUE(reachableFrom(std::string(cell.name), back).count("MAE")) << cell.name << " is a trap";
+}
+
+TEST(HouseDesign, EachHotspotSitsOnTheViewItsTargetGoesBackTo) {
+    std::map<std::string, std::set<std::string>> parents;
+    for (const auto& [parent, children] : house_check::kBackGraph)
+        for (const auto& child : children) parents[child].insert(parent);
+    // Hotspots that open a view out of the tree's order, on purpose.
+    const std::set<std::string> elsewhere = {"AAAAAKibakoopen", "AAAAALastpassopen", "AAASitaopen", "AAAT", "AAAT2"};
+    for (const Control& c : controls())
+        for (const auto& call : c.calls()) {
+            std::string handler = call.substr(call.find('.') + 1);
+            auto t = house_check::kHotspotTargets.find(handler);
+            if (t == house_check::kHotspotTargets.end() || elsewhere.count(handler)) continue;
+            for (const auto& target : t->second) {
+                if (!parents.count(target)) continue;  // a door view: entered through its door
+                EXPECT_TRUE(parents[target].count(c.view))
+                    << handler << " on " << c.view << " opens " << target << ", whose back button leads elsewhere";
+            }
+        }
 }
 
 // --- the game scene against the design ---
