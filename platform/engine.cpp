@@ -94,10 +94,13 @@ void Engine::loadNow(const std::string& name) {
 
 void Engine::startShown() {
     for (Component* c : scene_->components())
-        if (!c->started_ && c->object().shownInHierarchy()) {
-            c->started_ = true;
-            c->start();
-        }
+        if (c->object().shownInHierarchy()) startOnce(*c);
+}
+
+void Engine::startOnce(Component& c) {
+    if (c.started_) return;
+    c.started_ = true;
+    c.start();
 }
 
 void Engine::schedule(Component& component, const MethodInfo& step, double seconds) {
@@ -129,10 +132,7 @@ void Engine::tick(double seconds) {
 
         for (Component* c : scene_->components()) {
             if (!c->object().shownInHierarchy()) continue;
-            if (!c->started_) {
-                c->started_ = true;
-                c->start();
-            }
+            startOnce(*c);
             c->update();
         }
         syncMusic();

@@ -104,6 +104,7 @@ private:
     void loadNow(const std::string& name);
     void settle();  // carries out a load asked for while a frame or handler ran
     void startShown();
+    void startOnce(Component& component);  // a component's start step, the first time only
     void syncMusic();
 
     const ComponentRegistry& registry_;

@@ -200,6 +200,14 @@ inline const std::vector<std::string> kOpenViews = {
     "HIDARI",     "SWPASSOPEN",     "SDOOR",        "STAORUPASSOPEN", "MAKIPASSOPEN", "LIGHTPASSOPEN", "YAZIPASS",
     "ORBPASSOPEN", "DATUPASSOPEN",  "LAMPOPEN",     "SUTOPASSOPEN",  "ONPUPASSOPEN", "BIRIPASSOPEN", "USIRO"};
 
+// True when `view` has a parent in the back graph (the five door views have none).
+inline bool parentOf(const std::string& view) {
+    for (const auto& [parent, children] : kBackGraph)
+        for (const auto& child : children)
+            if (child == view) return true;
+    return false;
+}
+
 inline std::string unlockHandler(int lock) {
     const char* prefix = lock <= 3 ? "AButton_Pass_Open" : lock <= 8 ? "AAAButton_Pass_Open" : "AAAAButton_Pass_Open";
     return prefix + std::to_string(lock);

@@ -186,18 +186,13 @@ TEST(HouseDesign, EveryHandlerThePlayerNeedsIsPlacedAndNoInternalOneIs) {
 }
 
 TEST(HouseDesign, LocksOpenWhereTheGameSendsThem) {
-    // Each lock's open view, as its unlock handler shows it.
-    const char* openViews[] = {"",        "CFPASSOPEN",   "MAKEOPEN",       "UEOPEN",       "EOPEN",
-                               "KUSIPASSOPEN", "NAKAOPEN", "HIDARI",         "SWPASSOPEN",   "SDOOR",
-                               "STAORUPASSOPEN", "MAKIPASSOPEN", "LIGHTPASSOPEN", "YAZIPASS", "ORBPASSOPEN",
-                               "DATUPASSOPEN", "LAMPOPEN", "SUTOPASSOPEN",   "ONPUPASSOPEN", "BIRIPASSOPEN", "USIRO"};
     ASSERT_EQ(design()["locks"].size(), 20u);
     std::set<std::string> views;
     for (const Json& v : design()["views"]) views.insert(v["name"].get<std::string>());
     for (const Json& lock : design()["locks"]) {
         int n = lock["number"];
         ASSERT_TRUE(n >= 1 && n <= 20);
-        EXPECT_EQ(lock["open_view"], openViews[n]) << "lock " << n;
+        EXPECT_EQ(lock["open_view"], house_check::kOpenViews[std::size_t(n)]) << "lock " << n;
         EXPECT_TRUE(isAtlasView(lock["lock_view"])) << "lock " << n;
         // A clue is a view, or the close-up of an item ("item 15").
         std::string clue = lock["clue_view"];
@@ -231,14 +226,20 @@ TEST(HouseDesign, HintPagesAndTheHiddenShortcut) {
 
 // --- getting around the house ---
 
+// Where the back button leads from each view: its parent, or through its door for the door views.
+std::map<std::string, std::set<std::string>> backMoves() {
+    std::map<std::string, std::set<std::string>> back;
+    for (const auto& [parent, children] : house_check::kBackGraph)
+        for (const auto& child : children) back[child].insert(parent);
+    for (const auto& [from, to] : house_check::kDoorPassages)
+        if (from != "HIDARI" && from != "SDOOR" && from != "MIGI2") back[from].insert(to);  // the near sides are tapped
+    return back;
+}
+
 // Where each view leads: its hotspots and unlock handlers as the design places them, the doors,
 // and the back button. With every flag allowed: the closures are argued in the house document.
 std::map<std::string, std::set<std::string>> moves() {
-    std::map<std::string, std::set<std::string>> next;
-    for (const auto& [parent, children] : house_check::kBackGraph)
-        for (const auto& child : children) next[child].insert(parent);
-    for (const auto& [from, to] : house_check::kDoorPassages)
-        if (from != "HIDARI" && from != "SDOOR" && from != "MIGI2") next[from].insert(to);  // door views' back
+    std::map<std::string, std::set<std::string>> next = backMoves();
     for (const Control& c : controls()) {
         for (const auto& call : c.calls()) {
             std::string handler = call.substr(call.find('.') + 1);
@@ -274,19 +275,13 @@ TEST(HouseDesign, EveryViewCanBeEnteredFromTheFrontOfTheHouse) {
 }
 
 TEST(HouseDesign, TheBackButtonLeadsHomeFromEveryView) {
-    std::map<std::string, std::set<std::string>> back;
-    for (const auto& [parent, children] : house_check::kBackGraph)
-        for (const auto& child : children) back[child].insert(parent);
-    for (const auto& [from, to] : house_check::kDoorPassages)
-        if (from != "HIDARI" && from != "SDOOR" && from != "MIGI2") back[from].insert(to);
+    auto back = backMoves();
     for (const auto& cell : game::viewCells())
         EXPECT_TRUE(reachableFrom(std::string(cell.name), back).count("MAE")) << cell.name << " is a trap";
 }
 
 TEST(HouseDesign, EachHotspotSitsOnTheViewItsTargetGoesBackTo) {
-    std::map<std::string, std::set<std::string>> parents;
-    for (const auto& [parent, children] : house_check::kBackGraph)
-        for (const auto& child : children) parents[child].insert(parent);
+    auto parents = backMoves();
     // Hotspots that open a view out of the tree's order, on purpose.
     const std::set<std::string> elsewhere = {"AAAAAKibakoopen", "AAAAALastpassopen", "AAASitaopen", "AAAT", "AAAT2"};
     for (const Control& c : controls())
@@ -295,7 +290,7 @@ TEST(HouseDesign, EachHotspotSitsOnTheViewItsTargetGoesBackTo) {
             auto t = house_check::kHotspotTargets.find(handler);
             if (t == house_check::kHotspotTargets.end() || elsewhere.count(handler)) continue;
             for (const auto& target : t->second) {
-                if (!parents.count(target)) continue;  // a door view: entered through its door
+                if (!house_check::parentOf(target)) continue;  // a door view: entered through its door
                 EXPECT_TRUE(parents[target].count(c.view))
                     << handler << " on " << c.view << " opens " << target << ", whose back button leads elsewhere";
             }
