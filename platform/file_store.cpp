@@ -172,21 +172,35 @@ void FileStore::stopSaving(const std::string& why) {
     if (log_) log_("progress: " + why + "; this game's progress will not be saved");
 }
 
-bool FileStore::moveAside(const std::filesystem::path& file, std::filesystem::path& aside) const {
+void FileStore::keepAside(const std::filesystem::path& file, const std::string& what) {
+    const std::string name = file.filename().string();
+    int error = EEXIST;  // every name taken
     for (int n = 1; n <= kAsideNames; ++n) {
-        aside = file;
+        auto aside = file;
         aside += n == 1 ? ".damaged" : ".damaged-" + std::to_string(n);
         if (present(aside)) continue;  // an earlier damage is kept too
-        return ::rename(file.c_str(), aside.c_str()) == 0;
+        if (::rename(file.c_str(), aside.c_str()) != 0) {
+            error = errno;
+            break;
+        }
+        if (log_) log_("progress: " + name + " " + what + "; kept as " + aside.filename().string());
+        return;
     }
-    errno = EEXIST;
-    return false;
+    // Left in place, it would be replaced by the next write-out.
+    stopSaving(name + " " + what + " and cannot be moved aside (" + std::strerror(error) + ")");
 }
 
 void FileStore::load() {
     // The main file holds the newest state; `.prev` the one before it. A write-out cut short
     // between its two renames leaves only `.prev`, which then is the newest complete state.
     bool mainUnusable = false;
+    // A previous copy that is no file at all (a folder, say) would quietly stop every backup.
+    const auto previous = previousPath();
+    struct stat info {};
+    if (owner_ && notSaving_.empty() && present(previous) &&
+        (::stat(previous.c_str(), &info) != 0 || !S_ISREG(info.st_mode))) {
+        keepAside(previous, "is not a regular file");
+    }
     for (const auto& candidate : {path_, previousPath()}) {
         const std::string name = candidate.filename().string();
         FileRead file = readRegularFile(candidate, kMaxFileSize);
@@ -212,12 +226,7 @@ void FileStore::load() {
             if (log_) log_("progress: " + name + " " + what + "; left as it is");
             continue;
         }
-        std::filesystem::path aside;
-        if (moveAside(candidate, aside)) {
-            if (log_) log_("progress: " + name + " " + what + "; kept as " + aside.filename().string());
-        } else {
-            stopSaving(name + " " + what + " and cannot be moved aside (" + std::strerror(errno) + ")");
-        }
+        keepAside(candidate, what);
     }
 }
 

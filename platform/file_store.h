@@ -49,7 +49,7 @@ private:
     void lock();
     void removeStaleTemporaries() const;
     void load();
-    bool moveAside(const std::filesystem::path& file, std::filesystem::path& aside) const;
+    void keepAside(const std::filesystem::path& file, const std::string& what);
     void stopSaving(const std::string& why);
     bool writeOut();
     bool failed(const std::string& what, const std::filesystem::path& file, int error);
