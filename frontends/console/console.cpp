@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
+#include <type_traits>
 
 #include "game/register.h"
 #include "platform/file_store.h"
@@ -18,6 +19,8 @@ namespace {
 using engine::FieldKind;
 
 constexpr double kFrame = 1.0 / 60.0;
+// The most frames one `frame` or `wait` runs: more than four hours of play, a few seconds of work.
+constexpr int kMaxFrames = 1'000'000;
 
 struct CommandError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -36,6 +39,10 @@ T number(const std::string& text, const char* what) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || ptr != text.data() + text.size())
         throw CommandError(std::string("\"") + text + "\" is not " + what);
+    if constexpr (std::is_floating_point_v<T>) {
+        // nan and inf read as numbers, but no position, time or alpha of the game can be one.
+        if (!std::isfinite(value)) throw CommandError(std::string("\"") + text + "\" is not a finite number");
+    }
     return value;
 }
 
@@ -61,9 +68,28 @@ FieldPath parsePath(const std::string& text) {
     if (auto open = p.field.find('['); open != std::string::npos) {
         if (p.field.back() != ']') throw CommandError("\"" + text + "\": missing ]");
         p.index = number<int>(p.field.substr(open + 1, p.field.size() - open - 2), "an index");
+        if (p.index < 0) throw CommandError("\"" + text + "\": an entry is 0 or more");
         p.field.resize(open);
     }
     return p;
+}
+
+bool isList(engine::FieldKind kind) {
+    return kind == FieldKind::IntList || kind == FieldKind::ObjectList || kind == FieldKind::Pictures;
+}
+
+// The field that `p` names on `holder`, refusing an entry of a field that is no list.
+const engine::FieldInfo& fieldOf(engine::Component* c, const FieldPath& p, const std::string& path) {
+    if (!c) throw CommandError("\"" + p.object + "\" has no field \"" + p.field + "\"");
+    const engine::FieldInfo& f = *c->classInfo().field(p.field);
+    if (p.index >= 0 && !isList(f.kind)) throw CommandError(path + ": " + p.field + " is not a list");
+    return f;
+}
+
+int frameCount(double frames) {
+    if (!(frames >= 0)) throw CommandError("a number of frames must not be negative");
+    if (frames > kMaxFrames) throw CommandError("at most " + std::to_string(kMaxFrames) + " frames at a time");
+    return int(frames);
 }
 
 }  // namespace
@@ -76,9 +102,14 @@ Console::Console(const Options& options) : screenshot_(options.screenshot) {
     sound_ = sound.get();
     browser_ = browser.get();
     log_ = log.get();
-    if (!options.storeFile.empty())
-        services.store = std::make_unique<engine::FileStore>(options.storeFile,
-                                                             [l = log_](const std::string& text) { l->line(text); });
+    if (!options.storeFile.empty()) {
+        auto store = std::make_unique<engine::FileStore>(options.storeFile,
+                                                         [l = log_](const std::string& text) { l->line(text); });
+        // Said at once, not only in `log`: a script must not believe its progress is kept.
+        if (!store->notSaving().empty())
+            std::cerr << "escape console: " << store->notSaving() << "; this game's progress will not be saved\n";
+        services.store = std::move(store);
+    }
     services.sound = std::move(sound);
     services.browser = std::move(browser);
     services.log = std::move(log);
@@ -100,8 +131,7 @@ engine::Object& Console::objectNamed(const std::string& name) const {
     FieldPath p = parsePath(name);
     engine::Object& holder = objectNamed(p.object);
     engine::Component* c = holder.componentWithField(p.field);
-    if (!c) throw CommandError("\"" + p.object + "\" has no field \"" + p.field + "\"");
-    const engine::FieldInfo& f = *c->classInfo().field(p.field);
+    const engine::FieldInfo& f = fieldOf(c, p, name);
     engine::Object* target = nullptr;
     if (f.kind == FieldKind::Object && p.index < 0) {
         target = f.of<engine::Object*>(*c);
@@ -120,8 +150,7 @@ std::string Console::get(const std::string& path) const {
     FieldPath p = parsePath(path);
     engine::Object& holder = objectNamed(p.object);
     engine::Component* c = holder.componentWithField(p.field);
-    if (!c) throw CommandError("\"" + p.object + "\" has no field \"" + p.field + "\"");
-    const engine::FieldInfo& f = *c->classInfo().field(p.field);
+    const engine::FieldInfo& f = fieldOf(c, p, path);
     auto name = [](const engine::Object* o) { return o ? o->name() : std::string("-"); };
     auto pictureName = [&](engine::PictureId id) {
         const engine::Picture* pic = engine_->pictures().get(id);
@@ -168,13 +197,14 @@ void Console::set(const std::string& path, const std::vector<std::string>& value
     FieldPath p = parsePath(path);
     engine::Object& holder = objectNamed(p.object);
     engine::Component* c = holder.componentWithField(p.field);
-    if (!c) throw CommandError("\"" + p.object + "\" has no field \"" + p.field + "\"");
-    const engine::FieldInfo& f = *c->classInfo().field(p.field);
+    const engine::FieldInfo& f = fieldOf(c, p, path);
     auto one = [&] {
         if (values.size() != 1) throw CommandError(path + " takes one value");
         return values[0];
     };
     auto objectOrNone = [&](const std::string& v) -> engine::Object* {
+        // The links the game always follows stay links: without one, the next frame could not run.
+        if (v == "-" && f.required) throw CommandError(path + " must hold an object");
         return v == "-" ? nullptr : &objectNamed(v);
     };
     auto sameLength = [&](std::size_t size) {
@@ -265,14 +295,12 @@ bool Console::execute(const std::string& rawLine, std::ostream& out) {
             engine_->call(*c, *c->classInfo().handler(p.field));
         } else if (cmd == "frame") {
             if (w.size() > 2) throw CommandError("frame takes at most one argument");
-            int n = w.size() == 2 ? number<int>(w[1], "a frame count") : 1;
-            if (n < 0) throw CommandError("frame count must not be negative");
-            runFrames(n);
+            runFrames(frameCount(w.size() == 2 ? number<int>(w[1], "a frame count") : 1));
         } else if (cmd == "wait") {
             args(1);
             double seconds = number<double>(w[1], "a number of seconds");
-            if (!(seconds >= 0) || seconds > 1e6) throw CommandError("bad number of seconds");
-            runFrames(int(std::ceil(seconds / kFrame - 1e-9)));
+            if (seconds < 0) throw CommandError("a number of seconds must not be negative");
+            runFrames(frameCount(std::ceil(seconds / kFrame - 1e-9)));
         } else if (cmd == "get") {
             args(1);
             print(get(w[1]));
@@ -298,7 +326,7 @@ bool Console::execute(const std::string& rawLine, std::ostream& out) {
             FieldPath p = parsePath(w[2]);
             engine::Component* c = objectNamed(p.object).componentWithField(p.field);
             const engine::FieldInfo* f = c ? c->classInfo().field(p.field) : nullptr;
-            if (!f || f->kind != FieldKind::Pictures) throw CommandError(w[2] + " is not a picture list");
+            if (!f || f->kind != FieldKind::Pictures || p.index >= 0) throw CommandError(w[2] + " is not a picture list");
             const auto& list = f->of<engine::PictureList>(*c);
             int found = -1;
             for (int i = 0; i < int(list.entries.size()) && found < 0; ++i)
