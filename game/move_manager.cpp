@@ -76,6 +76,9 @@ void MoveManager::describe(engine::Describe<MoveManager>& d) {
     d.field("Make_Go", &M::Make_Go).field("Yazi1_Go", &M::Yazi1_Go).field("Yazi2_Go", &M::Yazi2_Go);
     d.field("Make_In", &M::Make_In).field("Make_Sp", &M::Make_Sp);
 
+    // The managers it reaches through conect2 and conect3 from its start step on.
+    d.needs(kConnected[0], ItemManager::kType).needs(kConnected[1], ButtonPassManager::kType);
+
     d.handler("All", &M::All);
     d.step("Display", &M::Display).step("GAMESCENE", &M::GAMESCENE).step("LIGHT_1", &M::LIGHT_1);
 }

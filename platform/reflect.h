@@ -54,7 +54,7 @@ struct FieldInfo {
     std::string name;
     FieldKind kind;
     std::function<void*(Component&)> address;  // points at a value of the type `kind` names
-    bool required = false;                     // the scene must set it (objects the logic drives)
+    bool required = false;                     // the scene must set it, and not to null (objects the logic drives)
 
     template <class V> V& of(Component& c) const { return *static_cast<V*>(address(c)); }
 };
@@ -65,12 +65,20 @@ struct MethodInfo {
     std::function<void(Component&)> run;
 };
 
+// An object that a class finds by name when it starts, and the component type it must carry
+// there (MoveManager reaches ItemManager so). A scene without it fails to load.
+struct Peer {
+    std::string object;
+    std::string type;
+};
+
 struct ClassInfo {
     std::string type;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> handlers;
     std::vector<MethodInfo> steps;
+    std::vector<Peer> peers;
 
     const FieldInfo* field(std::string_view name) const;
     const MethodInfo* handler(std::string_view name) const;
@@ -114,7 +122,13 @@ public:
         return *this;
     }
 
-    // Marks the field added last as one the scene file must set.
+    // An object named `object` carrying a `type` component must be in every scene with this class.
+    Describe& needs(std::string object, std::string type) {
+        info_.peers.push_back({std::move(object), std::move(type)});
+        return *this;
+    }
+
+    // Marks the field added last as one the scene file must set, to an object where it holds one.
     Describe& required() {
         info_.fields.back().required = true;
         return *this;
