@@ -94,7 +94,7 @@ TEST(Console, RefusesWhatTheGameCannotRunWith) {
         // entries of what is no list, or before the first entry
         {"GameScene", "get MoveManager.wallNo[0]"}, {"GameScene", "set MoveManager.t1open[0] 1"},
         {"GameScene", "shown MoveManager.move[0]"}, {"GameScene", "get ItemManager.Panel1_In[-1]"},
-        {"GameScene", "set ItemManager.Panel1_In[-1] 1"}, {"GameScene", "picture MoveManager.move MoveManager.Kouryaku_Sp[0]"},
+        {"GameScene", "set ItemManager.Panel1_In[-1] 1"}, {"GameScene", "picture MoveManager.Kouryaku_Go MoveManager.Kouryaku_Sp[0]"},
         // runs that would take minutes
         {"GameScene", "frame 2147483647"}, {"GameScene", "wait 1e9"}, {"GameScene", "frame 1000001"},
     };
