@@ -112,8 +112,16 @@ bool FileStore::decode(const std::string& text, StoreValues& out) {
 
 FileStore::FileStore(std::filesystem::path path, LogFn log, double minInterval)
     : path_(std::move(path)), log_(std::move(log)), minInterval_(minInterval), sinceWrite_(minInterval) {
-    lock();
-    if (owner_) removeStaleTemporaries();
+    // A folder or a device given as the save (`--store /tmp`, `--store /dev/null`) is not ours to
+    // rename or to put a lock file beside.
+    struct stat entry {};
+    if (::lstat(path_.c_str(), &entry) == 0 && (S_ISDIR(entry.st_mode) || S_ISCHR(entry.st_mode) ||
+                                                S_ISBLK(entry.st_mode) || S_ISSOCK(entry.st_mode))) {
+        stopSaving(path_.string() + " is " + (S_ISDIR(entry.st_mode) ? "a folder" : "a device") + ", not a save file");
+    } else {
+        lock();
+        if (owner_) removeStaleTemporaries();
+    }
     load();
 }
 
@@ -174,6 +182,16 @@ void FileStore::stopSaving(const std::string& why) {
 
 void FileStore::keepAside(const std::filesystem::path& file, const std::string& what) {
     const std::string name = file.filename().string();
+    // Only what a game could have left at its own names moves: a file, a link (the link itself,
+    // never its target), a FIFO, or a folder where the previous copy belongs.
+    struct stat entry {};
+    bool movable = ::lstat(file.c_str(), &entry) == 0 &&
+                   (S_ISREG(entry.st_mode) || S_ISLNK(entry.st_mode) || S_ISFIFO(entry.st_mode) ||
+                    (S_ISDIR(entry.st_mode) && file != path_));
+    if (!movable) {
+        stopSaving(name + " " + what + "; it is left as it is");
+        return;
+    }
     int error = EEXIST;  // every name taken
     for (int n = 1; n <= kAsideNames; ++n) {
         auto aside = file;
@@ -222,7 +240,7 @@ void FileStore::load() {
             continue;
         }
         const std::string what = file.ok() ? "is damaged" : file.why(kMaxFileSize);
-        if (!owner_ || !notSaving_.empty()) {
+        if (!owner_ || !notSaving_.empty()) {  // not ours to move: another game's, or kept as found
             if (log_) log_("progress: " + name + " " + what + "; left as it is");
             continue;
         }

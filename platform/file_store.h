@@ -60,7 +60,7 @@ private:
     double sinceWrite_;
     int writeOuts_ = 0;
     int lockFd_ = -1;
-    bool owner_ = false;       // we hold the lock: files may be moved aside and stale ones removed
+    bool owner_ = false;       // we hold the lock (or none can be had): copies may be moved aside
     std::string notSaving_;    // non-empty: nothing is written this run
     bool failing_ = false;     // the last write-out failed; reported once until one succeeds
     bool backupFailing_ = false;  // likewise for keeping the previous copy

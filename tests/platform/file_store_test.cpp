@@ -261,7 +261,7 @@ TEST(FileStore, OddOrDamagedSavesAreReportedAndNeverLost) {
         {"main a FIFO", both([](const TempDir& d) { ASSERT_EQ(mkfifo((d / "progress.sav").c_str(), 0600), 0); }, prevOlder),
          {{"KEY_A", 1}}, "not a regular file", true, {}},
         {"main a folder", both([](const TempDir& d) { d.write("progress.sav/inside", "x"); }, prevOlder), {{"KEY_A", 1}},
-         "not a regular file", true, {"progress.sav.damaged/inside"}},
+         "a folder", false, {"progress.sav/inside", "progress.sav.prev"}},
         {"main larger than any save", both(file("progress.sav", std::string(5 << 20, 'x')), prevOlder), {{"KEY_A", 1}},
          "larger than", true, {"progress.sav.damaged"}},
         {"main a key the store never writes", both(file("progress.sav", withKey("K-1=1")), prevOlder), {{"KEY_A", 1}},
