@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <type_traits>
@@ -355,6 +356,11 @@ bool Console::execute(const std::string& rawLine, std::ostream& out) {
             print(engine_->scene() ? engine_->scene()->name() : "");
         } else if (cmd == "screenshot") {
             args(1);
+            // Writing into a FIFO or a device would wait for ever or go nowhere.
+            std::error_code ec;
+            auto kind = std::filesystem::status(w[1], ec).type();
+            if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular)
+                throw CommandError(w[1] + " is not a regular file");
             if (!screenshot_) throw CommandError("no renderer yet");
             if (std::string failed = screenshot_(*engine_, w[1]); !failed.empty()) throw CommandError(failed);
         } else if (cmd == "kill") {

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "frontends/console/console.h"
 #include "platform/text_format.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -77,6 +80,8 @@ TEST(Console, RefusesWhatTheGameCannotRunWith) {
         const char* scene;
         std::string line;
     };
+    testing_support::TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "shot.png").c_str(), 0600), 0);
     const std::vector<Case> cases = {
         // keys the progress file could not read back
         {"TitleScene", "put K-1 1"}, {"TitleScene", "put A=B 1"}, {"TitleScene", "put KEY.X 1"},
@@ -97,11 +102,14 @@ TEST(Console, RefusesWhatTheGameCannotRunWith) {
         {"GameScene", "set ItemManager.Panel1_In[-1] 1"}, {"GameScene", "picture MoveManager.Kouryaku_Go MoveManager.Kouryaku_Sp[0]"},
         // runs that would take minutes
         {"GameScene", "frame 2147483647"}, {"GameScene", "wait 1e9"}, {"GameScene", "frame 1000001"},
+        // a picture written where it would wait for a reader for ever
+        {"TitleScene", "screenshot " + (dir / "shot.png").string()},
     };
     for (const Case& c : cases) {
         auto started = std::chrono::steady_clock::now();
         auto [out, status] = run(std::string("load ") + c.scene + "\n" + c.line + "\nframe\nscene\n");
         EXPECT_EQ(out.rfind("error: ", 0), 0u) << c.line << " gave: " << out;
+        EXPECT_EQ(out.find("no renderer"), std::string::npos) << c.line << " was refused for another reason";
         EXPECT_NE(out.find("\n" + std::string(c.scene) + "\n"), std::string::npos) << c.line << " gave: " << out;
         EXPECT_EQ(status, 1) << c.line;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << c.line;
