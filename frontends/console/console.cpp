@@ -103,7 +103,7 @@ engine::Object& Console::objectNamed(const std::string& name) const {
     if (!c) throw CommandError("\"" + p.object + "\" has no field \"" + p.field + "\"");
     const engine::FieldInfo& f = *c->classInfo().field(p.field);
     engine::Object* target = nullptr;
-    if (f.kind == FieldKind::Object && p.index < 0) {
+    if ((f.kind == FieldKind::Object || f.kind == FieldKind::Link) && p.index < 0) {
         target = f.of<engine::Object*>(*c);
     } else if (f.kind == FieldKind::ObjectList && p.index >= 0) {
         auto& list = f.of<std::vector<engine::Object*>>(*c);
@@ -136,7 +136,8 @@ std::string Console::get(const std::string& path) const {
         case FieldKind::Int: return engine::formatNumber(f.of<int>(*c));
         case FieldKind::Float: return engine::formatNumber(f.of<float>(*c));
         case FieldKind::Text: return f.of<std::string>(*c);
-        case FieldKind::Object: return name(f.of<engine::Object*>(*c));
+        case FieldKind::Object:
+        case FieldKind::Link: return name(f.of<engine::Object*>(*c));
         case FieldKind::SoundClip: return f.of<engine::Sound>(*c).file;
         case FieldKind::Player: {
             auto* player = f.of<engine::SoundPlayer*>(*c);
@@ -195,6 +196,15 @@ void Console::set(const std::string& path, const std::vector<std::string>& value
             return;
         }
         case FieldKind::Object: f.of<engine::Object*>(*c) = objectOrNone(one()); return;
+        case FieldKind::Link: {
+            // A link always holds a component of its class: it can be moved, never cleared.
+            engine::Object* target = objectOrNone(one());
+            if (!target) throw CommandError(path + " is a link to a " + f.link->type + " and can't be cleared");
+            engine::Component* found = f.link->find(*target);
+            if (!found) throw CommandError("\"" + target->name() + "\" has no " + f.link->type + " for " + path);
+            f.link->set(*c, target, found);
+            return;
+        }
         case FieldKind::IntList: {
             auto& list = f.of<std::vector<int>>(*c);
             sameLength(list.size());

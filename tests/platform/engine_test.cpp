@@ -35,8 +35,8 @@ public:
     void Keep() { object().setSurvivesLoad(true); }
 };
 
-const engine::StepName kLater{Probe::kType, "Later"};
-const engine::StepName kAgain{Probe::kType, "Again"};
+const engine::Step<Probe> kLater{"Later"};
+const engine::Step<Probe> kAgain{"Again"};
 
 void Probe::Later() {
     note("Later@" + std::to_string(int(engine().time() * 60 + 0.5)));
@@ -241,17 +241,118 @@ TEST_F(EngineTest, EachObjectHasItsOwnSoundPlayer) {
     EXPECT_EQ(h.sound->take(), (std::vector<std::string>{"A.unlock", "B.push1"}));
 }
 
-TEST(StepNames, AStepNameThatNoStepOfItsClassHasStopsTheEngineAtStartUp) {
-    static const engine::StepName misspelt{"Misspelt", "Dispaly"};
-    engine::ComponentRegistry reg;
-    reg.add<Probe>("Misspelt", [](engine::Describe<Probe>& d) { d.step("Display", &Probe::Second); });
+// A class with a 26-step fade, registered from its frame table with one worker, whose steps
+// name the next one through handles kept in a table.
+class Fader : public engine::Component {
+public:
+    static constexpr const char* kType = "Fader";
+    std::vector<int> frames;
+    struct Frame {
+        std::string name;
+        int picture;
+        int next;  // index of the next frame, -1 at the end
+    };
+    void frame(const Frame& f);
+};
+
+const std::vector<Fader::Frame>& fadeFrames() {
+    static const auto rows = [] {
+        std::vector<Fader::Frame> out;
+        for (int n = 1; n <= 26; ++n) out.push_back({"FADE_" + std::to_string(n), n <= 13 ? n : 26 - n, n < 26 ? n : -1});
+        return out;
+    }();
+    return rows;
+}
+// Handles in a vector that grew one by one (each growth moves them): the engine's start-up check
+// must not care where a handle lives.
+const std::vector<engine::Step<Fader>> kFadeSteps = engine::numberedSteps<Fader>("FADE_", 1, 26);
+
+void Fader::frame(const Frame& f) {
+    frames.push_back(f.picture);
+    if (f.next >= 0) invoke(kFadeSteps[std::size_t(f.next)], 0.02);
+}
+
+template <class T>
+void describeFader(engine::Describe<T>& d) {
+    d.field("frames", &Fader::frames);
+    d.steps(fadeFrames(), &Fader::frame);
+}
+
+engine::ContentError startError(const engine::ComponentRegistry& reg) {
     TempDir dir;
     try {
         testing_support::makeHarness(reg, dir.path().string());
-        FAIL() << "the engine started with a misspelt step";
     } catch (const engine::ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("Misspelt.Dispaly"), std::string::npos) << e.what();
+        return e;
     }
+    return engine::ContentError("");
+}
+
+TEST(StepHandles, AFamilyOfHandlesKeptInATableRunsItsStepsInOrder) {
+    engine::ComponentRegistry reg;
+    reg.add<Fader>("Fader", [](engine::Describe<Fader>& d) { describeFader(d); });
+    TempDir dir;
+    dir.write("scenes/F.json", R"({"scene": "F", "objects": [{"name": "F", "components": [{"type": "Fader"}]}]})");
+    auto h = testing_support::makeHarness(reg, dir.path().string());
+    h.engine->loadScene("F");
+    Fader& f = h.component<Fader>("F");
+    f.invoke(kFadeSteps[0], 0.02);
+    // 0.02 s is 1.2 frames: each step lands in the second frame after the one before.
+    h.frames(26 * 2);
+    std::vector<int> expected;
+    for (int n = 1; n <= 26; ++n) expected.push_back(n <= 13 ? n : 26 - n);
+    EXPECT_EQ(f.frames, expected);
+    EXPECT_EQ(h.engine->pendingCalls(), 0u);
+}
+
+// A class of its own, so that its misspelt handle troubles no other test's engine.
+class OtherFader : public Fader {};
+const engine::Step<OtherFader> kMisspelt{"FADE_27"};
+
+TEST(StepHandles, EveryHandleIsCheckedAtStartUpUnderEachTypeNameOfItsClass) {
+    engine::ComponentRegistry reg;
+    // One class under two type names, as the hint and bonus gates are: the check covers both.
+    reg.add<OtherFader>("Fader", [](engine::Describe<OtherFader>& d) { describeFader(d); });
+    reg.add<OtherFader>("Fader2", [](engine::Describe<OtherFader>& d) { describeFader(d); });
+    std::string message = startError(reg).what();
+    EXPECT_NE(message.find("Fader.FADE_27"), std::string::npos) << message;
+    EXPECT_NE(message.find("Fader2.FADE_27"), std::string::npos) << message;
+    EXPECT_EQ(message.find("FADE_26"), std::string::npos) << message;
+}
+
+TEST(StepHandles, AStepOfOneClassCannotBeCalledOnAComponentOfAnother) {
+    engine::ComponentRegistry reg;
+    reg.add<Fader>("Fader", [](engine::Describe<Fader>& d) { describeFader(d); });
+    // A Probe table that also happens to have a step named FADE_1.
+    reg.add<Probe>("Probe", [](engine::Describe<Probe>& d) {
+        d.step("Later", &Probe::Later).step("Again", &Probe::Again).step("FADE_1", &Probe::Second);
+    });
+    TempDir dir;
+    dir.write("scenes/S.json", R"({"scene": "S", "objects": [{"name": "P", "components": [{"type": "Probe"}]}]})");
+    auto h = testing_support::makeHarness(reg, dir.path().string());
+    h.engine->loadScene("S");
+    EXPECT_THROW(h.component<Probe>("P").invoke(kFadeSteps[0], 0), engine::ContentError);
+    EXPECT_EQ(h.engine->pendingCalls(), 0u);
+}
+
+TEST(ClassTables, AClassTableIsNeverCopied) {
+    // Its name indexes point into its own lists: a copy's would point into the original.
+    EXPECT_FALSE(std::is_copy_constructible_v<engine::ClassInfo>);
+    EXPECT_FALSE(std::is_copy_assignable_v<engine::ClassInfo>);
+}
+
+TEST(ClassTables, AnEntryOutsideItsArrayIsRefused) {
+    struct Flags : engine::Component {
+        std::array<int, 26> topen{};
+    };
+    for (int index : {-1, 26, 100}) {
+        engine::ComponentRegistry reg;
+        EXPECT_THROW(reg.add<Flags>("Flags", [&](engine::Describe<Flags>& d) { d.field("tNopen", &Flags::topen, index); }),
+                     engine::ContentError)
+            << index;
+    }
+    engine::ComponentRegistry reg;
+    reg.add<Flags>("Flags", [](engine::Describe<Flags>& d) { d.field("t25open", &Flags::topen, 25); });
 }
 
 TEST(ClassTables, ANameDeclaredTwiceIsRefused) {
