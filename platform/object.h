@@ -114,4 +114,9 @@ private:
     std::string music_;
 };
 
+template <class C>
+C* componentOn(const Object& object) {
+    return object.component<C>();
+}
+
 }  // namespace engine

@@ -56,6 +56,10 @@ struct Link {
     explicit operator bool() const { return component != nullptr; }
 };
 
+// The first component on `object` that is a C, or null (defined in platform/object.h).
+template <class C>
+C* componentOn(const Object& object);
+
 template <class M> struct FieldKindOf;
 template <> struct FieldKindOf<int> { static constexpr FieldKind value = FieldKind::Int; };
 template <> struct FieldKindOf<float> { static constexpr FieldKind value = FieldKind::Float; };
@@ -142,7 +146,8 @@ public:
         requires std::is_base_of_v<B, T>
     Describe& field(std::string name, M B::*member) {
         info_.fields.push_back({std::move(name), FieldKindOf<M>::value,
-                                [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
+                                [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }, false,
+                                nullptr});
         return *this;
     }
 
@@ -153,9 +158,11 @@ public:
         if (index < 0 || std::size_t(index) >= N)
             describeError(info_.type + "." + name + ": entry " + std::to_string(index) + " is outside its array of " +
                           std::to_string(N));
-        info_.fields.push_back({std::move(name), FieldKindOf<E>::value, [member, index](Component& c) -> void* {
+        info_.fields.push_back({std::move(name), FieldKindOf<E>::value,
+                                [member, index](Component& c) -> void* {
                                     return &(static_cast<T&>(c).*member)[std::size_t(index)];
-                                }});
+                                },
+                                false, nullptr});
         return *this;
     }
 
@@ -167,7 +174,7 @@ public:
         auto info = std::make_shared<LinkInfo>();
         info->type = C::kType;
         info->defaultName = std::move(defaultName);
-        info->find = [](const Object& o) -> Component* { return o.template component<C>(); };
+        info->find = [](const Object& o) -> Component* { return componentOn<C>(o); };
         info->set = [member](Component& owner, Object* object, Component* target) {
             Link<C>& l = static_cast<T&>(owner).*member;
             l.object = object;
