@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
+#include <type_traits>
 #include <utility>
 
 #include "game/register.h"
@@ -32,10 +34,18 @@ std::vector<std::string> words(const std::string& line) {
 
 template <class T>
 T number(const std::string& text, const char* what) {
+    auto refuse = [&] { return CommandError(std::string("\"") + text + "\" is not " + what); };
     T value{};
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size())
-        throw CommandError(std::string("\"") + text + "\" is not " + what);
+    if constexpr (std::is_floating_point_v<T>) {
+        // strtod, not from_chars: the web toolchain's library has no floating-point from_chars.
+        if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) throw refuse();
+        char* end = nullptr;
+        value = T(std::strtod(text.c_str(), &end));
+        if (end != text.c_str() + text.size()) throw refuse();
+    } else {
+        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || ptr != text.data() + text.size()) throw refuse();
+    }
     return value;
 }
 
