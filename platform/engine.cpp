@@ -207,7 +207,7 @@ void Engine::tick(double seconds) {
     {
         Busy busy(busy_);
         double exact = std::max(0.0, seconds) * double(kTicksPerSecond) + carry_;
-        frameTicks_ = Ticks(std::llround(exact));
+        frameTicks_ = Ticks(exact + 0.5);  // exact >= 0: the nearest tick, without a libm call each frame
         carry_ = exact - double(frameTicks_);
         now_ += frameTicks_;
 
