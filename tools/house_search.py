@@ -191,8 +191,10 @@ class House:
         for p in r["door_passages"]:
             passages[p["from"]].append(p["to"])
         climb = r["climb"]
+        self.parent = {}
         for row in r["back_graph"]:
             for child in row["children"]:
+                self.parent.setdefault(child, row["parent"])
                 cond = r["back_while"].get(child, {}).get(row["parent"], [])
                 self.edges[child].append((row["parent"], *self.cond(cond)))
         for door in ("GORAKU", "HURO", "SAUNA", "BIRIPASSOPEN", "HASIGOUE"):
@@ -206,9 +208,12 @@ class House:
             for c in v["controls"]:
                 cpos, cneg = self.control_cond(name, c)
                 calls = [call.split(".", 1)[1] for call in c.get("calls") or []]
+                here = name  # a control that calls back first acts on the view back leads to
                 for i, h in enumerate(calls):
+                    if h == "PushButtonBack" and i + 1 < len(calls):
+                        here = self.parent.get(here, here)
                     if h in hot:
-                        self._hotspot(name, hot[h], calls[:i], cpos, cneg, passages, climb)
+                        self._hotspot(name, here, hot[h], calls[:i], cpos, cneg, passages, climb)
                     if h in uses:
                         for case in uses[h]["cases"]:
                             pos, neg = self.cond([f"slot{case['slot']}"] + case.get("needs", []))
@@ -238,7 +243,9 @@ class House:
                     pos, neg = self.cond(r["exit_door"]["needs"])
                     self._action("front door: the ending", "end", pos, neg, self.facts("ended"), [v["name"]])
 
-    def _hotspot(self, view, row, called_before, cpos, cneg, passages, climb):
+    def _hotspot(self, view, here, row, called_before, cpos, cneg, passages, climb):
+        """The edges of one hotspot handler called by a control on `view`; `here` is the view on
+        screen when it runs."""
         pos, neg = self.cond(row.get("works_while", []))
         pos, neg = pos | cpos, neg | cneg
         shows = row["shows"]
@@ -254,7 +261,7 @@ class House:
             for to in shows:
                 self.edges[view].append((to, pos, neg | flag))
         elif row["handler"] == climb["passage"]:
-            if view == climb["from"] and climb["arms"] in called_before:
+            if here == climb["from"] and climb["arms"] in called_before:
                 self.edges[view].append((climb["to"], pos, neg))
         elif row["handler"] in self.rules["door_handlers"]:
             for to in passages[view]:
