@@ -83,8 +83,12 @@ class House:
             if n in self.eager_locks and neg == 0:
                 ways = [(p, epos) for p, lst in self.edges.items() for to, epos, eneg in lst
                         if to == self.lock_view[n] and eneg == add]
-                self.safe_locks.append((pos, add, ways))
+                self.safe_locks.append((pos, add, [(self.vbit[p], epos) for p, epos in ways]))
         self.ended = f("ended")
+        groups = collections.defaultdict(list)
+        for label, pos, neg, add, views in self.actions:
+            groups[add].append((label, pos, neg, views))
+        self.by_add = list(groups.items())
 
     def _harmless_locks(self):
         """Locks whose opening closes nothing a player could still want: their flag only turns the
@@ -325,6 +329,8 @@ class Search:
         self.h = house
         self.reach_cache = {}
         self.seen_views = 0  # every view reachable in some state
+        self.close_cache = {}
+        self.first_dead = None
 
     def reach(self, s):
         """(views reachable from MAE, views reachable by edges that can never close)."""
@@ -353,6 +359,12 @@ class Search:
     def close(self, s):
         """Apply every safe action: doing it now can neither remove an option nor be made
         impossible later, so a state is a dead end exactly when its closure is."""
+        got = self.close_cache.get(s)
+        if got is None:
+            got = self.close_cache[s] = self._close(s)
+        return got
+
+    def _close(self, s):
         h = self.h
         while True:
             reach, mono = self.reach(s)
@@ -362,13 +374,42 @@ class Search:
                 if s & add != add and s & pos == pos and mono & views == views:
                     s |= add
             for pos, add, ways in h.safe_locks:
-                if s & add != add and s & pos == pos and any(mono & h.vbit[p] and s & wp == wp for p, wp in ways):
-                    s |= add
+                if s & add != add and s & pos == pos:
+                    for pbit, wp in ways:
+                        if mono & pbit and s & wp == wp:
+                            s |= add
+                            break
             s = h.canonical(s)
             if s == before:
                 return s
 
-    def run(self):
+    def surely_dead(self, s):
+        """True when even an optimist cannot reach the ending from s: every action may be done as
+        long as what it must not see is not already true in s. Facts only grow, so a real way on
+        is never easier; a state this finds is a dead end."""
+        h, got = self.h, s
+        while True:
+            before = got
+            reach = self._walk_optimist(got, s)
+            for label, pos, neg, add, views in h.actions:
+                if got & pos == pos and not s & neg and reach & views == views:
+                    got |= add
+            if got & h.ended:
+                return False
+            if got == before:
+                return True
+
+    def _walk_optimist(self, have, already):
+        vbit, edges = self.h.vbit, self.h.edges
+        seen, todo = vbit["MAE"], ["MAE"]
+        while todo:
+            for to, pos, neg in edges.get(todo.pop(), ()):
+                if have & pos == pos and not already & neg and not seen & vbit[to]:
+                    seen |= vbit[to]
+                    todo.append(to)
+        return seen
+
+    def run(self, first_dead_end=False):
         h = self.h
         start = self.close(0)
         index = {start: 0}
@@ -381,23 +422,30 @@ class Search:
             s = states[i]
             if not s & h.ended:
                 reach, _ = self.reach(s)
-                for label, pos, neg, add, views in h.actions:
-                    if s & add == add or s & pos != pos or s & neg or reach & views != views:
+                for add, group in h.by_add:
+                    if s & add == add:
                         continue
-                    kind = h.kinds[label]
-                    if label in h.lock_of:
-                        kind = f"lock{h.lock_of[label]}"
-                    before[kind] &= s
-                    if kind == "use" and add & h.facts("key2_In"):
-                        before["key2_In"] &= s
-                    t = self.close(s | add)
-                    j = index.get(t)
-                    if j is None:
-                        j = index[t] = len(states)
-                        states.append(t)
-                        parent.append((i, label))
-                        preds.append([])
-                    preds[j].append(i)
+                    for label, pos, neg, views in group:
+                        if s & pos != pos or s & neg or reach & views != views:
+                            continue
+                        kind = h.kinds[label]
+                        if label in h.lock_of:
+                            kind = f"lock{h.lock_of[label]}"
+                        before[kind] &= s
+                        if kind == "use" and add & h.facts("key2_In"):
+                            before["key2_In"] &= s
+                        t = self.close(s | add)
+                        j = index.get(t)
+                        if j is None:
+                            j = index[t] = len(states)
+                            states.append(t)
+                            parent.append((i, label))
+                            preds.append([])
+                            if first_dead_end and self.surely_dead(t):
+                                self.first_dead = j
+                                self.states, self.parent = states, parent
+                                return self
+                        preds[j].append(i)
             i += 1
         alive = [False] * len(states)
         todo = [k for k, s in enumerate(states) if s & h.ended]
@@ -410,6 +458,7 @@ class Search:
                     alive[p] = True
                     todo.append(p)
         self.states, self.parent, self.alive, self.before = states, parent, alive, before
+        self.first_dead = None
         return self
 
     def path(self, k):
@@ -453,6 +502,8 @@ def main(argv):
     ap.add_argument("--tries", type=int, default=256, help="a lock with at most this many answers can be opened by trying")
     ap.add_argument("--clue-first", action="store_true", help="every lock waits for its clue")
     ap.add_argument("--every-lock-early", action="store_true", help="every lock may open without its clue")
+    ap.add_argument("--first-dead-end", action="store_true",
+                    help="stop at the first state that is surely a dead end (fast; for planted faults)")
     ap.add_argument("--expect", choices=["ending", "dead-end", "no-ending"], default=None)
     args = ap.parse_args(argv)
 
@@ -470,8 +521,16 @@ def main(argv):
     early = sorted(n for n, ok in house.triable.items() if ok)
     print(f"locks that may open by trying, clue or not: {early or 'none'}")
     print(f"locks opened as soon as they can be (their opening closes nothing else): {sorted(house.eager_locks) or 'none'}")
-    search = Search(house).run()
-    h, states, alive = house, search.states, search.alive
+    search = Search(house).run(first_dead_end=args.first_dead_end)
+    h = house
+    if search.first_dead is not None:
+        print(f"states visited: {len(search.states)} ({time.time() - t0:.1f} s) before a state that is surely a dead end:")
+        for step in search.path(search.first_dead):
+            print("  ", step)
+        got = "dead-end"
+        print(f"result: {got} (expected {expect})")
+        return 0 if got == expect else 1
+    states, alive = search.states, search.alive
     ended = [k for k, s in enumerate(states) if s & h.ended]
     dead = [k for k in range(len(states)) if not alive[k]]
     print(f"states visited: {len(states)} ({time.time() - t0:.1f} s); endings: {len(ended)}; dead ends: {len(dead)}")
