@@ -80,7 +80,6 @@ private:
         if (!doc.contains("objects") || !doc["objects"].is_array()) fail("\"objects\" must be a list");
         for (const Json& o : doc["objects"]) createObject(o, nullptr, 1);
         for (auto& [object, json] : deferred_) resolve(*object, *json);
-        checkPeers();
         where_ = "";
         if (doc.contains("start_order")) {
             auto first = doc["start_order"].get<std::vector<std::string>>();
@@ -245,22 +244,8 @@ private:
             const Json& fields = c.contains("fields") ? c["fields"] : none;
             for (auto& [field, value] : fields.items()) setField(component, field, value);
             for (const FieldInfo& f : component.classInfo().fields)
-                if (f.required && !fields.contains(f.name))
+                if (f.required && f.kind != FieldKind::Link && !fields.contains(f.name))
                     fail(component.classInfo().type + " needs its field \"" + f.name + "\" set");
-        }
-    }
-
-    // The objects each class finds by name at start must be there, carrying their components:
-    // found missing now, the load fails and the scene on screen stays.
-    void checkPeers() {
-        for (const Component* c : scene_->components()) {
-            where_ = c->object().name();
-            for (const Peer& peer : c->classInfo().peers) {
-                const Object* o = scene_->find(peer.object);
-                if (!o) fail(c->classInfo().type + " needs an object \"" + peer.object + "\"");
-                if (!o->componentOfType(peer.type))
-                    fail(c->classInfo().type + " needs a " + peer.type + " component on \"" + peer.object + "\"");
-            }
         }
     }
 
@@ -277,8 +262,9 @@ private:
 
     Object* objectNamed(const Json& v, const FieldInfo& f) const {
         if (v.is_null()) {
-            // The logic follows a required link without asking: it must lead somewhere.
-            if (f.required) fail("field \"" + f.name + "\" must name an object, not null");
+            // The logic follows a required object field without asking: it must lead somewhere.
+            // (A link given null is found by its own object's name when the scene is bound.)
+            if (f.required && f.kind != FieldKind::Link) fail("field \"" + f.name + "\" must name an object, not null");
             return nullptr;
         }
         if (!v.is_string()) fail("field \"" + f.name + "\" must name an object");
@@ -316,6 +302,9 @@ private:
             case FieldKind::Float: expect(v.is_number()); f->of<float>(c) = number(v, "field \"" + name + "\""); break;
             case FieldKind::Text: expect(v.is_string()); f->of<std::string>(c) = v.get<std::string>(); break;
             case FieldKind::Object: f->of<Object*>(c) = objectNamed(v, *f); break;
+            // The engine finds the linked component on it (or on the link's own object) once
+            // the scene is built.
+            case FieldKind::Link: f->of<Object*>(c) = objectNamed(v, *f); break;
             case FieldKind::IntList: {
                 expect(v.is_array());
                 auto& list = f->of<std::vector<int>>(c);

@@ -73,6 +73,16 @@ TEST(Console, AFailingCommandReportsAndTheRestStillRuns) {
     EXPECT_EQ(status, 1);
 }
 
+// A front end that only notes what the command table asks of it.
+class NotingHost final : public console::Host {
+public:
+    std::vector<engine::Vec2> touches;
+    int touch(engine::Vec2 canvas) override {
+        touches.push_back(canvas);
+        return 1;  // like the window: the touch arrives with the next frame
+    }
+};
+
 // Lines a hostile script might send. Each is refused with an error, quickly, and the game goes
 // on: the next frame runs and the scene is still there.
 TEST(Console, RefusesWhatTheGameCannotRunWith) {
@@ -113,6 +123,17 @@ TEST(Console, RefusesWhatTheGameCannotRunWith) {
         EXPECT_NE(out.find("\n" + std::string(c.scene) + "\n"), std::string::npos) << c.line << " gave: " << out;
         EXPECT_EQ(status, 1) << c.line;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << c.line;
+
+        // The refusals are the command table's own: the window's --script and the web page,
+        // whose hosts are not the console's, refuse the same lines.
+        auto h = testing_support::gameHarness();
+        h.engine->loadScene(c.scene);
+        NotingHost host;
+        console::Commands commands(*h.engine, host);
+        std::ostringstream table;
+        EXPECT_FALSE(commands.execute(c.line, table)) << c.line;
+        EXPECT_EQ(table.str().rfind("error: ", 0), 0u) << c.line << " gave: " << table.str();
+        EXPECT_EQ(commands.takePause().frames, 0) << c.line;
     }
 }
 
@@ -130,6 +151,44 @@ TEST(Console, PrintsNumbersThatAreNotFinite) {
         "alpha Fadeinwall\n");
     EXPECT_EQ(out, "inf\n-inf\n") << out;
     EXPECT_EQ(status, 0);
+}
+
+TEST(CommandTable, WhatACommandNeedsOfItsFrontEndGoesThroughTheHost) {
+    auto h = testing_support::gameHarness();
+    h.engine->loadScene("TitleScene");
+    NotingHost host;
+    console::Commands commands(*h.engine, host);
+    std::ostringstream out;
+    struct Case {
+        const char* line;
+        console::Pause pause;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"tap NewGame", {1, 0, false}, ""},
+        {"touch 360 640", {1, 0, false}, ""},
+        {"frame 3", {3, 0, false}, ""},
+        {"wait 0.5", {0, 0.5, false}, ""},
+        {"scene", {}, "TitleScene\n"},
+        {"where NewGame", {}, "error: there is no window here\n"},
+        {"sounds", {}, "error: this front end does not record sounds\n"},
+        {"quit", {0, 0, true}, ""},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        commands.execute(c.line, out);
+        console::Pause p = commands.takePause();
+        EXPECT_EQ(out.str(), c.printed) << c.line;
+        EXPECT_EQ(p.frames, c.pause.frames) << c.line;
+        EXPECT_EQ(p.seconds, c.pause.seconds) << c.line;
+        EXPECT_EQ(p.quit, c.pause.quit) << c.line;
+    }
+    ASSERT_EQ(host.touches.size(), 2u);
+    engine::Object& newGame = *h.engine->scene()->find("NewGame");
+    EXPECT_EQ(host.touches[0], h.engine->scene()->worldToCanvas(newGame.worldCentre()));
+    EXPECT_EQ(host.touches[1], (engine::Vec2{360, 640}));
+    EXPECT_EQ(h.engine->time(), 0.0) << "the table runs no frames itself: the front end does";
+    EXPECT_TRUE(commands.anyFailed());
 }
 
 }  // namespace

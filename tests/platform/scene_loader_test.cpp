@@ -32,8 +32,11 @@ public:
     void Press() {}
 };
 
-// Finds the Holder on "Keeper" when it starts.
-class Seeker : public engine::Component {};
+// Linked to the Holder on "Keeper", bound when the scene loads.
+class Seeker : public engine::Component {
+public:
+    engine::Link<Holder> keeper;
+};
 
 const engine::ComponentRegistry& registry() {
     static const engine::ComponentRegistry r = [] {
@@ -46,7 +49,7 @@ const engine::ComponentRegistry& registry() {
             d.field("ding", &Holder::ding).field("player", &Holder::player);
             d.handler("Press", &Holder::Press);
         });
-        reg.add<Seeker>("Seeker", [](engine::Describe<Seeker>& d) { d.needs("Keeper", "Holder"); });
+        reg.add<Seeker>("Seeker", [](engine::Describe<Seeker>& d) { d.link("keeper", &Seeker::keeper, "Keeper"); });
         return reg;
     }();
     return r;
@@ -255,10 +258,10 @@ TEST(SceneLoader, AGameSceneEditedByHandFailsToLoadAndTheTitleStays) {
     };
     const std::vector<Case> cases = {
         {"no item manager", [](json& o) { auto [l, i] = findObject(o, "ItemManager"); l->erase(i); },
-         {"MoveManager", "\"ItemManager\""}},
+         {"\"ItemManager\""}},
         {"the item manager without its component",
          [](json& o) { auto [l, i] = findObject(o, "ItemManager"); (*l)[i].erase("components"); },
-         {"MoveManager", "ItemManager component"}},
+         {"MoveManager", "ItemManager on \"ItemManager\""}},
         {"no button pass manager", [](json& o) { auto [l, i] = findObject(o, "ButtonPassManager"); l->erase(i); },
          {"\"ButtonPassManager\""}},
         {"a panel list of four", [&](json& o) { fields(o, "ItemManager")["Panel1_In"] = {0, 0, 0, 0}; },
