@@ -5,6 +5,11 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 CANVAS = (720, 1280)
 
 
+def sound(clip):
+    """The content file of a recording made by tools/make_sounds.py."""
+    return f"sounds/{clip}.mp3"
+
+
 class Pictures:
     """The picture table of one scene file."""
 
