@@ -20,13 +20,13 @@ const pageErrors = [];
 async function openGame({ reload = false } = {}) {
   if (reload) await page.reload();
   else await page.goto(server.url);
-  await page.evaluate(() => window.escape.firstFrame);
+  await page.evaluate(() => window.EscapeGame.firstFrame);
 }
 
 // Frames the page has run; waits until `count` more have passed.
 async function frames(count) {
-  const start = await page.evaluate(() => window.escape.frames);
-  await page.waitForFunction((n) => window.escape.frames >= n, start + count);
+  const start = await page.evaluate(() => window.EscapeGame.frames);
+  await page.waitForFunction((n) => window.EscapeGame.frames >= n, start + count);
 }
 
 async function screenshot(name) {
@@ -37,7 +37,7 @@ async function screenshot(name) {
 
 // The topmost item of the last drawn frame covering canvas point (x, y), or null.
 async function drawnAt(x, y) {
-  const items = await page.evaluate(() => window.escape.drawList());
+  const items = await page.evaluate(() => window.EscapeGame.drawList());
   const covering = items.filter((d) => d.alpha === 1 && x >= d.clip.x && x < d.clip.x + d.clip.w &&
                                        y >= d.clip.y && y < d.clip.y + d.clip.h);
   return covering.length ? covering[covering.length - 1] : null;
@@ -55,12 +55,12 @@ function assertColour(actual, expected, what) {
 
 // The screenshot pixel at canvas point (x, y).
 async function screenPixel(shot, x, y) {
-  const [px, py] = await page.evaluate(([cx, cy]) => window.escape.canvasToPage(cx, cy), [x, y]);
+  const [px, py] = await page.evaluate(([cx, cy]) => window.EscapeGame.canvasToPage(cx, cy), [x, y]);
   return shot.pixel(px * PHONE.deviceScaleFactor, py * PHONE.deviceScaleFactor);
 }
 
 async function tapCanvas(x, y) {
-  const [px, py] = await page.evaluate(([cx, cy]) => window.escape.canvasToPage(cx, cy), [x, y]);
+  const [px, py] = await page.evaluate(([cx, cy]) => window.EscapeGame.canvasToPage(cx, cy), [x, y]);
   await page.touchscreen.tap(px, py);
 }
 
@@ -99,7 +99,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
 
   it('draws the title letterboxed into the phone screen at the device pixel ratio', async () => {
     await openGame();
-    assert.equal(await page.evaluate(() => window.escape.scene()), 'TitleScene');
+    assert.equal(await page.evaluate(() => window.EscapeGame.scene()), 'TitleScene');
     const layout = await page.evaluate(() => {
       const c = document.getElementById('game');
       const r = c.getBoundingClientRect();
@@ -132,7 +132,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
       const other = await browser.newContext({ ...PHONE, viewport: c.viewport, deviceScaleFactor: c.dpr });
       const p = await other.newPage();
       await p.goto(server.url);
-      await p.evaluate(() => window.escape.firstFrame);
+      await p.evaluate(() => window.EscapeGame.firstFrame);
       const got = await p.evaluate(() => {
         const canvas = document.getElementById('game');
         const r = canvas.getBoundingClientRect();
@@ -148,31 +148,31 @@ describe('the web game on a phone', { concurrency: false }, () => {
   });
 
   it('a tap on new game reaches the game scene, and the tap unlocks sound', async () => {
-    const button = await page.evaluate(() => window.escape.buttonRect('PushNewGame'));
+    const button = await page.evaluate(() => window.EscapeGame.buttonRect('PushNewGame'));
     if (button) {
       const cx = button.canvas.x + button.canvas.w / 2, cy = button.canvas.y + button.canvas.h / 2;
       // The title fades in under a cover; the button takes the touch once the cover is gone.
-      await page.waitForFunction(([x, y, name]) => window.escape.hitAt(x, y) === name, [cx, cy, button.name],
+      await page.waitForFunction(([x, y, name]) => window.EscapeGame.hitAt(x, y) === name, [cx, cy, button.name],
                                  { timeout: 10000 });
       await screenshot('title-ready');
       await tapCanvas(cx, cy);
       await frames(2);
-      assert.ok((await page.evaluate(() => window.escape.audio)).unlocked, 'the first tap unlocks sound');
+      assert.ok((await page.evaluate(() => window.EscapeGame.audio)).unlocked, 'the first tap unlocks sound');
       // New game plays the title's start sound, once the scene gives it a recording.
       const fields = sceneFile('TitleScene').objects.find((o) => o.name === 'TitleManager')
         ?.components?.find((c) => c.type === 'TitleManager')?.fields ?? {};
       if (typeof fields.GAME === 'string' && fields.GAME)
-        await page.waitForFunction(() => window.escape.audio.started > 0, null, { timeout: 5000 });
+        await page.waitForFunction(() => window.EscapeGame.audio.started > 0, null, { timeout: 5000 });
     } else {
       // No new-game button in the title content yet: start the game scene directly.
-      assert.ok(await page.evaluate(() => window.escape.loadScene('GameScene')));
+      assert.ok(await page.evaluate(() => window.EscapeGame.loadScene('GameScene')));
     }
-    await page.waitForFunction(() => window.escape.scene() === 'GameScene', null, { timeout: 15000 });
+    await page.waitForFunction(() => window.EscapeGame.scene() === 'GameScene', null, { timeout: 15000 });
     await frames(5);
   });
 
   it('shows the view panel in the colours of the view it holds', async () => {
-    const panel = await page.evaluate(() => window.escape.objectRect('ViewWindow'));
+    const panel = await page.evaluate(() => window.EscapeGame.objectRect('ViewWindow'));
     assert.ok(panel, 'the game scene has a view panel');
     // A point in the panel away from the view's label and the side buttons.
     const x = panel.canvas.x + panel.canvas.w * 0.3, y = panel.canvas.y + panel.canvas.h * 0.15;
@@ -191,16 +191,16 @@ describe('the web game on a phone', { concurrency: false }, () => {
   });
 
   it('the back button moves between views', async (t) => {
-    const back = await page.evaluate(() => window.escape.button('Back'));
+    const back = await page.evaluate(() => window.EscapeGame.button('Back'));
     if (!back || !back.handlers.length) return t.skip('the game scene has no wired back button yet');
-    const panel = await page.evaluate(() => window.escape.objectRect('ViewWindow'));
+    const panel = await page.evaluate(() => window.EscapeGame.objectRect('ViewWindow'));
     const px = panel.canvas.x + panel.canvas.w * 0.3, py = panel.canvas.y + panel.canvas.h * 0.15;
     const seen = [(await drawnAt(px, py)).picture];
     for (let i = 0; i < 3; ++i) {
-      const r = await page.evaluate(() => window.escape.objectRect('Back'));
+      const r = await page.evaluate(() => window.EscapeGame.objectRect('Back'));
       await tapCanvas(r.canvas.x + r.canvas.w / 2, r.canvas.y + r.canvas.h / 2);
       await page.waitForFunction(([x, y, before]) => {
-        const items = window.escape.drawList().filter((d) => d.alpha === 1 && x >= d.clip.x &&
+        const items = window.EscapeGame.drawList().filter((d) => d.alpha === 1 && x >= d.clip.x &&
           x < d.clip.x + d.clip.w && y >= d.clip.y && y < d.clip.y + d.clip.h);
         return items.length && items[items.length - 1].picture !== before;
       }, [px, py, seen[seen.length - 1]], { timeout: 5000 });
@@ -212,14 +212,14 @@ describe('the web game on a phone', { concurrency: false }, () => {
 
   it('pauses while the page is hidden and leaves the time away out of the game', async () => {
     await setHidden(true);
-    const stopped = await page.evaluate(() => [window.escape.frames, window.escape.time()]);
+    const stopped = await page.evaluate(() => [window.EscapeGame.frames, window.EscapeGame.time()]);
     await page.waitForTimeout(1000);
-    assert.equal(await page.evaluate(() => window.escape.frames), stopped[0], 'no frames while hidden');
-    assert.equal(await page.evaluate(() => window.escape.paused), true);
+    assert.equal(await page.evaluate(() => window.EscapeGame.frames), stopped[0], 'no frames while hidden');
+    assert.equal(await page.evaluate(() => window.EscapeGame.paused), true);
     await setHidden(false);
     await frames(3);
-    assert.equal(await page.evaluate(() => window.escape.paused), false);
-    const away = (await page.evaluate(() => window.escape.time())) - stopped[1];
+    assert.equal(await page.evaluate(() => window.EscapeGame.paused), false);
+    const away = (await page.evaluate(() => window.EscapeGame.time())) - stopped[1];
     assert.ok(away > 0 && away < 0.5, `game time went on by ${away} s over a second hidden`);
   });
 
@@ -228,17 +228,17 @@ describe('the web game on a phone', { concurrency: false }, () => {
     const before = await storedValues();
     assert.ok(before && Object.keys(before).length > 0, 'the game scene wrote its keys to localStorage');
     for (const [key, value] of Object.entries(before))
-      assert.equal(await page.evaluate((k) => window.escape.store(k), key), value, key);
+      assert.equal(await page.evaluate((k) => window.EscapeGame.store(k), key), value, key);
 
     await openGame({ reload: true });
-    assert.equal(await page.evaluate(() => window.escape.scene()), 'TitleScene');
+    assert.equal(await page.evaluate(() => window.EscapeGame.scene()), 'TitleScene');
     const keys = Object.keys(before);
-    const after = await page.evaluate((ks) => ks.map((k) => window.escape.store(k)), keys);
+    const after = await page.evaluate((ks) => ks.map((k) => window.EscapeGame.store(k)), keys);
     assert.deepEqual(Object.fromEntries(keys.map((k, i) => [k, after[i]])), before);
   });
 
   it('a click on the privacy button opens its page in a new tab that cannot reach the game', async (t) => {
-    const button = await page.evaluate(() => window.escape.buttonRect('AAPush_Puraibasi'));
+    const button = await page.evaluate(() => window.EscapeGame.buttonRect('AAPush_Puraibasi'));
     if (!button) return t.skip('the title has no privacy button yet');
     const title = sceneFile('TitleScene');
     const url = JSON.stringify(title).match(/"PrivacyPolicy_Url":\s*"([^"]+)"/)[1];
@@ -252,18 +252,18 @@ describe('the web game on a phone', { concurrency: false }, () => {
     context.on('request', (r) => requested.push(r.url()));
     await context.route('https://**', (route) => route.fulfill({ contentType: 'text/html', body: 'policy' }));
     const cx = button.canvas.x + button.canvas.w / 2, cy = button.canvas.y + button.canvas.h / 2;
-    await page.waitForFunction(([x, y, name]) => window.escape.hitAt(x, y) === name, [cx, cy, button.name],
+    await page.waitForFunction(([x, y, name]) => window.EscapeGame.hitAt(x, y) === name, [cx, cy, button.name],
                                { timeout: 10000 });
     const opened = context.waitForEvent('page');
     // With the mouse this time: a click is a tap too.
-    const [px, py] = await page.evaluate(([x, y]) => window.escape.canvasToPage(x, y), [cx, cy]);
+    const [px, py] = await page.evaluate(([x, y]) => window.EscapeGame.canvasToPage(x, y), [cx, cy]);
     await page.mouse.click(px, py);
     const tab = await opened;
     await tab.waitForLoadState();
     assert.deepEqual(await page.evaluate(() => window.openedWith), [[url, '_blank', 'noopener']]);
     assert.ok(requested.includes(url), `the new tab asked for ${url}`);
     await tab.close();
-    assert.equal(await page.evaluate(() => window.escape.scene()), 'TitleScene');
+    assert.equal(await page.evaluate(() => window.EscapeGame.scene()), 'TitleScene');
   });
 
   it('keeps damaged saved progress aside and plays on from the last good copy', async () => {
@@ -275,13 +275,13 @@ describe('the web game on a phone', { concurrency: false }, () => {
     await openGame({ reload: true });
     const seen = await page.evaluate(() => ({
       aside: localStorage.getItem('escape.progress.damaged'),
-      log: window.escape.log.join('\n'),
+      log: window.EscapeGame.log.join('\n'),
     }));
     assert.equal(seen.aside, damaged);
     assert.match(seen.log, /damaged/);
     const good = JSON.parse(previous).values;
     for (const [key, value] of Object.entries(good))
-      assert.equal(await page.evaluate((k) => window.escape.store(k), key), value, key);
+      assert.equal(await page.evaluate((k) => window.EscapeGame.store(k), key), value, key);
     // The next write-out puts a good value back under the main key.
     await page.waitForFunction((text) => localStorage.getItem('escape.progress') !== text, damaged);
     assert.deepEqual(await storedValues(), good);
