@@ -759,23 +759,23 @@
   // ---------------------------------------------------------------- offline copy and updates
 
   // The service worker keeps this build's files for offline play. A newer build it has fetched
-  // completely waits; it takes over when the game next starts, before anything is played, so a
-  // running game never mixes files of two builds.
+  // completely waits; it takes over when the game next starts: this page then reloads at once,
+  // within its first second, before anything is played. A running game never mixes two builds.
   function registerServiceWorker() {
     if (!('serviceWorker' in navigator) || BUILD.version === 'dev') return;
     navigator.serviceWorker.register('sw.js').catch((e) => log('no offline copy: ' + e.message));
   }
 
   async function takeWaitingUpdate() {
-    if (!('serviceWorker' in navigator)) return false;
+    if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return;
     const registration = await navigator.serviceWorker.getRegistration().catch(() => null);
-    if (!registration || !registration.waiting || !navigator.serviceWorker.controller) return false;
+    if (!registration || !registration.waiting) return;
     navigator.serviceWorker.addEventListener('controllerchange', () => window.location.reload());
+    // (The waiting build can only take over once this page has read what it asked the old one
+    // for, so the page boots meanwhile.)
     registration.waiting.postMessage('take-over');
-    return true;
   }
 
-  takeWaitingUpdate().then((updating) => {
-    if (!updating) boot();
-  }, () => boot());
+  takeWaitingUpdate();
+  boot();
 })();

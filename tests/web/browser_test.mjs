@@ -1,13 +1,19 @@
 // The web game in headless Chromium as a phone: title frame, a tap on new game, the game scene's
-// pixels, pause while hidden, progress across reloads and damaged saved progress.
+// pixels, pause while hidden, progress across reloads and damaged saved progress; installing and
+// offline play, the server's compressed copies and cache rules, the figures on a slow phone, the
+// messages when something fails, the dimmed button, the server's options and the landscape hint.
 // Browser test of the web front end (tests/web). Run by tests/web/run.sh.
 import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 
 import { PHONE, decodePng, launch, serve } from '../../frontends/web/browser_harness.mjs';
+import { GOALS, measureFrames, measureLoad, report } from '../../frontends/web/measure.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = process.env.ESCAPE_WEB_SITE || path.join(root, 'build-web/site');
@@ -78,6 +84,13 @@ async function setHidden(hidden) {
   }, hidden);
 }
 
+// Whether CONTINUE can be pressed, and the alpha it is drawn with (its own picture's).
+async function continueLook() {
+  const button = await page.evaluate(() => window.EscapeGame.button('Continue'));
+  const drawn = (await page.evaluate(() => window.EscapeGame.drawList())).find((d) => d.picture === 'title.continue');
+  return { pressable: button.pressable, alpha: Math.round(drawn.alpha * 100) / 100 };
+}
+
 const storedValues = () => page.evaluate(() => {
   const text = localStorage.getItem('escape.progress');
   return text ? JSON.parse(text).values : null;
@@ -120,6 +133,18 @@ describe('the web game on a phone', { concurrency: false }, () => {
 
     const shot = await screenshot('title');
     assertColour(shot.pixel(195 * 3, 30 * 3), [0, 0, 0], 'letterbox bar');
+  });
+
+  it('draws CONTINUE dimmed while there is no saved game to continue', async () => {
+    const button = await page.evaluate(() => window.EscapeGame.buttonRect('PushNewGame'));
+    const cx = button.canvas.x + button.canvas.w / 2, cy = button.canvas.y + button.canvas.h / 2;
+    await page.waitForFunction(([x, y, name]) => window.EscapeGame.hitAt(x, y) === name, [cx, cy, button.name],
+                               { timeout: 10000 });
+    // Once the opening cover has faded away, for the screenshot.
+    await page.waitForFunction(() => !window.EscapeGame.drawList().some((d) => d.picture === 'title.cover'),
+                               null, { timeout: 10000 });
+    assert.deepEqual(await continueLook(), { pressable: false, alpha: 0.4 });
+    await screenshot('title-continue-dimmed');
   });
 
   it('letterboxes other screens too, capping the pixel ratio at 3', async () => {
@@ -235,6 +260,9 @@ describe('the web game on a phone', { concurrency: false }, () => {
     const keys = Object.keys(before);
     const after = await page.evaluate((ks) => ks.map((k) => window.EscapeGame.store(k)), keys);
     assert.deepEqual(Object.fromEntries(keys.map((k, i) => [k, after[i]])), before);
+    // Now there is a game to continue, and CONTINUE looks it.
+    await frames(2);
+    assert.deepEqual(await continueLook(), { pressable: true, alpha: 1 });
   });
 
   it('a click on the privacy button opens its page in a new tab that cannot reach the game', async (t) => {
@@ -285,6 +313,358 @@ describe('the web game on a phone', { concurrency: false }, () => {
     // The next write-out puts a good value back under the main key.
     await page.waitForFunction((text) => localStorage.getItem('escape.progress') !== text, damaged);
     assert.deepEqual(await storedValues(), good);
+  });
+
+  // ------------------------------------------------------------ installable and offline
+
+  it('is installable: a valid manifest, our icons at their sizes, a service worker in control', async () => {
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60000 });
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    // (The test's browser profile is a private one, which Chromium never installs from.)
+    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), [],
+                     'Chromium finds nothing in the page that stops installing');
+    const { errors } = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(errors, []);
+
+    const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+    assert.equal(manifest.display, 'standalone');
+    assert.equal(manifest.orientation, 'portrait');
+    assert.ok(manifest.name && manifest.short_name && manifest.start_url);
+    const appleIcon = await page.evaluate(() => document.querySelector('link[rel=apple-touch-icon]').href);
+    const icons = [...manifest.icons, { src: appleIcon, sizes: '180x180', purpose: 'apple-touch-icon' }];
+    for (const purpose of ['any', 'maskable', 'apple-touch-icon'])
+      assert.ok(icons.some((i) => i.purpose === purpose), `an icon for ${purpose}`);
+    assert.ok(icons.some((i) => i.sizes === '192x192') && icons.some((i) => i.sizes === '512x512'));
+    for (const icon of icons) {
+      const bytes = await page.evaluate((src) => fetch(src).then((r) => r.arrayBuffer())
+        .then((b) => [...new Uint8Array(b)]), icon.src);
+      const png = decodePng(Buffer.from(bytes));
+      assert.equal(`${png.width}x${png.height}`, icon.sizes, icon.src);
+      // A maskable icon is cropped by the phone: its corners must be painted, not transparent.
+      assert.ok(png.pixel(1, 1).some((v) => v > 0), `${icon.src} fills its corners`);
+    }
+  });
+
+  it('after a first visit, a reload without network starts and plays from the offline copy', async () => {
+    await page.waitForFunction(() => window.EscapeGame.settled, null, { timeout: 60000 });
+    await context.setOffline(true);
+    try {
+      await openGame({ reload: true });
+      assert.equal(await page.evaluate(() => window.EscapeGame.scene()), 'TitleScene');
+      const sound = await page.evaluate(() => fetch('content/sounds/start.mp3').then((r) => [r.ok, r.headers.get('Content-Type')]));
+      assert.deepEqual(sound, [true, 'audio/mpeg'], 'the sounds are kept too');
+      assert.equal(await page.evaluate(() => window.EscapeGame.failure), '');
+    } finally {
+      await context.setOffline(false);
+    }
+  });
+
+  it('a new build is taken whole at the next start, never mixed with the old one', async () => {
+    // A copy of the site on its own server, so that it can be deployed anew.
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-deploy-'));
+    fs.cpSync(site, copy, { recursive: true });
+    const other = await serve(copy);
+    const c = await browser.newContext(PHONE);
+    try {
+      const p = await c.newPage();
+      await p.goto(other.url);
+      await p.waitForFunction(() => navigator.serviceWorker.controller !== null && window.EscapeGame.settled,
+                              null, { timeout: 60000 });
+      const oldBuild = await p.evaluate(() => window.EscapeGame.build);
+      const click = path.join(copy, 'content/sounds/click.mp3');
+      const oldBytes = fs.readFileSync(click).length;
+      // The next build: one sound longer. site.py makes a new version of the copy.
+      fs.appendFileSync(click, fs.readFileSync(click));
+      execFileSync('python3', [path.join(root, 'frontends/web/site.py'), copy], { stdio: 'ignore' });
+
+      // The open game finds the new build and downloads it, but goes on with its own files.
+      const waiting = await p.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        for (let i = 0; i < 150 && !registration.waiting; ++i) await new Promise((r) => setTimeout(r, 200));
+        return !!registration.waiting;
+      });
+      assert.ok(waiting, 'the new build was downloaded whole and waits');
+      const size = () => p.evaluate(() => fetch('content/sounds/click.mp3').then((r) => r.arrayBuffer()).then((b) => b.byteLength));
+      assert.equal(await size(), oldBytes, 'a running game keeps its build');
+      assert.equal(await p.evaluate(() => window.EscapeGame.build), oldBuild);
+
+      // The next start takes the new build, and the old one's files are gone.
+      await p.reload();
+      await p.waitForFunction((before) => window.EscapeGame && window.EscapeGame.build !== before, oldBuild,
+                              { timeout: 30000 });
+      await p.evaluate(() => window.EscapeGame.firstFrame);
+      assert.equal(await size(), oldBytes * 2);
+      const caches = await p.evaluate(() => caches.keys());
+      assert.deepEqual(caches, ['escape-' + await p.evaluate(() => window.EscapeGame.build)]);
+    } finally {
+      await c.close();
+      other.close();
+      fs.rmSync(copy, { recursive: true, force: true });
+    }
+  });
+
+  // ------------------------------------------------------------ small and quick
+
+  it('serves the precompressed copies, with cache rules to match the versioned addresses', async () => {
+    const build = await page.evaluate(() => window.EscapeGame.build);
+    const get = (file, headers = {}) => fetch(server.url + file, { headers });
+    const wasm = fs.readFileSync(path.join(site, 'escape_engine.wasm'));
+    const cases = [
+      { accept: 'gzip, deflate, br', encoding: 'br', decode: zlib.brotliDecompressSync },
+      { accept: 'gzip', encoding: 'gzip', decode: zlib.gunzipSync },
+      { accept: 'identity', encoding: null, decode: (b) => b },
+    ];
+    for (const c of cases) {
+      // Node's fetch would undo the encoding itself: ask with the low-level request instead.
+      const res = await new Promise((resolve, reject) => {
+        import('node:http').then(({ get: httpGet }) => httpGet(`${server.url}escape_engine.wasm?v=${build}`,
+          { headers: { 'Accept-Encoding': c.accept } }, (r) => {
+            const chunks = [];
+            r.on('data', (d) => chunks.push(d));
+            r.on('end', () => resolve({ headers: r.headers, body: Buffer.concat(chunks) }));
+          }).on('error', reject));
+      });
+      assert.equal(res.headers['content-encoding'], c.encoding ?? undefined, c.accept);
+      assert.equal(res.headers['content-type'], 'application/wasm');
+      assert.equal(res.headers.vary, 'Accept-Encoding');
+      assert.match(res.headers['cache-control'], /immutable/, 'a versioned address never changes');
+      assert.ok(c.decode(res.body).equals(wasm), `${c.accept}: the copy holds the same bytes`);
+    }
+    const pageRes = await get('');
+    assert.equal(pageRes.headers.get('cache-control'), 'no-cache', 'the page itself is checked each time');
+    const again = await get('', { 'If-None-Match': pageRes.headers.get('etag') });
+    assert.equal(again.status, 304, 'and costs nothing when unchanged');
+    for (const [file, type] of [['sw.js', 'text/javascript'], ['manifest.webmanifest', 'application/manifest+json'],
+                                ['content/sounds/click.mp3', 'audio/mpeg']])
+      assert.match((await get(file)).headers.get('content-type'), new RegExp('^' + type.replace('+', '\\+')), file);
+    assert.equal((await get('.work/pack/sounds.txt')).status, 404, 'the build\'s work files are not served');
+  });
+
+  it('the whole game, every picture and sound, is under 1 MB compressed; sounds are MP3', () => {
+    const kept = JSON.parse(/const BUILD = (.*);$/m.exec(fs.readFileSync(path.join(site, 'sw.js'), 'utf8'))[1]).files;
+    let total = 0;
+    for (const file of [...Object.keys(kept), 'sw.js']) {
+      const sizes = ['', '.br', '.gz'].map((s) => path.join(site, file + s)).filter((f) => fs.existsSync(f))
+        .map((f) => fs.statSync(f).size);
+      total += Math.min(...sizes);
+    }
+    console.log(`whole game on the wire: ${(total / 1024).toFixed(1)} KiB in ${Object.keys(kept).length + 1} files`);
+    assert.ok(total < 1024 * 1024, `${total} bytes`);
+    const sounds = Object.keys(kept).filter((f) => f.startsWith('content/sounds/'));
+    assert.ok(sounds.length > 0 && sounds.every((f) => f.endsWith('.mp3')), sounds.join(' '));
+  });
+
+  it('on a slow phone: the title under the byte budget, sounds only after its first frame; figures printed', async () => {
+    const load = await measureLoad(browser, server.url, 1);
+    const frameFigures = await measureFrames(browser, server.url);
+    report(load, frameFigures);
+    // Bytes do not depend on the machine's speed: held to the goal. The times are printed above.
+    assert.ok(load.median.bytes < GOALS.titleBytes, `${load.median.bytes} bytes before the first frame`);
+    const early = load.median.files.map(([file]) => file);
+    assert.ok(!early.some((f) => f.includes('/sounds/')), `no sound before the first frame: ${early.join(' ')}`);
+
+    // After it, the title's own sounds come first.
+    const c = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    const p = await c.newPage();
+    const order = [];
+    p.on('request', (r) => { if (r.url().includes('/sounds/')) order.push(new URL(r.url()).pathname); });
+    await p.goto(server.url);
+    await p.waitForFunction(() => window.EscapeGame.settled, null, { timeout: 60000 });
+    await c.close();
+    const title = sceneFile('TitleScene').objects.find((o) => o.name === 'TitleManager').components[0].fields;
+    const titleSounds = [title.GAME, title.push2].filter(Boolean).map((f) => '/content/' + f);
+    assert.deepEqual(order.slice(0, titleSounds.length).sort(), titleSounds.sort(), order.join(' '));
+    assert.equal(new Set(order).size, order.length, 'each sound fetched once');
+  });
+
+  // ------------------------------------------------------------ kind failures
+
+  it('says in plain words when the game cannot load, and its button tries again', async () => {
+    const downloadFailed = 'The game could not be downloaded';
+    const cases = [
+      { what: 'the engine code is missing', fail: /escape_engine\.wasm/, status: 404, title: downloadFailed },
+      { what: 'the content pack does not arrive', fail: /escape_engine\.data/, abort: true, title: downloadFailed },
+      { what: 'the engine script is missing', fail: /escape_engine\.js/, status: 404, title: downloadFailed },
+      { what: 'the browser has no WebAssembly', noWasm: true, title: 'This browser cannot run the game' },
+    ];
+    for (const c of cases) {
+      const ctx = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+      const p = await ctx.newPage();
+      const errors = [];
+      p.on('pageerror', (e) => errors.push(e.message));
+      if (c.noWasm) await p.addInitScript(() => { delete window.WebAssembly; });
+      if (c.fail) {
+        await p.route(c.fail, (route) => (c.abort ? route.abort('failed')
+          : route.fulfill({ status: c.status, body: 'not here' })));
+      }
+      await p.goto(server.url);
+      await p.waitForSelector('#failure:not([hidden])', { timeout: 15000 });
+      const shown = await p.evaluate(() => ({
+        title: document.querySelector('#failure h1').textContent,
+        text: document.body.innerText,
+        loading: !document.getElementById('loading').hidden,
+      }));
+      assert.equal(shown.title, c.title, c.what);
+      assert.doesNotMatch(shown.text, /Aborted|wasm|undefined|Error/, `${c.what}: no developer text on screen`);
+      assert.equal(shown.loading, false, `${c.what}: the loading bar gives way to the message`);
+      if (!c.noWasm) fs.mkdirSync(shots, { recursive: true });
+      await p.screenshot({ path: path.join(shots, 'failure-' + c.what.replace(/\W+/g, '-') + '.png') });
+      // Once the file is there again, the button brings the game.
+      if (c.fail) {
+        await p.unroute(c.fail);
+        await p.click('#failure button');
+        await p.evaluate(() => window.EscapeGame.firstFrame);
+        assert.equal(await p.evaluate(() => window.EscapeGame.scene()), 'TitleScene', c.what);
+      }
+      assert.deepEqual(errors, [], c.what);
+      await ctx.close();
+    }
+  });
+
+  it('without JavaScript, says that the game needs it instead of loading for ever', async () => {
+    const ctx = await browser.newContext({ ...PHONE, javaScriptEnabled: false });
+    const p = await ctx.newPage();
+    await p.goto(server.url);
+    assert.match(await p.locator('#noscript').innerText(), /needs\s+JavaScript/);
+    assert.equal(await p.locator('#loading').isVisible(), false);
+    await ctx.close();
+  });
+
+  it('shows a loading bar that fills while the engine downloads', async () => {
+    const ctx = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    const p = await ctx.newPage();
+    const cdp = await ctx.newCDPSession(p);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 50, downloadThroughput: 400 * 1024,
+                                                           uploadThroughput: 400 * 1024 });
+    await p.addInitScript(() => {
+      window.barWidths = [];
+      new MutationObserver(() => {
+        const fill = document.querySelector('#loading .fill');
+        if (fill && fill.style.width) window.barWidths.push(parseFloat(fill.style.width));
+      }).observe(document, { subtree: true, attributes: true, attributeFilter: ['style'] });
+    });
+    await p.goto(server.url);
+    await p.evaluate(() => window.EscapeGame.firstFrame);
+    const widths = await p.evaluate(() => window.barWidths);
+    assert.ok(widths.some((w) => w > 5 && w < 95), `the bar moved through ${widths.join(' ')}`);
+    assert.ok(Math.max(...widths) > 99, 'and filled');
+    assert.equal(await p.locator('#loading').isVisible(), false, 'and went away with the first frame');
+    await ctx.close();
+  });
+
+  it('tells the player when progress cannot be saved, and tries again less and less often', async () => {
+    const ctx = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    const p = await ctx.newPage();
+    // A storage that is full: every save of the progress is refused until the test frees it.
+    await p.addInitScript(() => {
+      const setItem = Storage.prototype.setItem;
+      window.saveTries = 0;
+      window.storageFull = true;
+      Storage.prototype.setItem = function (key, value) {
+        if (key === 'escape.progress') {
+          ++window.saveTries;
+          if (window.storageFull) throw new DOMException('full', 'QuotaExceededError');
+        }
+        return setItem.call(this, key, value);
+      };
+    });
+    await p.goto(server.url);
+    await p.evaluate(() => window.EscapeGame.firstFrame);
+    const button = await p.evaluate(() => window.EscapeGame.buttonRect('PushNewGame'));
+    const cx = button.canvas.x + button.canvas.w / 2, cy = button.canvas.y + button.canvas.h / 2;
+    await p.waitForFunction(([x, y, name]) => window.EscapeGame.hitAt(x, y) === name, [cx, cy, button.name],
+                            { timeout: 10000 });
+    await p.touchscreen.tap(button.page.x + button.page.w / 2, button.page.y + button.page.h / 2);
+    await p.waitForSelector('#notice:not([hidden])', { timeout: 10000 });
+    assert.match(await p.locator('#notice').innerText(), /progress cannot be saved/);
+    fs.mkdirSync(shots, { recursive: true });
+    await p.screenshot({ path: path.join(shots, 'save-refused.png') });
+    const firstTry = await p.evaluate(() => performance.now());
+    await p.waitForTimeout(4000);
+    const tries = await p.evaluate(() => window.saveTries);
+    assert.ok(tries >= 2 && tries <= 4, `${tries} tries in the first 4 s (tries back off: 1 s, 2 s, 4 s...)`);
+    // Space again: the next try saves, and the notice goes.
+    await p.evaluate(() => { window.storageFull = false; });
+    await p.waitForSelector('#notice', { state: 'hidden', timeout: 20000 });
+    assert.ok(await p.evaluate(() => localStorage.getItem('escape.progress') !== null));
+    assert.ok(firstTry > 0);
+    await ctx.close();
+  });
+
+  // ------------------------------------------------------------ the server and the page's name
+
+  it('serve.py explains a busy port in one line, and can answer the local network', async () => {
+    const port = new URL(server.url).port;
+    const script = path.join(root, 'frontends/web/serve.py');
+    let busy;
+    try {
+      execFileSync('python3', [script, '--port', port, '--directory', site], { stdio: 'pipe', encoding: 'utf8' });
+    } catch (e) {
+      busy = e;
+    }
+    assert.ok(busy, 'a second server on the same port stops');
+    assert.equal(busy.status, 1);
+    const said = busy.stderr.trim().split('\n');
+    assert.equal(said.length, 1, busy.stderr);
+    assert.match(said[0], new RegExp(`port ${port} is already in use`));
+
+    const lan = spawn('python3', [script, '--port', '0', '--lan', '--directory', site], { stdio: ['ignore', 'pipe', 'pipe'] });
+    try {
+      let out = '';
+      await new Promise((resolve, reject) => {
+        lan.stdout.on('data', (d) => {
+          out += d;
+          if (/open http:\/\/[\d.]+:\d+\/|no local network found/.test(out)) resolve();
+        });
+        lan.on('exit', (code) => reject(new Error('serve.py stopped: ' + code)));
+      });
+      const local = /localhost:(\d+)/.exec(out)[1];
+      const phone = /open (http:\/\/[\d.]+:\d+\/)/.exec(out);
+      assert.equal((await fetch(`http://127.0.0.1:${local}/`)).status, 200);
+      if (phone) assert.equal((await fetch(phone[1])).status, 200, `the address for the phone answers: ${phone[1]}`);
+      else console.log('no local network on this machine: only the message was checked');
+    } finally {
+      lan.kill();
+    }
+  });
+
+  it('keeps its globals under one name and leaves the browser\'s own escape() alone', async () => {
+    // The same kind of page from the same server, without the game's script.
+    const blank = await context.newPage();
+    await blank.goto(server.url + 'manifest.webmanifest');
+    const builtIn = new Set(await blank.evaluate(() => Object.getOwnPropertyNames(window)));
+    await blank.close();
+    const ours = await page.evaluate(() => Object.getOwnPropertyNames(window));
+    assert.deepEqual(ours.filter((name) => !builtIn.has(name)), ['EscapeGame']);
+    assert.equal(await page.evaluate(() => escape('a b')), 'a%20b');
+  });
+
+  // ------------------------------------------------------------ landscape
+
+  it('on a phone held sideways, asks for it upright over the letterboxed game', async () => {
+    const cases = [
+      { what: 'phone on its side', options: { ...PHONE, viewport: { width: 844, height: 390 } }, hint: true },
+      { what: 'phone upright', options: PHONE, hint: false },
+      { what: 'desktop window', options: { viewport: { width: 1200, height: 800 } }, hint: false },
+    ];
+    for (const c of cases) {
+      const ctx = await browser.newContext({ ...c.options, serviceWorkers: 'block' });
+      const p = await ctx.newPage();
+      await p.goto(server.url);
+      await p.evaluate(() => window.EscapeGame.firstFrame);
+      assert.equal(await p.locator('#turn').isVisible(), c.hint, c.what);
+      if (c.hint) {
+        assert.match(await p.locator('#turn').innerText(), /Turn your phone upright/);
+        const box = await p.locator('#turn').boundingBox();
+        assert.deepEqual([box.width, box.height], [844, 390], 'the hint covers the screen');
+        fs.mkdirSync(shots, { recursive: true });
+        await p.screenshot({ path: path.join(shots, 'landscape-hint.png') });
+      }
+      await ctx.close();
+    }
   });
 
   it('ran without page errors', () => {
