@@ -77,7 +77,7 @@
       let p = this.buffers.get(file);
       if (p) return p;
       const ac = this.context();
-      p = !ac ? Promise.resolve(null) : fetch('content/' + file)
+      p = !ac ? Promise.resolve(null) : fetch(versioned('content/' + file))
         .then((r) => (r.ok ? r.arrayBuffer() : null))
         .then((data) => data && new Promise((resolve, reject) => ac.decodeAudioData(data, resolve, reject)))
         .catch(() => null);
