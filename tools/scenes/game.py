@@ -1,35 +1,22 @@
 """The game scene: the seven managers, the picture panel with a cell per view, the navigation
 panel, the covers and the hint pages."""
 import json
-import re
 
-from .common import CANVAS, ROOT, Pictures, sound
+from .common import CANVAS, ROOT, Pictures, built_handlers, game_tables, sound
 
 WINDOW = {"pos": [0, 240], "size": [700, 600]}  # the view window on the canvas (centre, size)
 ROW_FILLS = ["#d9c7a7", "#c9d6b8", "#b8c9d6", "#d6b8c9", "#d6d0b8", "#bfb8d6", "#b8d6cf"]
 
 
 def view_grid():
-    """[(name, column, row)] from the table in views/view_atlas.cpp."""
-    source = (ROOT / "views" / "view_atlas.cpp").read_text()
-    block = source[source.index("kGrid[kColumns][kRows] = {"):]
-    block = block[: block.index("};")]
-    cells = []
-    for column, row_text in enumerate(re.findall(r"\{([^{}]*)\}", block), start=1):
-        for row, name in enumerate(re.findall(r'"([^"]*)"', row_text)):
-            if name:
-                cells.append((name, column, row))
-    return cells
+    """[(name, column, row)] of every view, as the game exports its atlas."""
+    return [(v["name"], v["column"], v["row"]) for v in game_tables()["views"]]
 
 
 def cell_offset(column, row):
     """Where cell (row, column) sits on the panel: the opposite of the panel position showing it."""
     return [700 * column, -(0 if row == 0 else 116 + 600 * row)]
 
-
-# Handlers that exist in the game so far: a control of the house design enters the scene once
-# every handler it calls is here (the design data keeps the others waiting).
-BUILT_HANDLERS = {"MoveManager.All", "ItemManager.All", "ReviewManager.PushButtonReview_0"}
 
 # Colours of the stand-in pictures by what the object is.
 KIND_FILLS = {"pickup": "#f2d36b", "flag": "#8fc3e8", "hotspot": "#d8c8b0", "puzzle": "#c9a0dc", "nav": "#8a7a60"}
@@ -47,7 +34,7 @@ def design_object(control, placeholder):
            "picture": placeholder("house." + control["object"], control["label"][:24],
                                   KIND_FILLS[control["kind"]], (w, h))}
     calls = control.get("calls") or []
-    if calls and all(call in BUILT_HANDLERS for call in calls):
+    if calls and all(call in built_handlers() for call in calls):
         obj["button"] = calls
     else:
         obj["touch"] = False  # its handlers are still to come: let touches reach what lies beneath
@@ -69,7 +56,8 @@ def place_design(cells, placeholder):
         placed = {}
         for control in view["controls"]:
             calls = control.get("calls") or []
-            wanted = control["kind"] in ("pickup", "flag") or (calls and all(c in BUILT_HANDLERS for c in calls))
+            # A control enters the scene once the game has every handler it calls.
+            wanted = control["kind"] in ("pickup", "flag") or (calls and all(c in built_handlers() for c in calls))
             if not wanted:
                 continue
             obj = design_object(control, placeholder)
