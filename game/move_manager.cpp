@@ -8,6 +8,7 @@
 #include "inventory/item_manager.h"
 #include "locks/button_pass_manager.h"
 #include "platform/engine.h"
+#include "sequences/frames.h"
 
 namespace game {
 
@@ -70,7 +71,8 @@ void MoveManager::describe(engine::Describe<MoveManager>& d) {
     d.field("Make_In", &M::Make_In).field("Make_Sp", &M::Make_Sp);
 
     d.handler("All", &M::All);
-    d.step("Display", &M::Display).step("GAMESCENE", &M::GAMESCENE).step("LIGHT_1", &M::LIGHT_1);
+    describeSequences(d);
+    d.step("Display", &M::Display).step("GAMESCENE", &M::GAMESCENE);
 }
 
 void MoveManager::start() {

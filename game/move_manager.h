@@ -93,6 +93,7 @@ public:
     engine::Object* Yazi2_Go = nullptr;
     int Make_In = 0;
     engine::PictureList Make_Sp;
+    std::string StorePage_Url;  // the game's store page, a scene setting
 
     // Public handlers.
     void All();

@@ -3,6 +3,7 @@ panel, the covers and the hint pages."""
 import json
 
 from .common import CANVAS, ROOT, Pictures, built_handlers, game_tables, sound
+from .sequences import sequence_content
 
 WINDOW = {"pos": [0, 240], "size": [700, 600]}  # the view window on the canvas (centre, size)
 ROW_FILLS = ["#d9c7a7", "#c9d6b8", "#b8c9d6", "#d6b8c9", "#d6d0b8", "#bfb8d6", "#b8d6cf"]
@@ -109,6 +110,8 @@ def game_scene():
         ("Zabuton_Oto", "cushion"), ("Husuma_Oto", "wood"), ("Kisimi_Oto", "creak"), ("Hineri_Oto", "twist"),
         ("door_Oto", "door")]})
     place_design(cells, placeholder)
+    sequence_fields, sequence_objects = sequence_content(cells, pictures, house_design())
+    move_fields.update(sequence_fields)
 
     hud = {c["object"]: c for v in house_design()["views"] if v["name"] == "HUD" for c in v["controls"]}
 
@@ -145,6 +148,7 @@ def game_scene():
         ]),
     ]
     objects[-1]["picture"] = hint_pages[0]
+    objects += sequence_objects
     return {"scene": "GameScene", "canvas": list(CANVAS), "start_order": ["ItemManager", "MoveManager"],
             "pictures": pictures.table, "objects": objects}
 
