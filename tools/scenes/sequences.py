@@ -116,5 +116,5 @@ def _end_panel(hud, pictures):
         cx, cy, w, h = control["rect"]
         buttons.append({"name": name, "pos": [cx, cy], "size": [w, h], "button": control["calls"],
                         "picture": pictures.placeholder(f"ending.{name}", text, "#d8c8b0", (w, h))})
-    return {"name": "OPENURL_Gamen2", "pos": [0, 0], "size": [440, 420], "active": False,
-            "picture": pictures.placeholder("ending.panel", "", "#f0ead8", (440, 420)), "children": buttons}
+    # No picture of its own: the clear screen behind it is the panel's face.
+    return {"name": "OPENURL_Gamen2", "pos": [0, 0], "size": [440, 420], "active": False, "children": buttons}
