@@ -9,13 +9,9 @@
 #include "game/move_manager.h"
 #include "inventory/item_manager.h"
 #include "platform/engine.h"
+#include "views/navigation.h"
 
 namespace game {
-
-// The darkest step of the door fade: the view beyond the door on screen, then Display. The
-// house's door table (views/) defines it; until the doors are built the view stays as it is.
-void passDoor(MoveManager& move);
-[[gnu::weak]] void passDoor(MoveManager& move) { move.Display(); }
 
 namespace {
 
