@@ -100,6 +100,30 @@ TEST_F(SequenceTest, AFadeDarkensOverThirteenFramesShowsTheViewAtTheDarkestAndCl
     }
 }
 
+TEST_F(SequenceTest, ADoorFadeSwitchesToTheFarSideOnlyAtItsDarkestFrame) {
+    struct Case {
+        const char* from;
+        const char* to;
+    };
+    for (const Case& c : {Case{"SDOOR", "SAUNA"}, Case{"SAUNA", "SDOOR"}, Case{"HURO", "HIDARI"},
+                          Case{"MIGI2", "GORAKU"}, Case{"BIRIPASSOPEN", "HIDARI"}}) {
+        SCOPED_TRACE(c.from);
+        SetUp();
+        m().wallNo = c.from;
+        press("AAAFADE_0");
+        int pictureAtSwitch = -1;
+        bool uncovered = false;
+        run(0.6, 0.001, [&] {
+            if (pictureAtSwitch < 0 && m().wallNo == c.to) pictureAtSwitch = pictureOf(m().Fade_Go, m().Fade_Sp);
+            if (m().NoBack2_In == 1) uncovered |= !shown("No_Back");
+        });
+        EXPECT_EQ(pictureAtSwitch, 13);
+        EXPECT_FALSE(uncovered);
+        EXPECT_EQ(m().move->localPosition(), panelFor(c.to));
+        EXPECT_FALSE(shown("No_Back"));
+    }
+}
+
 TEST_F(SequenceTest, AFadeOnAViewWithoutADoorShowsThatSameViewAgain) {
     m().wallNo = "TUKUE";
     press("AAAFADE_0");
