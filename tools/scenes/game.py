@@ -3,6 +3,7 @@ panel, the covers and the hint pages."""
 import json
 
 from .common import CANVAS, ROOT, Pictures, built_handlers, game_tables
+from .locks import lock_content
 
 WINDOW = {"pos": [0, 240], "size": [700, 600]}  # the view window on the canvas (centre, size)
 ROW_FILLS = ["#d9c7a7", "#c9d6b8", "#b8c9d6", "#d6b8c9", "#d6d0b8", "#bfb8d6", "#b8d6cf"]
@@ -109,6 +110,7 @@ def game_scene():
         ("Zabuton_Oto", "cushion"), ("Husuma_Oto", "wood"), ("Kisimi_Oto", "creak"), ("Hineri_Oto", "twist"),
         ("door_Oto", "door")]})
     place_design(cells, placeholder)
+    lock_fields = lock_content(cells, pictures, house_design())
 
     hud = {c["object"]: c for v in house_design()["views"] if v["name"] == "HUD" for c in v["controls"]}
 
@@ -123,7 +125,7 @@ def game_scene():
          "picture": placeholder("ui.Background", "", "#2e2a24", CANVAS)},
         manager("MoveManager", move_fields),
         manager("ItemManager"),
-        manager("ButtonPassManager"),
+        manager("ButtonPassManager", lock_fields),
         manager("AdmobReward", {"Android_Reward": "rewarded-hints"}),
         manager("AdmobReward2", {"Android_Reward": "rewarded-bonus"}),
         manager("ReviewManager"),
