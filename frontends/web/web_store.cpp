@@ -40,9 +40,12 @@ bool LocalStorageStore::decode(const std::string& text, engine::StoreValues& out
     if (format == doc.end() || values == doc.end() || check == doc.end()) return false;
     if (!format->is_number_integer() || format->get<std::int64_t>() != kFormat) return false;
     if (!values->is_object() || !check->is_number_unsigned()) return false;
+    if (values->size() > engine::ProgressStore::kMaxKeys) return false;
     engine::StoreValues read;
     for (auto& [key, value] : values->items()) {
-        if (key.empty() || !value.is_number_integer()) return false;
+        // Only keys the store takes in: the same rule as the desktop's file.
+        if (!engine::ProgressStore::validKey(key) || !value.is_number_integer()) return false;
+        if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(INT32_MAX)) return false;
         std::int64_t v = value.get<std::int64_t>();
         if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
             return false;

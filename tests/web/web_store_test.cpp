@@ -85,6 +85,9 @@ TEST(WebStoreFormat, RejectsAnythingThatFailsTheCheck) {
         {"value a text", checked(R"({"KEY_A":"1"})")},
         {"value out of range", checked(R"({"KEY_A":2147483648})")},
         {"empty key", checked(R"({"":1})")},
+        {"a key the store refuses", checked(R"({"K-1":1})")},
+        {"a key of other letters", checked("{\"K\u00c9Y\":1}")},
+        {"value beyond the widest signed number", checked(R"({"KEY_A":18446744073709551615})")},
     };
     engine::StoreValues control;
     ASSERT_TRUE(LocalStorageStore::decode(checked(R"({"KEY_A":1})"), control)) << "the cases' own texts are sound";
@@ -199,6 +202,20 @@ TEST(WebStoreWrites, RefusedWriteIsReportedOnceAndRetried) {
     engine::StoreValues saved;
     ASSERT_TRUE(LocalStorageStore::decode(f.area.items[LocalStorageStore::kKey], saved));
     EXPECT_EQ(saved, (engine::StoreValues{{"KEY_T1OPEN", 1}}));
+}
+
+// A key that the reader would refuse never gets in, so the stored value always reads back.
+TEST(WebStoreLoad, AKeyTheReaderRefusesIsRefusedOnTheWayIn) {
+    Fixture f;
+    LocalStorageStore store(f.area, f.logFn());
+    store.set("KEY_A", 1);
+    for (const std::string& key : std::vector<std::string>{"K-1", "A=B", "KEY.X", "K\xc3\x89Y", "K\xff", "", std::string(257, 'K')})
+        EXPECT_THROW(store.set(key, 1), std::invalid_argument) << key;
+    store.set(std::string(256, 'K'), 2);
+    store.flush();
+    engine::StoreValues back;
+    ASSERT_TRUE(LocalStorageStore::decode(f.area.items[LocalStorageStore::kKey], back));
+    EXPECT_EQ(back, (engine::StoreValues{{"KEY_A", 1}, {std::string(256, 'K'), 2}}));
 }
 
 }  // namespace
