@@ -19,11 +19,11 @@ ButtonPassManager::ButtonPassManager() {
     // List lengths that cover every entry the puzzles use; the scene's lists replace them.
     Candle_Go.assign(6, nullptr);
     Candle_In.assign(6, 0);
-    for (auto& list : Tentou_In) list.assign(6, 0);
-    for (auto& list : Tentou_Go) list.assign(6, nullptr);
-    for (auto& list : Osikomi_In) list.assign(6, 0);
-    for (auto& list : Osikomi_Go) list.assign(6, nullptr);
-    for (auto& list : Tika_Go) list.assign(6, nullptr);
+    // Objects: one per button. States: six entries each, read whole by the targets and releases.
+    constexpr std::size_t kTentouButtons[4] = {5, 6, 6, 6}, kOsikomiButtons[2] = {5, 4}, kTikaButtons[4] = {4, 2, 3, 6};
+    for (std::size_t p = 0; p < 4; ++p) Tentou_Go[p].assign(kTentouButtons[p], nullptr), Tentou_In[p].assign(6, 0);
+    for (std::size_t p = 0; p < 2; ++p) Osikomi_Go[p].assign(kOsikomiButtons[p], nullptr), Osikomi_In[p].assign(6, 0);
+    for (std::size_t p = 0; p < 4; ++p) Tika_Go[p].assign(kTikaButtons[p], nullptr);
 }
 
 void ButtonPassManager::describe(engine::Describe<ButtonPassManager>& d) {

@@ -59,6 +59,7 @@ def lock_content(cells, pictures, design):
         faces = puzzle.dial_faces()
         face_pictures = [pictures.placeholder(f"dial.{set_name}.{i}", face.upper(), DIAL[i % len(DIAL)], (120, 160))
                          for i, face in enumerate(faces)]
+        values[f"{set_name}_Go"] = [c["object"] for _, c in sorted(puzzle.controls.items())]
         for k, control in sorted(puzzle.controls.items()):
             shared = f"{set_name}_Sp"
             own = f"{set_name}_{k}_Sp"
