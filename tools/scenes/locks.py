@@ -2,6 +2,7 @@
 pictures, the flames, lamps and pressed-in buttons the puzzles show and hide, the clue cards of
 the views that teach an answer, and the ButtonPassManager fields that name them all."""
 import re
+import textwrap
 
 from .common import game_tables
 from .lock_design import lock_puzzles
@@ -57,7 +58,8 @@ def lock_content(cells, pictures, design):
             continue
         set_name = puzzle.kind.split()[-1]
         faces = puzzle.dial_faces()
-        face_pictures = [pictures.placeholder(f"dial.{set_name}.{i}", face.upper(), DIAL[i % len(DIAL)], (120, 160))
+        size = tuple(next(iter(puzzle.controls.values()))["rect"][2:])
+        face_pictures = [pictures.placeholder(f"dial.{set_name}.{i}", face.upper(), DIAL[i % len(DIAL)], size)
                          for i, face in enumerate(faces)]
         values[f"{set_name}_Go"] = [c["object"] for _, c in sorted(puzzle.controls.items())]
         for k, control in sorted(puzzle.controls.items()):
@@ -74,10 +76,12 @@ def lock_content(cells, pictures, design):
         if not m:
             continue
         names = [n.upper() for n in puzzle.button_names()]
+        image = next(c for c in puzzle.view["controls"] if c["object"] == f"Button{m.group(1)}_Go")
         rest = "  ".join(names)
         down = ["  ".join(f"[{n}]" if i == k else n.lower() for i, n in enumerate(names)) for k in range(len(names))]
-        values[f"Button{m.group(1)}_Sp"] = [pictures.placeholder(f"pass{m.group(1)}.{i}", text, LIT if i else "#c8b890")
-                                            for i, text in enumerate([rest] + down)]
+        values[f"Button{m.group(1)}_Sp"] = [
+            pictures.placeholder(f"pass{m.group(1)}.{i}", text, LIT if i else "#c8b890", tuple(image["rect"][2:]))
+            for i, text in enumerate([rest] + down)]
 
     # What the puzzles show and hide, where the design puts it; drawn over the controls, which
     # still take the touch beneath them.
@@ -121,7 +125,7 @@ def _clue_cards(by_view, pictures, design):
             cell = by_view.get(name)
             if cell is None:
                 continue  # a clue on an item: its close-up shows it
-            lines = views[name]["shows"].split("; ")
+            lines = [line for part in views[name]["shows"].split("; ") for line in textwrap.wrap(part, 56)]
             top = 270
             for i, line in enumerate(lines):
                 cell.setdefault("children", []).append({
