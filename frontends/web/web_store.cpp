@@ -2,6 +2,7 @@
 // from a damaged value and the write-out policy. Front end (frontends/web).
 #include "frontends/web/web_store.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -86,7 +87,7 @@ void LocalStorageStore::load() {
 
 void LocalStorageStore::advance(double seconds) {
     sinceWrite_ += seconds;
-    if (dirty() && sinceWrite_ >= minInterval_) writeOut();
+    if (dirty() && sinceWrite_ >= std::max(minInterval_, retryWait_)) writeOut();
 }
 
 void LocalStorageStore::flush() {
@@ -105,10 +106,13 @@ void LocalStorageStore::writeOut() {
     if (!area_.write(kKey, text)) {
         if (!failing_) log_("the browser refused to save progress; retrying");
         failing_ = true;
-        return;  // still dirty: tried again after the interval, and on flush
+        // A full or switched-off storage rarely frees itself at once: try less and less often.
+        retryWait_ = retryWait_ > 0 ? std::min(retryWait_ * 2, kLongestRetry) : kFirstRetry;
+        return;  // still dirty: tried again after the wait, and on flush
     }
     if (failing_) log_("progress saved again");
     failing_ = false;
+    retryWait_ = 0;
     written_ = std::move(text);
     ++writeOuts_;
     markClean();

@@ -218,4 +218,33 @@ TEST(WebStoreLoad, AKeyTheReaderRefusesIsRefusedOnTheWayIn) {
     EXPECT_EQ(back, (engine::StoreValues{{"KEY_A", 1}, {std::string(256, 'K'), 2}}));
 }
 
+TEST(WebStoreWrites, RefusedWritesAreRetriedLessAndLessOftenAndFlushStillTries) {
+    Fixture f;
+    LocalStorageStore store(f.area, f.logFn(), 0.25);
+    f.area.refuse = true;
+    store.set("KEY_T1OPEN", 1);
+    // A minute of frames with the storage refusing: tries at 0, 1, 3, 7, 15, 31 s, not 240 times.
+    for (int i = 0; i < 60 * 60; ++i) store.advance(1.0 / 60);
+    EXPECT_EQ(f.area.writes, 6);
+    EXPECT_TRUE(store.refused());
+    EXPECT_EQ(f.log.size(), 1u) << "reported once";
+
+    // The page hiding is the last chance before a phone kills it: flush tries whatever the wait.
+    store.flush();
+    EXPECT_EQ(f.area.writes, 7);
+
+    // Storage frees up: the next try, at most kLongestRetry later, saves and says so.
+    f.area.refuse = false;
+    for (int i = 0; i < int(LocalStorageStore::kLongestRetry * 60) + 1 && store.writeOuts() == 0; ++i)
+        store.advance(1.0 / 60);
+    EXPECT_EQ(store.writeOuts(), 1);
+    EXPECT_FALSE(store.refused());
+    EXPECT_EQ(f.log.back(), "progress saved again");
+
+    // Back to the usual pace: the next change goes out after minInterval, not after a long wait.
+    store.set("KEY_T1OPEN", 2);
+    for (int i = 0; i < 20; ++i) store.advance(1.0 / 60);
+    EXPECT_EQ(store.writeOuts(), 2);
+}
+
 }  // namespace

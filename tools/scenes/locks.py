@@ -4,7 +4,7 @@ the views that teach an answer, and the ButtonPassManager fields that name them 
 import re
 import textwrap
 
-from .common import game_tables
+from .common import game_tables, sound
 from .lock_design import lock_puzzles
 
 LIT = "#ffd84a"      # a lit candle, lamp or key
@@ -49,7 +49,7 @@ def lock_content(cells, pictures, design):
     fields = _fields()
     placed = _objects(cells)
     by_view = {cell["name"]: cell for cell in cells}
-    values = {role: f"sounds/{clip}.wav" for role, clip in SOUNDS.items() if role in fields}
+    values = {role: sound(clip) for role, clip in SOUNDS.items() if role in fields}
     lists = {}
 
     # Dials: every dial of a set starts on picture 0 of its list; the pictures of one cycle differ.
