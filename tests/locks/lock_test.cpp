@@ -3,6 +3,8 @@
 // the guard flags. Tests (tests/locks).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/move_manager.h"
 #include "inventory/item_manager.h"
 #include "locks/button_pass_manager.h"
@@ -52,6 +54,43 @@ protected:
 
     testing_support::Harness h = testing_support::gameHarness();
 };
+
+// ---- The puzzles as the scene sets them up ------------------------------------------------
+
+TEST_F(LockTest, EveryPlacedDialStartsOnItsFirstPictureOfACycleOfDistinctPicturesAndPassesRest) {
+    struct Set {
+        std::vector<engine::Object*>* dials;
+        std::function<const engine::PictureList&(int dial)> list;
+        int cycle;
+    };
+    ButtonPassManager& b = passes();
+    std::vector<Set> sets;
+    const int changeCycle[5] = {4, 3, 10, 6, 6}, iroiroCycle[6] = {4, 10, 4, 6, 6, 6};
+    for (int s = 0; s < 5; ++s)
+        sets.push_back({&b.Change_Go[std::size_t(s)], [&b, s](int) -> const auto& { return b.Change_Sp[std::size_t(s)]; },
+                        changeCycle[s]});
+    for (int s = 0; s < 6; ++s)
+        sets.push_back({&b.Iroiro_Go[std::size_t(s)],
+                        [&b, s](int k) -> const auto& { return b.Iroiro_Sp[std::size_t(s * 4 + k)]; }, iroiroCycle[s]});
+    int placed = 0;
+    for (const Set& set : sets) {
+        for (std::size_t k = 0; k < set.dials->size(); ++k) {
+            engine::Object* dial = (*set.dials)[k];
+            if (!dial) continue;
+            ++placed;
+            const engine::PictureList& list = set.list(int(k));
+            ASSERT_GE(int(list.entries.size()), set.cycle) << dial->name();
+            std::set<engine::PictureId> distinct(list.entries.begin(), list.entries.begin() + set.cycle);
+            EXPECT_EQ(int(distinct.size()), set.cycle) << dial->name();
+            EXPECT_TRUE(dial->image() && dial->image()->shows(list, 0)) << dial->name();
+        }
+    }
+    EXPECT_EQ(placed, 4 + 3 + 3 + 2 + 3 + 4) << "the six dial sets that open a lock";
+    for (int p = 1; p < 4; ++p) {
+        ASSERT_NE(b.Button_Go[std::size_t(p)], nullptr) << "pass " << p + 1;
+        EXPECT_TRUE(b.Button_Go[std::size_t(p)]->image()->shows(b.Button_Sp[std::size_t(p)], 0)) << "pass " << p + 1;
+    }
+}
 
 // ---- The unlock rule -----------------------------------------------------------------------
 
