@@ -2,6 +2,7 @@
 panel, the covers and the hint pages."""
 import json
 
+from . import walk
 from .common import CANVAS, ROOT, Pictures, built_handlers, game_tables, sound
 from .locks import lock_content
 
@@ -110,21 +111,26 @@ def game_scene():
         ("Zabuton_Oto", "cushion"), ("Husuma_Oto", "wood"), ("Kisimi_Oto", "creak"), ("Hineri_Oto", "twist"),
         ("door_Oto", "door")]})
     place_design(cells, placeholder)
+    walk.place_peeks(house_design(), cells, design_object, placeholder)
     lock_fields = lock_content(cells, pictures, house_design())
 
     hud = {c["object"]: c for v in house_design()["views"] if v["name"] == "HUD" for c in v["controls"]}
+    strip, item_fields = walk.strip_objects(hud, walk.item_names(house_design()), placeholder)
 
     def hud_object(design_name, name, text, panel_at=(0, 0), fill="#8a7a60", **extra):
         """A control of the screen around the picture, where the design puts it (in canvas units;
         `panel_at` is where its panel stands when the control is seen)."""
         cx, cy, w, h = hud[design_name]["rect"]
+        calls = hud[design_name].get("calls") or []
+        if calls and all(call in built_handlers() for call in calls):
+            extra.setdefault("button", calls)
         return label(name, text, [cx - panel_at[0], cy - panel_at[1]], (w, h), fill, **extra)
 
     objects = [
         {"name": "Background", "size": list(CANVAS), "touch": False,
          "picture": placeholder("ui.Background", "", "#2e2a24", CANVAS)},
         manager("MoveManager", move_fields),
-        manager("ItemManager"),
+        manager("ItemManager", item_fields),
         manager("ButtonPassManager", lock_fields),
         manager("AdmobReward", {"Android_Reward": "rewarded-hints"}),
         manager("AdmobReward2", {"Android_Reward": "rewarded-bonus"}),
@@ -147,6 +153,10 @@ def game_scene():
         ]),
     ]
     objects[-1]["picture"] = hint_pages[0]
+    objects += strip
+    placed = walk.placed_names(objects)
+    move_fields.update(walk.bind_fields("MoveManager", placed, move_fields))
+    item_fields.update(walk.bind_fields("ItemManager", placed, item_fields))
     return {"scene": "GameScene", "canvas": list(CANVAS), "start_order": ["ItemManager", "MoveManager"],
             "pictures": pictures.table, "objects": objects}
 
