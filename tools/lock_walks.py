@@ -14,6 +14,7 @@ The way to a lock view is tapped through the hotspots the game has; while the ho
 there are still missing, the walk names the view itself and runs what each control calls, in order.
 """
 import collections
+import itertools
 import json
 import sys
 
@@ -46,29 +47,82 @@ def panel_position(view):
     raise KeyError(view)
 
 
-def tap_path(design, rules, target):
-    """The hotspot objects to tap from MAE to `target`, through built hotspots only, or None."""
-    shows = {h["handler"]: h for h in rules["hotspots"]}
+def holds(conditions, facts):
+    return all((c[1:] not in facts) if c.startswith("!") else (c in facts) for c in conditions or [])
+
+
+def door_target(nav, view, handler):
+    """Where the door passage of `handler` on `view` leads (the climb has a passage of its own)."""
+    climb = nav["climb"]
+    if handler == climb["passage"]:
+        return climb["to"] if view == climb["from"] else None
+    ends = [p["to"] for p in nav["door_passages"] if p["from"] == view and p["to"] != climb["to"]]
+    return ends[0] if ends else None
+
+
+def tap_path(design, facts, target):
+    """[(object, seconds to wait)] to tap from MAE to `target` with the game facts `facts` true,
+    through the hotspots and door passages the game has, or None."""
+    nav = game_tables()["navigation"]
+    rows = {h["handler"]: h for h in nav["hotspots"]}
+    steps = {s for t in game_tables()["classes"].values() for s in t["steps"]}
+    fades = "FADE_26" in steps  # door passages change the view through the door fade
     edges = collections.defaultdict(list)
+    back = {child: row["parent"] for row in nav["back_graph"] for child in row["children"]}
     for view in design["views"]:
         for c in view["controls"]:
             calls = c.get("calls") or []
-            if c["kind"] != "hotspot" or not calls or not all(call in built_handlers() for call in calls):
+            if not calls or not all(call in built_handlers() for call in calls):
                 continue
-            handler = calls[0].split(".", 1)[1]
-            row = shows.get(handler)
-            if row and row["shows"]:
-                edges[view["name"]].append((c["object"], row["shows"][-1]))  # the lock still closed
+            if c["kind"] == "flag" and not holds(nav["flag_objects"].get(c["object"]), facts):
+                continue
+            if calls[0] == "MoveManager.PushButtonBack" and view["name"] in back:
+                edges[view["name"]].append((c["object"], 0.5, back[view["name"]]))
+                continue
+            for call in calls:
+                row = rows.get(call.split(".", 1)[1])
+                if row is None or not holds(row.get("works_while"), facts):
+                    continue
+                through = row.get("passage_when") in facts or (not row["shows"] and row["handler"] in nav["door_handlers"]) \
+                    or row["handler"] == nav["climb"]["passage"]
+                if through:
+                    there = door_target(nav, view["name"], row["handler"])
+                    if fades and there:
+                        edges[view["name"]].append((c["object"], 2.0, there))
+                elif row["shows"]:
+                    opened = row.get("open_when") in facts
+                    edges[view["name"]].append((c["object"], 0.5, row["shows"][0 if opened else -1]))
+                break
     seen, queue = {"MAE": []}, collections.deque(["MAE"])
     while queue:
         here = queue.popleft()
         if here == target:
             return seen[here]
-        for obj, there in edges[here]:
+        for obj, pause, there in edges[here]:
             if there not in seen:
-                seen[there] = seen[here] + [obj]
+                seen[there] = seen[here] + [(obj, pause)]
                 queue.append(there)
     return None
+
+
+def way_to(design, needs, target):
+    """The fewest door facts (bath, sauna, games room, attic open) to add to the lock's own needs
+    so that taps reach `target`: (facts, path), or (needs, None) when no taps reach it yet."""
+    nav = game_tables()["navigation"]
+    # Facts that open a way: door passages, door conditions, the climb's flag, opened views.
+    doors = {h["passage_when"] for h in nav["hotspots"] if "passage_when" in h}
+    doors |= {h["open_when"] for h in nav["hotspots"] if "open_when" in h}
+    doors |= {c for h in nav["hotspots"] if h["handler"] in nav["door_handlers"] for c in h.get("works_while", [])}
+    doors |= {f for v in design["views"] for c in v["controls"] if c["kind"] == "flag"
+              if nav["climb"]["passage"] in " ".join(c.get("calls") or []) for f in nav["flag_objects"].get(c["object"], [])}
+    doors = sorted(d for d in doors if not d.startswith("!") and d != target)
+    for size in range(4):
+        for extra in itertools.combinations(doors, size):
+            facts = list(needs) + [d for d in extra if d not in needs]
+            path = tap_path(design, set(facts), target)
+            if path is not None:
+                return facts, path
+    return list(needs), None
 
 
 def wrong_taps(puzzle, right):
@@ -94,7 +148,7 @@ def walk(puzzle, design, rules):
     lock = puzzle.lock
     n, view, open_view = lock["number"], lock["lock_view"], lock["open_view"]
     needs = next((r.get("needs") or [] for r in rules["locks"] if r["lock"] == n), [])
-    path = tap_path(design, rules, view)
+    needs, path = way_to(design, needs, view)
     script = ["#options: --store @DIR@/progress.sav",
               f"# Lock {n} on {view}: written by tools/lock_walks.py from the house design; never edit by hand.",
               f"# Its clue teaches: {lock['answer']}."]
@@ -107,8 +161,8 @@ def walk(puzzle, design, rules):
             script.append(f"# (no hotspots lead to {view} yet: the walk names the view and runs what each tap calls)")
             script.extend([f"set MoveManager.wallNo {view}", "frame"])
         else:
-            for obj in path:
-                script.extend([f"tap {obj}", "wait 0.5"])
+            for obj, pause in path:
+                script.extend([f"tap {obj}", f"wait {pause:g}"])
 
     def enter(taps):
         for control, times in taps:

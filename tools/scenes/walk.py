@@ -1,7 +1,7 @@
 """The walkable house in the game scene: the item strip (slot pictures, spent marks, selection
 frame), the peek under the shelf, and the managers' fields bound to the design's pick-up and
 flag objects by the names the game's class tables give them."""
-from .common import game_tables
+from .common import game_tables, sound
 
 # Puzzle-kind objects of the design that the navigation draws: shown by a handler for a moment.
 PEEKS = ["Sitatana_Go"]
@@ -47,7 +47,7 @@ def strip_objects(hud, names, placeholder):
     fields.update({f"Item{k}_Icon": f"Item{k}_Icon" for k in range(1, 11)})
     fields["Item_Kesi"] = [f"Item_Kesi{k}" for k in range(1, 11)]
     fields["Item_Flame"] = "Item_Flame"
-    fields["ItemGet"] = "sounds/get.wav"
+    fields["ItemGet"] = sound("get")
     return objects, fields
 
 
