@@ -227,6 +227,28 @@ TEST_F(LockTest, TheDelayedViewIsWhateverWallNoNamesWhenItComes) {
     EXPECT_EQ(moves().move->localPosition(), game::panelPositionFor(1, 4));
 }
 
+TEST_F(LockTest, TheBackButtonClearsTheSignalAndTheDelayedViewIsTheOneItChose) {
+    show("KUSIPASS");
+    presses("AButtonPass2_", {1});
+    EXPECT_EQ(signal(), 1);
+    call("MoveManager", "PushButtonBack");
+    EXPECT_EQ(signal(), 0);
+    std::string chosen = moves().wallNo;
+    EXPECT_NE(chosen, "KUSIPASS");
+
+    show("WINEPASS");
+    items().tama[4] = 1;
+    signal() = 1;
+    call("MoveManager", "AButton_Pass_Open3");
+    call("MoveManager", "PushButtonBack");  // within the 0.18 s
+    chosen = moves().wallNo;
+    engine::Vec3 there = moves().move->localPosition();
+    h.frames(11);
+    EXPECT_EQ(moves().wallNo, chosen);
+    EXPECT_EQ(moves().move->localPosition(), there) << "the delayed Display shows what back chose";
+    EXPECT_EQ(moves().topen[3], 1);
+}
+
 TEST_F(LockTest, AnOpenedLockReachesTheStoreInTheNextFrame) {
     signal() = 5;
     call("MoveManager", "AAAButton_Pass_Open5");
