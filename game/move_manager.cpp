@@ -7,6 +7,7 @@
 #include "ads/ad_components.h"
 #include "inventory/item_manager.h"
 #include "locks/button_pass_manager.h"
+#include "locks/unlock_table.h"
 #include "platform/engine.h"
 #include "sequences/frames.h"
 #include "views/navigation.h"
@@ -72,6 +73,7 @@ void MoveManager::describe(engine::Describe<MoveManager>& d) {
     d.field("Make_In", &M::Make_In).field("Make_Sp", &M::Make_Sp);
 
     d.handler("All", &M::All);
+    describeLocks(d);
     describeNavigation(d);
     describeSequences(d);
     d.step("Display", &M::Display).step("GAMESCENE", &M::GAMESCENE);

@@ -5,6 +5,7 @@ import json
 from . import walk
 from .common import CANVAS, ROOT, Pictures, built_handlers, game_tables, sound
 from .sequences import sequence_content
+from .locks import lock_content
 
 WINDOW = {"pos": [0, 240], "size": [700, 600]}  # the view window on the canvas (centre, size)
 ROW_FILLS = ["#d9c7a7", "#c9d6b8", "#b8c9d6", "#d6b8c9", "#d6d0b8", "#bfb8d6", "#b8d6cf"]
@@ -114,6 +115,7 @@ def game_scene():
     sequence_fields, sequence_objects = sequence_content(cells, pictures, house_design())
     move_fields.update(sequence_fields)
     walk.place_peeks(house_design(), cells, design_object, placeholder)
+    lock_fields = lock_content(cells, pictures, house_design())
 
     hud = {c["object"]: c for v in house_design()["views"] if v["name"] == "HUD" for c in v["controls"]}
     strip, item_fields = walk.strip_objects(hud, walk.item_names(house_design()), placeholder,
@@ -133,7 +135,7 @@ def game_scene():
          "picture": placeholder("ui.Background", "", "#2e2a24", CANVAS)},
         manager("MoveManager", move_fields),
         manager("ItemManager", item_fields),
-        manager("ButtonPassManager"),
+        manager("ButtonPassManager", lock_fields),
         manager("AdmobReward", {"Android_Reward": "rewarded-hints"}),
         manager("AdmobReward2", {"Android_Reward": "rewarded-bonus"}),
         manager("ReviewManager"),
