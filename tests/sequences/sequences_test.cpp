@@ -19,7 +19,11 @@ using game::MoveManager;
 
 class SequenceTest : public ::testing::Test {
 protected:
-    void SetUp() override { h.engine->loadScene("GameScene"); }
+    // A new game: the cases that start again in a loop leave no saved lock behind.
+    void SetUp() override {
+        h.store->eraseAll();
+        h.engine->loadScene("GameScene");
+    }
 
     MoveManager& m() { return h.component<MoveManager>("MoveManager"); }
     game::ItemManager& items() { return h.component<game::ItemManager>("ItemManager"); }
@@ -288,6 +292,45 @@ TEST(HandCode, UpDownDownUpUpCompletesTheCodeAndAWrongMoveStartsItAgain) {
     }
     EXPECT_EQ(game::afterHandMove(9, true).next, 1) << "an odd value counts as a fresh start";
     EXPECT_EQ(game::afterHandMove(-3, false).next, 0);
+}
+
+TEST_F(SequenceTest, UpDownDownUpUpOpensTheCatsLockOnceItsTagIsRubbedClean) {
+    struct Case {
+        int tagClean;  // tama2_In: the lock's own condition
+        int lockAfter, makeInAfter;
+        const char* view;
+    };
+    for (const Case& c : {Case{1, 1, 0, "MAKEOPEN"}, Case{0, 0, 4, "MAKE"}}) {
+        SCOPED_TRACE(c.tagClean);
+        SetUp();
+        items().tama[2] = c.tagClean;
+        m().wallNo = "MAKE";
+        for (const char* move : {"AAMake_Hand_Ue", "AAMake_Hand_Sita", "AAMake_Hand_Sita", "AAMake_Hand_Ue",
+                                 "AAMake_Hand_Ue"}) {
+            EXPECT_EQ(m().topen[2], 0) << "no move before the fifth opens the lock";
+            press(move);
+            wait(0.45);
+        }
+        EXPECT_EQ(m().topen[2], c.lockAfter);
+        EXPECT_EQ(m().Make_In, c.makeInAfter);
+        EXPECT_EQ(m().wallNo, c.view);
+    }
+}
+
+TEST_F(SequenceTest, TheBackButtonBetweenMovesStartsTheCodeAgain) {
+    items().tama[2] = 1;
+    m().wallNo = "MAKE";
+    for (const char* move : {"AAMake_Hand_Ue", "AAMake_Hand_Sita", "AAMake_Hand_Sita", "AAMake_Hand_Ue"}) {
+        press(move);
+        wait(0.45);
+    }
+    EXPECT_EQ(m().Make_In, 4);
+    press("PushButtonBack");
+    EXPECT_EQ(m().Make_In, 0);
+    press("AAMake_Hand_Ue");
+    wait(0.45);
+    EXPECT_EQ(m().Make_In, 1);
+    EXPECT_EQ(m().topen[2], 0);
 }
 
 TEST_F(SequenceTest, TheFifthMoveWithTheCatsLockAlreadyOpenLeavesTheCodeCompleteUntilADownMove) {
