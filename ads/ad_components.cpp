@@ -2,7 +2,8 @@
 // tables, the adverts they request and what their events do. Game layer (ads/).
 #include "ads/ad_components.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "game/move_manager.h"
 #include "game/title_manager.h"
@@ -17,11 +18,15 @@ const engine::Step<AdMobinterstitial> kInter{"INTER"};
 constexpr double kReviewDelay = 10.0;
 constexpr double kInterDelay = 4.5;  // half a second before the title loads the game scene
 
-// The shortest text that reads back as `value` ("10", "2.5").
+// The shortest text that reads back as `value` ("10", "2.5"). (The web build's library has no
+// to_chars for floating point.)
 std::string decimal(double value) {
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
+    char text[40];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) break;
+    }
+    return text;
 }
 }  // namespace
 
