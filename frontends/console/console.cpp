@@ -335,6 +335,10 @@ const std::vector<Commands::Row>& Commands::table() {
          [recorded](Commands& c, const Words&, const Print& print) {
              print(joined(recorded(c.host_.sounds, "sounds").take(), " "));
          }},
+        {"music", 0, 0,
+         [recorded](Commands& c, const Words&, const Print& print) {
+             print(recorded(c.host_.sounds, "sounds").currentMusic());
+         }},
         {"log", 0, 0,
          [recorded](Commands& c, const Words&, const Print& print) {
              print(joined(recorded(c.host_.log, "log lines").take(), " | "));
