@@ -22,6 +22,10 @@ constexpr double kInterDelay = 4.5;  // half a second before the title loads the
 // to_chars for floating point.)
 std::string decimal(double value) {
     char text[40];
+    if (value > -1e15 && value < 1e15 && value == double(static_cast<long long>(value))) {
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+        return text;
+    }
     for (int digits = 1; digits <= 17; ++digits) {
         std::snprintf(text, sizeof text, "%.*g", digits, value);
         if (std::strtod(text, nullptr) == value) break;

@@ -123,6 +123,7 @@ void SimulatedAds::load(std::uint64_t id) {
     a->state = Advert::State::Loading;
     bool fills = fill_;  // the setting at the moment of the request decides
     queue(id, now_ + kLoadSeconds, [fills](Advert& ad) {
+        if (ad.state != Advert::State::Loading) return;  // destroyed meanwhile: it stays gone
         ad.state = fills ? Advert::State::Loaded : Advert::State::Failed;
         if (ad.kind == Kind::Banner) ad.visible = fills;  // a loaded banner shows itself
         if (!ad.rewarded) return;
