@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the web game into OUTDIR: the engine and game compiled with em++, the page, and the content
-# (scenes and pictures packed for the engine, sounds as files the page fetches). Front end (frontends/web).
+# (scenes and pictures packed for the engine, sounds as files the page fetches), then site.py's
+# icons, manifest, service worker and compressed copies. Front end (frontends/web).
 #
 #   frontends/web/build.sh OUTDIR      (default: build-web/site)
 #
-# Needs Debian's emscripten (3.1.6, no ports) and make. Work files go to OUTDIR/.work.
+# Needs Debian's emscripten (3.1.6, no ports), make and rsvg-convert; brotli if it is there.
+# Work files go to OUTDIR/.work.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -47,5 +49,6 @@ fi
 
 make --no-print-directory -s -j"$(nproc)" -f "$here/web.mk" ROOT="$root" OUT="$out" WORK="$work"
 
-cp "$here/index.html" "$here/escape.js" "$out/"
+python="$(command -v /usr/bin/python3 || command -v python3)"
+"$python" "$here/site.py" "$out"
 echo "web game built in $out"

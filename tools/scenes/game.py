@@ -3,7 +3,7 @@ panel, the covers and the hint pages."""
 import json
 
 from .adverts import advert_pictures
-from .common import CANVAS, ROOT, Pictures, built_handlers, game_tables
+from .common import CANVAS, ROOT, Pictures, built_handlers, game_tables, sound
 from .menu import end_panel_button, menu_scene
 
 WINDOW = {"pos": [0, 240], "size": [700, 600]}  # the view window on the canvas (centre, size)
@@ -102,7 +102,7 @@ def game_scene():
     menu_fields, menu_objects = menu_scene(pictures, house_design())
     move_fields.update(menu_fields)
     # Each sound role of the house and the recording that plays it.
-    move_fields.update({role: f"sounds/{clip}.wav" for role, clip in [
+    move_fields.update({role: sound(clip) for role, clip in [
         ("unlock", "unlock"), ("open", "open"), ("get", "get"), ("push1", "click"), ("push2", "push"),
         ("lastunlock", "last_unlock"), ("tetugousi_Oto", "bars"), ("book_Oto", "paper"), ("Gi_Oto", "creak"),
         ("Kusa_Oto", "rustle"), ("Kan_Oto", "metal"), ("Kami_Oto", "paper"), ("Ki_Oto", "wood"),
@@ -128,7 +128,7 @@ def game_scene():
         manager("AdmobReward2", {"Android_Reward": "rewarded-bonus"}),
         manager("ReviewManager"),
         manager("AdMobBanner", {"Android_Banner": "banner-top"}),
-        {"name": "BGM", "music": "sounds/music.wav"},
+        {"name": "BGM", "music": sound("music")},
         {"name": "ViewWindow", "pos": WINDOW["pos"], "size": WINDOW["size"], "clip": True,
          "children": [{"name": "move", "pos": [0, 0], "children": cells}]},
         # The navigation panel: at x -500 (every view of the house) its back button is on screen;
