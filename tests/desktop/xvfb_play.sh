@@ -52,6 +52,9 @@ scene
 tap NewGame
 wait 5.1
 scene
+screenshot $work/$1-advert.png
+tap AdvertClose
+wait 0.5
 screenshot $work/$1-front.png
 tap Back
 wait 0.5
@@ -67,10 +70,11 @@ expect "new game: scenes" "TitleScene GameScene" "$(tr '\n' ' ' <"$work/new_game
 
 walk ref >"$work/reference.txt"
 "$escape" console <"$work/reference.txt" >"$work/reference.out" 2>&1 || fail "console reference: $(cat "$work/reference.out")"
-for shot in title front back1 back2; do
+for shot in title advert front back1 back2; do
     $compare same "$work/win-$shot.png" "$work/ref-$shot.png" || fail "window and renderer differ on $shot"
 done
 $compare differ "$work/win-title.png" "$work/win-front.png" || fail "new game did not leave the title"
+$compare differ "$work/win-advert.png" "$work/win-front.png" || fail "the interstitial did not close"
 
 # Closing in order wrote the game out.
 grep -q '^KEY_DATE2=1$' "$work/data/progress.sav" || fail "the saved game does not record a started game"
