@@ -109,7 +109,7 @@ const PageButton kPageButtons[] = {{"AAAAKouryakuPage1", -1}, {"AAAAKouryakuPage
 
 void turnPage(MoveManager& m, const PageButton& button) {
     m.KouryakuPage_In += button.step;
-    m.Kouryaku_Go->image()->show(m.Kouryaku_Sp, m.KouryakuPage_In);
+    if (engine::Image* page = m.Kouryaku_Go->image()) page->show(m.Kouryaku_Sp, m.KouryakuPage_In);
     play(m, m.Kami_Oto);
 }
 
