@@ -40,6 +40,8 @@ def design_object(control, placeholder):
         obj["button"] = calls
     else:
         obj["touch"] = False  # its handlers are still to come: let touches reach what lies beneath
+    if control.get("hidden"):
+        obj["alpha"] = 0  # a hidden hotspot (the shortcut corners) answers taps but shows nothing
     if control["kind"] == "flag":
         obj["active"] = False  # the game shows a flag object once its flag is set
     return obj
