@@ -45,6 +45,7 @@ public:
     int KouryakuPage_In = 0;
     std::array<int, 5> Short_In{};  // Short_In1 .. Short_In4 at 1..4
     engine::Object* Short_Go = nullptr;
+    int ShortTarget = 3;  // the taps each hidden counter needs (and its cap); a scene setting
     engine::Object* T13OPEN_Go = nullptr;
     std::array<int, 26> topen{};  // t1open .. t25open at 1..25: lock N open
     int kakure_In = 0;
@@ -97,6 +98,10 @@ public:
 
     // Public handlers.
     void All();
+    // Called by the advert gates when their advert closes (menu/).
+    void AAAAKouryaku_Open();
+    void AAAAOmkPlay();
+    void AAAAShortCheck();
 
     // Steps (run directly or by delayed calls).
     void Display();

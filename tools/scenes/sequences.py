@@ -106,8 +106,8 @@ def sequence_content(cells, pictures, design):
 
 
 def _end_panel(hud, pictures):
-    """The end panel: the store page, the bonus stage (once its handler exists) and the title."""
-    texts = {"StoreButton": "STORE PAGE", "BonusButton": "BONUS STAGE", "TitleButton": "BACK TO TITLE"}
+    """The end panel with the store page and the title; the menu's builder adds the bonus stage."""
+    texts = {"StoreButton": "STORE PAGE", "TitleButton": "BACK TO TITLE"}
     buttons = []
     for name, text in texts.items():
         control = hud[name]
