@@ -8,6 +8,7 @@
 #include "ads/ad_components.h"
 #include "game/move_manager.h"
 #include "inventory/item_manager.h"
+#include "locks/unlock_table.h"
 #include "platform/engine.h"
 #include "views/navigation.h"
 
@@ -30,9 +31,7 @@ const engine::Step<MoveManager> kClearDisplay{"CLEAR_Display"};
 const engine::Step<MoveManager> kCongratulation{"congratulation"};
 const engine::Step<MoveManager> kOpenUrl{"OPENURL"};
 
-// Handlers of other tables the sequences end in: the cat's lock and the banner's removal.
-constexpr std::string_view kCatLock = "AButton_Pass_Open2";
-constexpr std::string_view kBannerGone = "PushdestroyButton";
+constexpr int kCatLock = 2;  // the lock the paw's code opens
 
 constexpr double kFadeStep = 0.02;  // 27 frames: the cover darkens, the view switches, it clears
 constexpr double kPawStep = 0.05;
@@ -43,16 +42,15 @@ constexpr double kDoorToClear = 4.5;    // the cover holds the screen before the
 constexpr double kClearToCongratulation = 4;
 constexpr double kCongratulationToPanel = 2;
 
-void runHandler(engine::Component& c, std::string_view name) {
-    if (const engine::MethodInfo* h = c.classInfo().handler(name)) h->run(c);
-}
-
 // --- what the frames do besides pictures ---
 
 void handMoved(M& m, bool up) {
     HandCode code = afterHandMove(m.Make_In, up);
     m.Make_In = code.next;
-    if (code.opensLock) runHandler(m, kCatLock);  // it opens lock 2 only under its own conditions
+    // The lock's own row (AButton_Pass_Open2) opens it only under its own conditions.
+    if (code.opensLock)
+        for (const UnlockRow& row : unlockTable())
+            if (row.lock == kCatLock) openLock(m, row);
 }
 
 void handMovedUp(M& m) { handMoved(m, true); }
@@ -66,7 +64,7 @@ void clearScreen(M& m) {
 void endingBegun(M& m, bool bonusGateToo) {
     m.conect4->clear_In = 1;
     if (bonusGateToo) m.conect7->clear_In = 1;
-    runHandler(*m.conect6, kBannerGone);
+    m.conect6->PushdestroyButton();
 }
 
 // --- the tables ---

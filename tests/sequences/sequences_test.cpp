@@ -423,8 +423,11 @@ TEST_F(SequenceTest, AnOpenExitDoorCoversTheScreenAndSwitchesTheGatesItOwns) {
     for (const Case& c : {Case{"AApushButton_Door", 20, 1}, Case{"AAAApushButton_Door2", 21, 0}}) {
         SCOPED_TRACE(c.door);
         SetUp();
+        wait(1);
+        ASSERT_EQ(h.engine->ads().onScreen(), (std::vector<std::string>{"banner"}));
         m().topen[std::size_t(c.lock)] = 1;
         press(c.door);
+        EXPECT_TRUE(h.engine->ads().onScreen().empty()) << "the banner goes for good";
         EXPECT_TRUE(shown("Clear_fadeout"));
         EXPECT_EQ(gate("AdmobReward").clear_In, 1);
         EXPECT_EQ(gate("AdmobReward2").clear_In, c.bonusGateAfter) << "the second door leaves the bonus gate be";
