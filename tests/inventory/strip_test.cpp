@@ -52,6 +52,12 @@ protected:
         const auto& list = items().item[std::size_t(k)].entries;
         return int(std::find(list.begin(), list.end(), image->picture) - list.begin());
     }
+    // A game started over `saved`, with `facts` set, one frame later.
+    void frameWith(const Facts& facts, const Facts& saved = {}) {
+        start(saved);
+        set(facts);
+        h.frames(1);
+    }
     bool mark(int k) { return items().Item_Kesi[std::size_t(k - 1)]->activeSelf(); }
     engine::Vec3 frame() { return items().Item_Flame->localPosition(); }
 
@@ -102,9 +108,7 @@ TEST_F(StripTest, SlotPicturesFollowTheirChainsAndChangedForms) {
         {6, {{"haveItem36", 1}}, 0},  // a bonus item shows nowhere in the main game
     };
     for (const Case& c : cases) {
-        start();
-        set(c.facts);
-        h.frames(1);
+        frameWith(c.facts);
         EXPECT_EQ(slotPicture(c.slot), c.picture) << "slot " << c.slot << " case " << &c - cases;
     }
 }
@@ -183,9 +187,7 @@ TEST_F(StripTest, EachSlotRowMarksItsSpentItems) {
         {10, {{"haveItem30", 1}, {"t14open", 1}}, false},
     };
     for (const Case& c : cases) {
-        start();
-        set(c.facts);
-        h.frames(1);
+        frameWith(c.facts);
         EXPECT_EQ(mark(c.slot), c.shown) << "slot " << c.slot << " case " << &c - cases;
     }
 }
@@ -294,9 +296,7 @@ TEST_F(StripTest, FlagObjectsFollowTheirFlagsAndOnlyAOneShowsThem) {
         {{{"tama18_In", 1}}, "Tama18Hiki_Go2", true},
     };
     for (const Case& c : cases) {
-        start();
-        set(c.facts);
-        h.frames(1);
+        frameWith(c.facts);
         ASSERT_NE(object(c.object), nullptr) << c.object;
         EXPECT_EQ(object(c.object)->activeSelf(), c.shown) << c.object << " case " << &c - cases;
     }
