@@ -263,11 +263,20 @@ TEST_F(StripTest, TheRungIsTakenOnlyWithSlotSixSelectedAndTheBladeGivesTheWayBac
     call("Push_Item25Get");
     EXPECT_EQ(items().haveItem[25], 0);
     EXPECT_TRUE(h.sound->take().empty());
+    // A stand-in close-up on objects of the scene: the panel, its close button and its picture.
+    items().Item_Panel = &h.object("PMove_Go");
+    items().About_Item_Modori = &h.object("No_Back");
+    items().About_Item = &h.object("Kouryaku_Go");
+    items().about_Item.entries.assign(60, engine::kNoPicture);
+    items().about_Item.entries[25] = items().item[5].entries[3];
     call("PushItem6sentaku");
     call("Push_Item25Get");
     EXPECT_EQ(items().haveItem[25], 1);
     EXPECT_EQ(items().item_Flame_Set, 6);
     EXPECT_EQ(h.sound->take(), Strings{"ItemManager.ItemGet"});
+    EXPECT_EQ(items().Item_Panel->localPosition(), (engine::Vec3{0, 40, 0})) << "the close-up opens again";
+    EXPECT_TRUE(items().About_Item_Modori->activeSelf());
+    EXPECT_TRUE(items().About_Item->image()->shows(items().about_Item, 25)) << "on the rung";
 
     moves().LeftRightBack->setActive(false);  // as the drain hides it
     call("Push_Item11Get");
