@@ -90,7 +90,7 @@ def sequence_content(cells, pictures, design):
         # where it takes every touch: the house is left behind.
         {"name": "ClearStage", "pos": [-500, 0], "children": [
             {"name": "Title_Clear", "pos": [1500, 0], "size": full,
-             "picture": pictures.placeholder("ending.clear", "ESCAPED", "#f3ead2", CANVAS)}]},
+             "picture": pictures.placeholder("ending.clear", "", "#f3ead2", CANVAS)}]},
         {"name": "Clear_fadein", "size": full, "picture": black, "active": False, "touch": False,
          "components": fading("fadein")},
         {"name": "Congratulation", "pos": hud["Congratulation"]["rect"][:2], "size": hud["Congratulation"]["rect"][2:],
