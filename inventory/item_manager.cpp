@@ -5,7 +5,9 @@
 #include <string>
 
 #include "game/move_manager.h"
+#include "inventory/item_use.h"
 #include "inventory/strip.h"
+#include "inventory/trays.h"
 #include "platform/engine.h"
 
 namespace game {
@@ -63,6 +65,7 @@ void ItemManager::describe(engine::Describe<ItemManager>& d) {
     d.field("audioSource", &ItemManager::audioSource).link("conect", &ItemManager::conect, "MoveManager");
     d.handler("All", &ItemManager::All);
     describeStrip(d);
+    describeItemUse(d);
 }
 
 void ItemManager::start() {
@@ -79,7 +82,7 @@ void ItemManager::update() {
 }
 
 // The coin trays and placement boards draw their cells here, after the save.
-void ItemManager::drawCells() {}
+void ItemManager::drawCells() { drawTrays(*this); }
 
 void ItemManager::All() { saved_.clear(); }
 

@@ -10,6 +10,7 @@
 
 #include "game/facts.h"
 #include "game/saved_fields.h"
+#include "inventory/item_use_parts.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/services.h"
@@ -18,7 +19,7 @@ namespace game {
 
 class MoveManager;
 
-class ItemManager : public engine::Component {
+class ItemManager : public engine::Component, public ItemUseParts {
 public:
     static constexpr const char* kType = "ItemManager";
     static void describe(engine::Describe<ItemManager>& d);

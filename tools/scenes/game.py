@@ -5,6 +5,7 @@ import json
 from . import walk
 from .adverts import advert_pictures
 from .common import CANVAS, ROOT, Pictures, built_handlers, game_tables, sound
+from .inventory import add_item_use
 from .locks import lock_content
 from .menu import end_panel_button, menu_scene
 from .sequences import sequence_content
@@ -155,6 +156,7 @@ def game_scene():
         label("PMove_Go", "", [2000, 312], (100, 100), "#3a3328"),
         *menu_objects,
     ]
+    add_item_use(objects, cells, placeholder, item_fields, house_design(), design_object)
     objects += strip
     objects += sequence_objects  # the ending covers everything, the strip too
     end_panel_button(objects, house_design(), pictures)

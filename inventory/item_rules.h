@@ -1,0 +1,41 @@
+// What the rows of the close-up, the use table and the boards test and do: a flag of the
+// inventory named by a plain function, a condition on it or on an item, and the few things every
+// successful use does (clear the selection, pick an item up, play a sound). Game layer (inventory/).
+#pragma once
+
+#include "inventory/item_manager.h"
+
+namespace game {
+
+// A saved flag of the inventory (`tama7_In`, `key2_In`, a cell of `Panel1_In`), as a plain
+// function so that rows stay constant data.
+using FlagOf = int& (*)(ItemManager&);
+
+template <int N>
+int& tamaFlag(ItemManager& m) {
+    return m.tama[N];
+}
+inline int& keyFlag(ItemManager& m) { return m.key_In; }
+inline int& key2Flag(ItemManager& m) { return m.key2_In; }
+inline int& neziFlag(ItemManager& m) { return m.nezi_In; }
+template <int Cell>
+int& panel1Flag(ItemManager& m) {
+    return m.Panel1_In[Cell];
+}
+
+// A row's further condition: a flag at a value and/or an item found; an empty Need always holds.
+struct Need {
+    FlagOf flag = nullptr;
+    int value = 1;
+    int item = 0;  // 1..45: that item must be found (its state, not what its slot shows)
+};
+bool holds(ItemManager& m, const Need& need);
+
+// Selection cleared and the frame put back to its parked place.
+void clearSelection(ItemManager& m);
+// Item n found, with its pickup sound, unless it already was.
+void pickUp(ItemManager& m, int item);
+using SoundOf = engine::Sound ItemManager::*;
+void play(ItemManager& m, SoundOf sound);
+
+}  // namespace game

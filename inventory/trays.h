@@ -1,0 +1,19 @@
+// The coin trays and placement boards: rows of cells into which the player lays the selected
+// slot's item and from which a tap takes it back. Four of each kind, as data read by one worker
+// per kind. Game layer (inventory/).
+#pragma once
+
+#include "platform/reflect.h"
+
+namespace game {
+
+class ItemManager;
+
+// Registers the cell handlers (`APush_Coin_1` ... `ASet4_6`), the boards' `Miss` handlers and the
+// trays' objects and pictures.
+void describeTrays(engine::Describe<ItemManager>& d);
+
+// Every frame: each cell's object shows what lies in it.
+void drawTrays(ItemManager& m);
+
+}  // namespace game
