@@ -101,7 +101,7 @@ def game_scene():
         "move": "move", "LeftRightBack": "LeftRightBack", "PMove_Go": "PMove_Go", "No_Back": "No_Back",
         "BGM": "BGM", "T13OPEN_Go": "T13OPEN_Go",
     }
-    menu_fields, menu_objects = menu_scene(pictures, house_design())
+    menu_fields, menu_objects, menu_covers = menu_scene(pictures, house_design())
     move_fields.update(menu_fields)
     # Each sound role of the house and the recording that plays it.
     move_fields.update({role: sound(clip) for role, clip in [
@@ -141,9 +141,12 @@ def game_scene():
         ]},
         hud_object("No_Back", "No_Back", "", fill="#3a3328", active=False),
         label("PMove_Go", "", [2000, 312], (100, 100), "#3a3328"),
-        *menu_objects,
     ]
+    # Above the view and the bar: the menu's panels and pages, then the end panel; over everything
+    # the bonus stage's question (the end panel leads to it) and cover.
+    objects += menu_objects
     end_panel_button(objects, house_design(), pictures)
+    objects += menu_covers
     advert_pictures(pictures)
     return {"scene": "GameScene", "canvas": list(CANVAS), "start_order": ["ItemManager", "MoveManager"],
             "pictures": pictures.table, "objects": objects}
