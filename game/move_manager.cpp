@@ -9,6 +9,7 @@
 #include "locks/button_pass_manager.h"
 #include "menu/menu.h"
 #include "platform/engine.h"
+#include "views/navigation.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ MoveManager::MoveManager() {
 
 void MoveManager::describe(engine::Describe<MoveManager>& d) {
     using M = MoveManager;
-    d.field("Sitatana_Go", &M::Sitatana_Go).field("Menu_Go", &M::Menu_Go).required();
+    d.field("Sitatana_Go", &M::Sitatana_Go).required().field("Menu_Go", &M::Menu_Go).required();
     d.field("KouryakuCheck_Go", &M::KouryakuCheck_Go).required().field("Kouryaku_Go", &M::Kouryaku_Go).required();
     d.field("BGMON_Go", &M::BGMON_Go).required().field("BGMOFF_Go", &M::BGMOFF_Go).required();
     d.field("KouryakuPageButton1_Go", &M::KouryakuPageButton1_Go).required();
@@ -73,6 +74,7 @@ void MoveManager::describe(engine::Describe<MoveManager>& d) {
 
     d.handler("All", &M::All);
     describeMenu(d);
+    describeNavigation(d);
     d.step("Display", &M::Display).step("GAMESCENE", &M::GAMESCENE).step("LIGHT_1", &M::LIGHT_1);
 }
 

@@ -2,6 +2,7 @@
 panel, the covers and the hint pages."""
 import json
 
+from . import walk
 from .adverts import advert_pictures
 from .common import CANVAS, ROOT, Pictures, built_handlers, game_tables, sound
 from .menu import end_panel_button, menu_scene
@@ -111,20 +112,26 @@ def game_scene():
         ("Zabuton_Oto", "cushion"), ("Husuma_Oto", "wood"), ("Kisimi_Oto", "creak"), ("Hineri_Oto", "twist"),
         ("door_Oto", "door")]})
     place_design(cells, placeholder)
+    walk.place_peeks(house_design(), cells, design_object, placeholder)
 
     hud = {c["object"]: c for v in house_design()["views"] if v["name"] == "HUD" for c in v["controls"]}
+    strip, item_fields = walk.strip_objects(hud, walk.item_names(house_design()), placeholder,
+                                           pictures.file)
 
     def hud_object(design_name, name, text, panel_at=(0, 0), fill="#8a7a60", **extra):
         """A control of the screen around the picture, where the design puts it (in canvas units;
         `panel_at` is where its panel stands when the control is seen)."""
         cx, cy, w, h = hud[design_name]["rect"]
+        calls = hud[design_name].get("calls") or []
+        if calls and all(call in built_handlers() for call in calls):
+            extra.setdefault("button", calls)
         return label(name, text, [cx - panel_at[0], cy - panel_at[1]], (w, h), fill, **extra)
 
     objects = [
         {"name": "Background", "size": list(CANVAS), "touch": False,
          "picture": placeholder("ui.Background", "", "#2e2a24", CANVAS)},
         manager("MoveManager", move_fields),
-        manager("ItemManager"),
+        manager("ItemManager", item_fields),
         manager("ButtonPassManager"),
         manager("AdmobReward", {"Android_Reward": "rewarded-hints"}),
         manager("AdmobReward2", {"Android_Reward": "rewarded-bonus"}),
@@ -142,12 +149,16 @@ def game_scene():
         hud_object("No_Back", "No_Back", "", fill="#3a3328", active=False),
         label("PMove_Go", "", [2000, 312], (100, 100), "#3a3328"),
     ]
-    # Above the view and the bar: the menu's panels and pages, then the end panel; over everything
-    # the bonus stage's question (the end panel leads to it) and cover.
+    # Above the view, the bar and the strip: the menu's panels and pages, then the end panel; over
+    # everything the bonus stage's question (the end panel leads to it) and cover.
+    objects += strip
     objects += menu_objects
     end_panel_button(objects, house_design(), pictures)
     objects += menu_covers
     advert_pictures(pictures)
+    placed = walk.placed_names(objects)
+    move_fields.update(walk.bind_fields("MoveManager", placed, move_fields))
+    item_fields.update(walk.bind_fields("ItemManager", placed, item_fields))
     return {"scene": "GameScene", "canvas": list(CANVAS), "start_order": ["ItemManager", "MoveManager"],
             "pictures": pictures.table, "objects": objects}
 
