@@ -105,7 +105,7 @@ def game_scene():
         "move": "move", "LeftRightBack": "LeftRightBack", "PMove_Go": "PMove_Go", "No_Back": "No_Back",
         "BGM": "BGM", "T13OPEN_Go": "T13OPEN_Go",
     }
-    menu_fields, menu_objects = menu_scene(pictures, house_design())
+    menu_fields, menu_objects, menu_covers = menu_scene(pictures, house_design())
     move_fields.update(menu_fields)
     # Each sound role of the house and the recording that plays it.
     move_fields.update({role: sound(clip) for role, clip in [
@@ -154,12 +154,16 @@ def game_scene():
         ]},
         hud_object("No_Back", "No_Back", "", fill="#3a3328", active=False),
         label("PMove_Go", "", [2000, 312], (100, 100), "#3a3328"),
-        *menu_objects,
     ]
     add_item_use(objects, cells, placeholder, item_fields, house_design(), design_object)
+    # Above the view, the bar and the strip: the menu's panels and pages, then the ending, which
+    # covers everything, with its end panel; over all of it the bonus stage's question (the end
+    # panel leads to it) and cover.
     objects += strip
-    objects += sequence_objects  # the ending covers everything, the strip too
+    objects += menu_objects
+    objects += sequence_objects
     end_panel_button(objects, house_design(), pictures)
+    objects += menu_covers
     advert_pictures(pictures)
     placed = walk.placed_names(objects)
     move_fields.update(walk.bind_fields("MoveManager", placed, move_fields))

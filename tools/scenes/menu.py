@@ -33,7 +33,8 @@ def shortcut_target(design):
 
 
 def menu_scene(pictures, design):
-    """(MoveManager fields, objects to draw above the game) of the menu and what lies behind it."""
+    """(MoveManager fields, panels above the game, the bonus stage's question and cover above
+    everything, the end panel included) of the menu and what lies behind it."""
     hud = {c["object"]: c for v in design["views"] if v["name"] == "HUD" for c in v["controls"]}
 
     def picture(name, text, size, fill):
@@ -76,12 +77,15 @@ def menu_scene(pictures, design):
         {"name": "Kouryaku_Go", "pos": [0, 0], "size": list(PAGE_SIZE), "active": False, "picture": pages[0],
          "children": [control("KouryakuPageButton1_Go", "< PREV"), control("KouryakuPageButton2_Go", "NEXT >"),
                       control("HintClose", "CLOSE")]},
-        panel("OmkCheck_Go", "", bonus_q_at, (480, 280), [
-            question("BonusQuestion", "Watch an advert to play the bonus stage?", (0, 80)),
-            control("BonusWatch", "WATCH", bonus_q_at), control("BonusNoWatch", "NO THANKS", bonus_q_at)]),
         panel("Short_Go", "", short_at, (480, 260), [
             question("ShortQuestion", "Shortcut: open lock 1, no adverts?", (0, 70)),
             control("ShortOk", "CONFIRM", short_at), control("ShortBack", "BACK", short_at)]),
+    ]
+    # Over the end panel, which leads to it, and over everything else.
+    covers = [
+        panel("OmkCheck_Go", "", bonus_q_at, (480, 280), [
+            question("BonusQuestion", "Watch an advert to play the bonus stage?", (0, 80)),
+            control("BonusWatch", "WATCH", bonus_q_at), control("BonusNoWatch", "NO THANKS", bonus_q_at)]),
         # Darkens the screen over the 3 s before the bonus stage loads; only a look, like every cover.
         {"name": "OmkFade_Go", "size": [720, 1280], "active": False, "touch": False,
          "picture": picture("OmkFade_Go", "", (720, 1280), "#1c1812"),
@@ -94,7 +98,7 @@ def menu_scene(pictures, design):
         "OmkCheck_Go": "OmkCheck_Go", "OmkFade_Go": "OmkFade_Go", "Short_Go": "Short_Go",
         "ShortTarget": shortcut_target(design),
     }
-    return fields, objects
+    return fields, objects, covers
 
 
 def end_panel_button(objects, design, pictures):
@@ -106,6 +110,8 @@ def end_panel_button(objects, design, pictures):
     if end is None:
         end = {"name": "OPENURL_Gamen2", "pos": [0, 0], "active": False}
         objects.append(end)
+    if any(child["name"] == "BonusButton" for child in end.get("children", [])):
+        return  # the end panel places it already
     px, py = end.get("pos", [0, 0])
     end.setdefault("children", []).append({
         "name": "BonusButton", "pos": [cx - px, cy - py], "size": [w, h],
