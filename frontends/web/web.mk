@@ -8,9 +8,10 @@ SOURCES := $(sort $(foreach d,$(SOURCE_DIRS),$(wildcard $(ROOT)/$(d)/*.cpp)))
 OBJECTS := $(patsubst $(ROOT)/%.cpp,$(WORK)/obj/%.o,$(SOURCES))
 
 CXX := em++
-CXXFLAGS := -std=c++20 -O2 -fwasm-exceptions -Wall -Wextra -I$(ROOT) -isystem $(WORK)/include -MMD -MP
+# Compiled for size: the whole engine and game come down before the title's first frame.
+CXXFLAGS := -std=c++20 -Oz -fwasm-exceptions -Wall -Wextra -I$(ROOT) -isystem $(WORK)/include -MMD -MP
 EXPORTED := _malloc,_free
-LDFLAGS := -O2 -fwasm-exceptions --no-entry \
+LDFLAGS := -Oz -fwasm-exceptions --no-entry \
   -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createEscapeEngine -sENVIRONMENT=web \
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 \
   -sEXPORTED_FUNCTIONS=$(EXPORTED) \
