@@ -21,8 +21,8 @@ Json tokens(std::initializer_list<std::optional<Test>> tests) {
 
 // The navigation and strip tables as the house check and tools/house_search.py read them: each
 // hotspot's views (the open one first), the conditions it works under, the back graph, the doors.
-std::vector<Json> navigationTables() {
-    std::vector<Json> out;
+std::vector<std::pair<std::string, Json>> navigationTables() {
+    std::vector<std::pair<std::string, Json>> out;
     Json hotspots = Json::array(), doorHandlers = Json::object();
     for (const Hotspot& h : game::hotspots()) {
         Json row = {{"handler", h.name}, {"shows", Json::array()}};
@@ -35,7 +35,7 @@ std::vector<Json> navigationTables() {
         hotspots.push_back(std::move(row));
     }
     hotspots.push_back({{"handler", "AAASitaopen"}, {"shows", Json::array()}});
-    out.push_back({{"hotspots", hotspots}});
+    out.emplace_back("hotspots", hotspots);
     Json graph = Json::array(), backWhile = Json::object();
     for (const BackGroup& g : backGraph()) {
         Json children = Json::array();
@@ -45,16 +45,16 @@ std::vector<Json> navigationTables() {
         }
         graph.push_back({{"parent", g.parent}, {"children", children}});
     }
-    out.push_back({{"back_graph", graph}});
-    out.push_back({{"back_while", backWhile}});
+    out.emplace_back("back_graph", graph);
+    out.emplace_back("back_while", backWhile);
     Json doors = Json::array(), climb;
     for (const DoorPassage& p : doorPassages()) {
         doors.push_back({{"from", p.from}, {"to", p.to}});
         if (p.disarms) climb = {{"arms", "AAABack2"}, {"passage", "AAAAAHasigoue"}, {"from", p.from}, {"to", p.to}};
     }
-    out.push_back({{"door_passages", doors}});
-    out.push_back({{"door_handlers", doorHandlers}});
-    out.push_back({{"climb", climb}});
+    out.emplace_back("door_passages", doors);
+    out.emplace_back("door_handlers", doorHandlers);
+    out.emplace_back("climb", climb);
     Json needs = Json::object(), chains = Json::object(), flags = Json::object();
     for (int n = 1; n <= 45; ++n)
         if (auto t = pickupNeeds(n)) needs[std::to_string(n)] = tokens({t});
@@ -63,9 +63,9 @@ std::vector<Json> navigationTables() {
         std::string name = f.list && f.entry >= 0 ? f.name + "[" + std::to_string(f.entry) + "]" : f.name;
         flags[name] = tokens({f.first, f.second});
     }
-    out.push_back({{"pickup_needs", needs}});
-    out.push_back({{"slot_chains", chains}});
-    out.push_back({{"flag_objects", flags}});
+    out.emplace_back("pickup_needs", needs);
+    out.emplace_back("slot_chains", chains);
+    out.emplace_back("flag_objects", flags);
     return out;
 }
 
@@ -100,8 +100,7 @@ std::string exportTables(const engine::ComponentRegistry& registry) {
     text += "\n },\n \"views\": " + list(views, "  ");
     // The navigation tables: a list one row a line, the others on a line each.
     std::string navigation;
-    for (const Json& table : navigationTables()) {
-        const auto& [key, value] = *table.items().begin();
+    for (const auto& [key, value] : navigationTables()) {
         std::string body = value.dump();
         if (value.is_array()) body = list(std::vector<Json>(value.begin(), value.end()), "   ");
         navigation += (navigation.empty() ? "\n  " : ",\n  ") + Json(key).dump() + ": " + body;

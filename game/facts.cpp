@@ -1,11 +1,40 @@
 // Reading and naming the facts the game's tables test. Game layer (game/).
 #include "game/facts.h"
 
+#include <array>
+
 #include "game/move_manager.h"
 #include "inventory/item_manager.h"
 
 namespace game {
 namespace {
+
+// The use flags that are one field of the item manager each, by their fact.
+struct PlainFlag {
+    Fact fact;
+    const char* name;
+    int ItemManager::*field;
+};
+constexpr std::array kPlainFlags{
+    PlainFlag{Fact::Key, "key_In", &ItemManager::key_In},
+    PlainFlag{Fact::Key2, "key2_In", &ItemManager::key2_In},
+    PlainFlag{Fact::Nezi, "nezi_In", &ItemManager::nezi_In},
+    PlainFlag{Fact::Nezi2, "nezi2_In", &ItemManager::nezi2_In},
+    PlainFlag{Fact::Rakugaki, "rakugaki_In", &ItemManager::rakugaki_In},
+    PlainFlag{Fact::Totte, "totte_In", &ItemManager::totte_In},
+    PlainFlag{Fact::Totte2, "totte2_In", &ItemManager::totte2_In},
+    PlainFlag{Fact::Wine, "wine_In", &ItemManager::wine_In},
+    PlainFlag{Fact::Penti, "penti_In", &ItemManager::penti_In},
+    PlainFlag{Fact::Fire, "fire_In", &ItemManager::fire_In},
+    PlainFlag{Fact::Fire2, "fire2_In", &ItemManager::fire2_In},
+    PlainFlag{Fact::Yogore, "yogore_In", &ItemManager::yogore_In},
+};
+
+const PlainFlag* plain(Fact f) {
+    for (const PlainFlag& p : kPlainFlags)
+        if (p.fact == f) return &p;
+    return nullptr;
+}
 
 int cell(const std::vector<int>& cells, int n) { return n >= 0 && std::size_t(n) < cells.size() ? cells[std::size_t(n)] : 0; }
 
@@ -14,24 +43,26 @@ int value(const Test& t, const MoveManager& m, const ItemManager& i) {
         case Fact::Lock: return m.topen[std::size_t(t.n)];
         case Fact::Item: return i.haveItem[std::size_t(t.n)];
         case Fact::Tama: return i.tama[std::size_t(t.n)];
-        case Fact::Key: return i.key_In;
-        case Fact::Key2: return i.key2_In;
-        case Fact::Nezi: return i.nezi_In;
-        case Fact::Nezi2: return i.nezi2_In;
-        case Fact::Rakugaki: return i.rakugaki_In;
-        case Fact::Totte: return i.totte_In;
-        case Fact::Totte2: return i.totte2_In;
-        case Fact::Wine: return i.wine_In;
-        case Fact::Penti: return i.penti_In;
-        case Fact::Fire: return i.fire_In;
-        case Fact::Fire2: return i.fire2_In;
-        case Fact::Yogore: return i.yogore_In;
         case Fact::Panel1: return cell(i.Panel1_In, t.n);
         case Fact::Panel2: return cell(i.Panel2_In, t.n);
         case Fact::Slot: return i.item_Flame_Set == t.n ? 1 : 0;
         case Fact::Back2: return m.Back2_In;
+        default: return i.*plain(t.fact)->field;
     }
-    return 0;
+}
+
+std::string name(const Test& t) {
+    const std::string n = std::to_string(t.n);
+    switch (t.fact) {
+        case Fact::Lock: return "t" + n + "open";
+        case Fact::Item: return "item" + n;
+        case Fact::Tama: return t.n == 1 ? "tama_In" : "tama" + n + "_In";
+        case Fact::Panel1: return "Panel1_In[" + n + "]";
+        case Fact::Panel2: return "Panel2_In[" + n + "]";
+        case Fact::Slot: return "slot" + n;
+        case Fact::Back2: return "Back2_In";
+        default: return plain(t.fact)->name;
+    }
 }
 
 }  // namespace
@@ -40,31 +71,6 @@ bool holds(const Test& test, const MoveManager& move, const ItemManager& items) 
     return (value(test, move, items) == 1) == test.set;
 }
 
-std::string token(const Test& t) {
-    auto n = std::to_string(t.n);
-    std::string name;
-    switch (t.fact) {
-        case Fact::Lock: name = "t" + n + "open"; break;
-        case Fact::Item: name = "item" + n; break;
-        case Fact::Tama: name = t.n == 1 ? "tama_In" : "tama" + n + "_In"; break;
-        case Fact::Key: name = "key_In"; break;
-        case Fact::Key2: name = "key2_In"; break;
-        case Fact::Nezi: name = "nezi_In"; break;
-        case Fact::Nezi2: name = "nezi2_In"; break;
-        case Fact::Rakugaki: name = "rakugaki_In"; break;
-        case Fact::Totte: name = "totte_In"; break;
-        case Fact::Totte2: name = "totte2_In"; break;
-        case Fact::Wine: name = "wine_In"; break;
-        case Fact::Penti: name = "penti_In"; break;
-        case Fact::Fire: name = "fire_In"; break;
-        case Fact::Fire2: name = "fire2_In"; break;
-        case Fact::Yogore: name = "yogore_In"; break;
-        case Fact::Panel1: name = "Panel1_In[" + n + "]"; break;
-        case Fact::Panel2: name = "Panel2_In[" + n + "]"; break;
-        case Fact::Slot: name = "slot" + n; break;
-        case Fact::Back2: name = "Back2_In"; break;
-    }
-    return (t.set ? "" : "!") + name;
-}
+std::string token(const Test& t) { return (t.set ? "" : "!") + name(t); }
 
 }  // namespace game

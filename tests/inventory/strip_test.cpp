@@ -52,6 +52,12 @@ protected:
         const auto& list = items().item[std::size_t(k)].entries;
         return int(std::find(list.begin(), list.end(), image->picture) - list.begin());
     }
+    // A game started over `saved`, with `facts` set, one frame later.
+    void frameWith(const Facts& facts, const Facts& saved = {}) {
+        start(saved);
+        set(facts);
+        h.frames(1);
+    }
     bool mark(int k) { return items().Item_Kesi[std::size_t(k - 1)]->activeSelf(); }
     engine::Vec3 frame() { return items().Item_Flame->localPosition(); }
 
@@ -102,9 +108,7 @@ TEST_F(StripTest, SlotPicturesFollowTheirChainsAndChangedForms) {
         {6, {{"haveItem36", 1}}, 0},  // a bonus item shows nowhere in the main game
     };
     for (const Case& c : cases) {
-        start();
-        set(c.facts);
-        h.frames(1);
+        frameWith(c.facts);
         EXPECT_EQ(slotPicture(c.slot), c.picture) << "slot " << c.slot << " case " << &c - cases;
     }
 }
@@ -183,9 +187,7 @@ TEST_F(StripTest, EachSlotRowMarksItsSpentItems) {
         {10, {{"haveItem30", 1}, {"t14open", 1}}, false},
     };
     for (const Case& c : cases) {
-        start();
-        set(c.facts);
-        h.frames(1);
+        frameWith(c.facts);
         EXPECT_EQ(mark(c.slot), c.shown) << "slot " << c.slot << " case " << &c - cases;
     }
 }
@@ -261,11 +263,20 @@ TEST_F(StripTest, TheRungIsTakenOnlyWithSlotSixSelectedAndTheBladeGivesTheWayBac
     call("Push_Item25Get");
     EXPECT_EQ(items().haveItem[25], 0);
     EXPECT_TRUE(h.sound->take().empty());
+    // A stand-in close-up on objects of the scene: the panel, its close button and its picture.
+    items().Item_Panel = &h.object("PMove_Go");
+    items().About_Item_Modori = &h.object("No_Back");
+    items().About_Item = &h.object("Kouryaku_Go");
+    items().about_Item.entries.assign(60, engine::kNoPicture);
+    items().about_Item.entries[25] = items().item[5].entries[3];
     call("PushItem6sentaku");
     call("Push_Item25Get");
     EXPECT_EQ(items().haveItem[25], 1);
     EXPECT_EQ(items().item_Flame_Set, 6);
     EXPECT_EQ(h.sound->take(), Strings{"ItemManager.ItemGet"});
+    EXPECT_EQ(items().Item_Panel->localPosition(), (engine::Vec3{0, 40, 0})) << "the close-up opens again";
+    EXPECT_TRUE(items().About_Item_Modori->activeSelf());
+    EXPECT_TRUE(items().About_Item->image()->shows(items().about_Item, 25)) << "on the rung";
 
     moves().LeftRightBack->setActive(false);  // as the drain hides it
     call("Push_Item11Get");
@@ -294,9 +305,7 @@ TEST_F(StripTest, FlagObjectsFollowTheirFlagsAndOnlyAOneShowsThem) {
         {{{"tama18_In", 1}}, "Tama18Hiki_Go2", true},
     };
     for (const Case& c : cases) {
-        start();
-        set(c.facts);
-        h.frames(1);
+        frameWith(c.facts);
         ASSERT_NE(object(c.object), nullptr) << c.object;
         EXPECT_EQ(object(c.object)->activeSelf(), c.shown) << c.object << " case " << &c - cases;
     }

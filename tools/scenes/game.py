@@ -115,7 +115,8 @@ def game_scene():
     lock_fields = lock_content(cells, pictures, house_design())
 
     hud = {c["object"]: c for v in house_design()["views"] if v["name"] == "HUD" for c in v["controls"]}
-    strip, item_fields = walk.strip_objects(hud, walk.item_names(house_design()), placeholder)
+    strip, item_fields = walk.strip_objects(hud, walk.item_names(house_design()), placeholder,
+                                           pictures.file)
 
     def hud_object(design_name, name, text, panel_at=(0, 0), fill="#8a7a60", **extra):
         """A control of the screen around the picture, where the design puts it (in canvas units;

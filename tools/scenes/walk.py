@@ -8,6 +8,8 @@ PEEKS = ["Sitatana_Go"]
 # How many pictures each slot's list holds: the empty slot, three items, the changed form, and the
 # bonus stage's one or two.
 SLOT_PICTURES = {k: 7 if k <= 5 else 6 for k in range(1, 11)}
+# The item whose changed form picture 4 of a slot shows (the sharpened pencil, the joined key...).
+CHANGED = {1: 11, 3: 3, 4: 14, 9: 19}
 
 
 def item_names(design):
@@ -17,18 +19,19 @@ def item_names(design):
 def slot_list(k, names, placeholder):
     """Slot k's picture list: index 0 empty, 1..3 its items, 4 the changed form, 5..6 bonus items."""
     def pic(index, label, fill):
-        return placeholder(f"slot{k}.{index}", label[:14], fill, (66, 66))
+        return placeholder(f"slot{k}.{index}", label[:16], fill, (66, 66))
     items = [k, k + 10, k + 20]
     out = [pic(0, "", "#4a4236")]
     out += [pic(i + 1, f"{n} {names.get(n, '')}", "#f2d36b") for i, n in enumerate(items)]
-    out.append(pic(4, f"{k}* changed", "#f2b36b"))
+    changed = CHANGED.get(k)
+    out.append(pic(4, f"{changed} {names.get(changed, '')}*" if changed else "", "#f2b36b"))
     out.append(pic(5, f"{k + 30} {names.get(k + 30, '')}", "#e8d890"))
     if SLOT_PICTURES[k] == 7:
         out.append(pic(6, f"{k + 40} {names.get(k + 40, '')}", "#e8d890"))
     return out
 
 
-def strip_objects(hud, names, placeholder):
+def strip_objects(hud, names, placeholder, picture_file):
     """The strip at the design's places on the canvas, with the picture lists the manager reads."""
     objects, lists = [], {}
     for k in range(1, 11):
@@ -39,10 +42,10 @@ def strip_objects(hud, names, placeholder):
     for k in range(1, 11):
         cx, cy, w, h = hud[f"Item{k}_Icon"]["rect"]
         objects.append({"name": f"Item_Kesi{k}", "pos": [cx, cy], "size": [w, h], "touch": False, "active": False,
-                        "picture": placeholder(f"ui.Item_Kesi{k}", "SPENT", "#b04a3a", (w, h))})
+                        "picture": picture_file("strip.spent", "pictures/strip/spent_mark.svg")})
     cx, cy, w, h = hud["Item_Flame"]["rect"]
     objects.append({"name": "Item_Flame", "pos": [cx, cy], "size": [w, h], "touch": False,
-                    "picture": placeholder("ui.Item_Flame", "HOLD", "#e0b020", (w, h))})
+                    "picture": picture_file("strip.frame", "pictures/strip/selection_frame.svg")})
     fields = dict(lists)
     fields.update({f"Item{k}_Icon": f"Item{k}_Icon" for k in range(1, 11)})
     fields["Item_Kesi"] = [f"Item_Kesi{k}" for k in range(1, 11)]
