@@ -3,8 +3,11 @@ panel, the covers and the hint pages."""
 import json
 
 from . import walk
+from .adverts import advert_pictures
 from .common import CANVAS, ROOT, Pictures, built_handlers, game_tables, sound
 from .locks import lock_content
+from .menu import end_panel_button, menu_scene
+from .sequences import sequence_content
 
 WINDOW = {"pos": [0, 240], "size": [700, 600]}  # the view window on the canvas (centre, size)
 ROW_FILLS = ["#d9c7a7", "#c9d6b8", "#b8c9d6", "#d6b8c9", "#d6d0b8", "#bfb8d6", "#b8d6cf"]
@@ -40,6 +43,8 @@ def design_object(control, placeholder):
         obj["button"] = calls
     else:
         obj["touch"] = False  # its handlers are still to come: let touches reach what lies beneath
+    if control.get("hidden"):
+        obj["alpha"] = 0  # a hidden hotspot (the shortcut corners) answers taps but shows nothing
     if control["kind"] == "flag":
         obj["active"] = False  # the game shows a flag object once its flag is set
     return obj
@@ -83,8 +88,6 @@ def game_scene():
     cells.insert(0, {"name": "BonusStage", "pos": [0, 0], "size": [700, 600],
                      "picture": placeholder("view.bonus", "BONUS STAGE", "#e8d890"), "touch": False})
 
-    hint_pages = [placeholder(f"hint.{n}", f"HINT {n}", "#f0ead8", (640, 900)) for n in range(1, 26)]
-
     def manager(name, fields=None):
         component = {"type": name}
         if fields:
@@ -99,10 +102,10 @@ def game_scene():
 
     move_fields = {
         "move": "move", "LeftRightBack": "LeftRightBack", "PMove_Go": "PMove_Go", "No_Back": "No_Back",
-        "BGM": "BGM", "T13OPEN_Go": "T13OPEN_Go", "Kouryaku_Go": "Kouryaku_Go",
-        "KouryakuPageButton1_Go": "KouryakuPageButton1_Go", "KouryakuPageButton2_Go": "KouryakuPageButton2_Go",
-        "Kouryaku_Sp": hint_pages,
+        "BGM": "BGM", "T13OPEN_Go": "T13OPEN_Go",
     }
+    menu_fields, menu_objects, menu_covers = menu_scene(pictures, house_design())
+    move_fields.update(menu_fields)
     # Each sound role of the house and the recording that plays it.
     move_fields.update({role: sound(clip) for role, clip in [
         ("unlock", "unlock"), ("open", "open"), ("get", "get"), ("push1", "click"), ("push2", "push"),
@@ -111,6 +114,8 @@ def game_scene():
         ("Zabuton_Oto", "cushion"), ("Husuma_Oto", "wood"), ("Kisimi_Oto", "creak"), ("Hineri_Oto", "twist"),
         ("door_Oto", "door")]})
     place_design(cells, placeholder)
+    sequence_fields, sequence_objects = sequence_content(cells, pictures, house_design())
+    move_fields.update(sequence_fields)
     walk.place_peeks(house_design(), cells, design_object, placeholder)
     lock_fields = lock_content(cells, pictures, house_design())
 
@@ -148,13 +153,16 @@ def game_scene():
         ]},
         hud_object("No_Back", "No_Back", "", fill="#3a3328", active=False),
         label("PMove_Go", "", [2000, 312], (100, 100), "#3a3328"),
-        label("Kouryaku_Go", "", [0, 0], (640, 900), "#f0ead8", active=False, children=[
-            label("KouryakuPageButton1_Go", "PREV", [-220, -500], (160, 80)),
-            label("KouryakuPageButton2_Go", "NEXT", [220, -500], (160, 80)),
-        ]),
     ]
-    objects[-1]["picture"] = hint_pages[0]
+    # Above the view, the bar and the strip: the menu's panels and pages, then the ending, which
+    # covers everything, with its end panel; over all of it the bonus stage's question (the end
+    # panel leads to it) and cover.
     objects += strip
+    objects += menu_objects
+    objects += sequence_objects
+    end_panel_button(objects, house_design(), pictures)
+    objects += menu_covers
+    advert_pictures(pictures)
     placed = walk.placed_names(objects)
     move_fields.update(walk.bind_fields("MoveManager", placed, move_fields))
     item_fields.update(walk.bind_fields("ItemManager", placed, item_fields))
