@@ -507,6 +507,8 @@ describe('the web game on a phone', { concurrency: false }, () => {
     const cases = [
       { what: 'the engine code is missing', fail: /escape_engine\.wasm/, status: 404, title: downloadFailed },
       { what: 'the content pack does not arrive', fail: /escape_engine\.data/, abort: true, title: downloadFailed },
+      { what: 'the other scenes do not arrive after the title', fail: /escape_scenes\.data/, abort: true,
+        title: downloadFailed },
       { what: 'the engine script is missing', fail: /escape_engine\.js/, status: 404, title: downloadFailed },
       { what: 'the browser has no WebAssembly', noWasm: true, title: 'This browser cannot run the game' },
     ];
