@@ -3,12 +3,15 @@
 #
 #   make -f frontends/web/web.mk ROOT=... OUT=... WORK=...
 
+# This file: a change of its flags rebuilds everything.
+THIS_FILE := $(lastword $(MAKEFILE_LIST))
 SOURCE_DIRS := platform game views inventory locks sequences menu effects ads frontends/console frontends/web
 SOURCES := $(sort $(foreach d,$(SOURCE_DIRS),$(wildcard $(ROOT)/$(d)/*.cpp)))
 OBJECTS := $(patsubst $(ROOT)/%.cpp,$(WORK)/obj/%.o,$(SOURCES))
 
 CXX := em++
-# Compiled for size: the whole engine and game come down before the title's first frame.
+# Compiled for size (-Oz): a frame's engine work is small next to its drawing, and a tenth less code on
+# the wire shows the title sooner on a slow network.
 CXXFLAGS := -std=c++20 -Oz -fwasm-exceptions -Wall -Wextra -I$(ROOT) -isystem $(WORK)/include -MMD -MP
 EXPORTED := _malloc,_free
 LDFLAGS := -Oz -fwasm-exceptions --no-entry \
@@ -18,10 +21,10 @@ LDFLAGS := -Oz -fwasm-exceptions --no-entry \
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8 \
   --preload-file $(WORK)/pack@/content
 
-$(OUT)/escape_engine.js: $(OBJECTS) $(WORK)/pack.stamp
+$(OUT)/escape_engine.js: $(OBJECTS) $(WORK)/pack.stamp $(THIS_FILE)
 	$(CXX) $(OBJECTS) $(LDFLAGS) -o $@
 
-$(WORK)/obj/%.o: $(ROOT)/%.cpp
+$(WORK)/obj/%.o: $(ROOT)/%.cpp $(THIS_FILE)
 	@mkdir -p $(dir $@)
 	$(CXX) $(CXXFLAGS) -c $< -o $@
 
