@@ -271,33 +271,46 @@
   const bitmaps = new Map();  // 'id:w:h' -> { canvas, pixels }, least recently drawn first
   let bitmapPixels = 0;
 
+  const bitmapKey = (picture, w, h) => picture.id + ':' + w + ':' + h;
+
   function bitmapOf(picture, w, h) {
-    const key = picture.id + ':' + w + ':' + h;
-    let bitmap = bitmaps.get(key);
+    const key = bitmapKey(picture, w, h);
+    const bitmap = bitmaps.get(key);
     if (bitmap) {
       bitmaps.delete(key);  // to the end: drawn most recently
-    } else {
-      const surface = document.createElement('canvas');
-      surface.width = w;
-      surface.height = h;
-      const g = surface.getContext('2d');
-      g.imageSmoothingQuality = 'high';
-      g.drawImage(picture.image, 0, 0, w, h);
-      bitmap = { canvas: surface, pixels: w * h };
-      bitmapPixels += bitmap.pixels;
-      for (const [old, b] of bitmaps) {
-        if (bitmapPixels <= BITMAP_BUDGET) break;
-        bitmaps.delete(old);
-        bitmapPixels -= b.pixels;
-      }
+      bitmaps.set(key, bitmap);
+      return bitmap.canvas;
     }
+    const surface = newSurface(w, h);
+    surface.getContext('2d').drawImage(picture.image, 0, 0, w, h);
+    return keepBitmap(key, surface);
+  }
+
+  function newSurface(w, h) {
+    const surface = document.createElement('canvas');
+    surface.width = w;
+    surface.height = h;
+    surface.getContext('2d').imageSmoothingQuality = 'high';
+    return surface;
+  }
+
+  // Keeps a rasterised picture as the most recently drawn; past the budget the least recent go.
+  function keepBitmap(key, surface) {
+    const bitmap = { canvas: surface, pixels: surface.width * surface.height };
+    bitmapPixels += bitmap.pixels;
     bitmaps.set(key, bitmap);
-    return bitmap.canvas;
+    for (const [old, b] of bitmaps) {
+      if (bitmapPixels <= BITMAP_BUDGET) break;
+      bitmaps.delete(old);
+      bitmapPixels -= b.pixels;
+    }
+    return surface;
   }
 
   function dropBitmaps() {
     bitmaps.clear();
     bitmapPixels = 0;
+    ahead = null;
   }
 
   // A canvas rect in device pixels, each edge snapped on its own as the desktop renderer does, so
@@ -354,22 +367,40 @@
     return complete;
   }
 
-  // Rasterises, one a call, the pictures the next scenes show first (web_prepare_scenes), at the
-  // size they will be drawn; returns false when there is nothing left to do.
+  // Rasterises the pictures the next scenes show first (web_prepare_scenes), at the size they will
+  // be drawn, a band of rows a call, so that a large picture costs no long pause either; returns
+  // false when there is nothing left to do.
+  const AHEAD_BAND_PIXELS = 256 * 1024;
+  let ahead = null;  // the picture being rasterised: { key, picture, surface, row }
   function rasteriseAhead() {
-    const n = M._web_prepared_count() * ITEM_FLOATS;
-    const first = M._web_prepared_list() >> 2;
-    const list = M.HEAPF32.subarray(first, first + n);
-    for (let i = preparedDone; i < n; i += ITEM_FLOATS) {
-      preparedDone = i + ITEM_FLOATS;
-      const picture = pictures[list[i]];
-      const [, , w, h] = devicePixels(list[i + 1], list[i + 2], list[i + 3], list[i + 4]);
-      if (picture && picture.ready && w > 0 && h > 0 && !bitmaps.has(picture.id + ':' + w + ':' + h)) {
-        bitmapOf(picture, w, h);
-        return true;
+    if (!ahead) {
+      const n = M._web_prepared_count() * ITEM_FLOATS;
+      const first = M._web_prepared_list() >> 2;
+      const list = M.HEAPF32.subarray(first, first + n);
+      for (let i = preparedDone; i < n && !ahead; i += ITEM_FLOATS) {
+        preparedDone = i + ITEM_FLOATS;
+        const picture = pictures[list[i]];
+        const [, , w, h] = devicePixels(list[i + 1], list[i + 2], list[i + 3], list[i + 4]);
+        if (picture && picture.ready && w > 0 && h > 0 && !bitmaps.has(bitmapKey(picture, w, h)))
+          ahead = { key: bitmapKey(picture, w, h), picture, surface: newSurface(w, h), row: 0 };
       }
+      if (!ahead) return false;
     }
-    return false;
+    const { surface, picture } = ahead;
+    const rows = Math.max(1, Math.floor(AHEAD_BAND_PIXELS / surface.width));
+    const g = surface.getContext('2d');
+    g.save();
+    g.beginPath();
+    g.rect(0, ahead.row, surface.width, rows);
+    g.clip();
+    g.drawImage(picture.image, 0, 0, surface.width, surface.height);
+    g.restore();
+    ahead.row += rows;
+    if (ahead.row >= surface.height) {
+      if (!bitmaps.has(ahead.key)) keepBitmap(ahead.key, surface);  // (unless a frame needed it first)
+      ahead = null;
+    }
+    return true;
   }
   let preparedDone = 0;
 
@@ -484,6 +515,7 @@
       }
     } else if (taps.length && loading.hidden) {
       showProgress([SCENES_FILE]);
+      loading.classList.add('over');
       loading.hidden = false;
     }
     const count = M._web_tick(dt);
@@ -573,10 +605,10 @@
       M._web_prepare_scenes();  // a failure is logged; those scenes are built when entered
       preparedDone = 0;
       syncPictures();
-      const ahead = () => {
-        if (rasteriseAhead()) atRest.unshift(ahead);
+      const band = () => {
+        if (rasteriseAhead()) atRest.unshift(band);
       };
-      atRest.push(ahead);
+      atRest.push(band);
     });
   }
 

@@ -578,6 +578,34 @@ describe('the web game on a phone', { concurrency: false }, () => {
     await ctx.close();
   });
 
+  it('a tap on new game before the other scenes have arrived waits for them under the loading bar', async () => {
+    const ctx = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    const p = await ctx.newPage();
+    const errors = [];
+    p.on('pageerror', (e) => errors.push(e.message));
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await p.route(/escape_scenes\.data/, async (route) => { await held; await route.continue(); });
+    await p.goto(server.url);
+    await p.evaluate(() => window.EscapeGame.firstFrame);
+    const button = await p.evaluate(() => window.EscapeGame.buttonRect('PushNewGame'));
+    const cx = button.canvas.x + button.canvas.w / 2, cy = button.canvas.y + button.canvas.h / 2;
+    await p.waitForFunction(([x, y, name]) => window.EscapeGame.hitAt(x, y) === name, [cx, cy, button.name],
+                            { timeout: 10000 });
+    await p.touchscreen.tap(button.page.x + button.page.w / 2, button.page.y + button.page.h / 2);
+    await p.waitForSelector('#loading:not([hidden])', { timeout: 5000 });
+    await p.waitForTimeout(1500);  // longer than the title's fade to the game would take
+    assert.equal(await p.evaluate(() => window.EscapeGame.scene()), 'TitleScene', 'the tap waits');
+    fs.mkdirSync(shots, { recursive: true });
+    await p.screenshot({ path: path.join(shots, 'title-tap-waiting.png') });
+    release();
+    await p.waitForFunction(() => window.EscapeGame.scene() === 'GameScene', null, { timeout: 15000 });
+    assert.equal(await p.locator('#loading').isVisible(), false, 'the bar goes once they are in');
+    assert.equal(await p.evaluate(() => window.EscapeGame.failure), '');
+    assert.deepEqual(errors, []);
+    await ctx.close();
+  });
+
   it('tells the player when progress cannot be saved, and tries again less and less often', async () => {
     const ctx = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
     const p = await ctx.newPage();
