@@ -97,6 +97,15 @@ async function continueLook() {
   return { pressable: button.pressable, alpha: Math.round(drawn.alpha * 100) / 100 };
 }
 
+// Taps new game on page P's title once the button takes the touch (the title fades in under a cover).
+async function tapNewGame(p) {
+  const button = await p.evaluate(() => window.EscapeGame.buttonRect('PushNewGame'));
+  const cx = button.canvas.x + button.canvas.w / 2, cy = button.canvas.y + button.canvas.h / 2;
+  await p.waitForFunction(([x, y, name]) => window.EscapeGame.hitAt(x, y) === name, [cx, cy, button.name],
+                          { timeout: 10000 });
+  await p.touchscreen.tap(button.page.x + button.page.w / 2, button.page.y + button.page.h / 2);
+}
+
 const storedValues = () => page.evaluate(() => {
   const text = localStorage.getItem('escape.progress');
   return text ? JSON.parse(text).values : null;
@@ -588,11 +597,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
     await p.route(/escape_scenes\.data/, async (route) => { await held; await route.continue(); });
     await p.goto(server.url);
     await p.evaluate(() => window.EscapeGame.firstFrame);
-    const button = await p.evaluate(() => window.EscapeGame.buttonRect('PushNewGame'));
-    const cx = button.canvas.x + button.canvas.w / 2, cy = button.canvas.y + button.canvas.h / 2;
-    await p.waitForFunction(([x, y, name]) => window.EscapeGame.hitAt(x, y) === name, [cx, cy, button.name],
-                            { timeout: 10000 });
-    await p.touchscreen.tap(button.page.x + button.page.w / 2, button.page.y + button.page.h / 2);
+    await tapNewGame(p);
     await p.waitForSelector('#loading:not([hidden])', { timeout: 5000 });
     await p.waitForTimeout(1500);  // longer than the title's fade to the game would take
     assert.equal(await p.evaluate(() => window.EscapeGame.scene()), 'TitleScene', 'the tap waits');
@@ -624,11 +629,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
     });
     await p.goto(server.url);
     await p.evaluate(() => window.EscapeGame.firstFrame);
-    const button = await p.evaluate(() => window.EscapeGame.buttonRect('PushNewGame'));
-    const cx = button.canvas.x + button.canvas.w / 2, cy = button.canvas.y + button.canvas.h / 2;
-    await p.waitForFunction(([x, y, name]) => window.EscapeGame.hitAt(x, y) === name, [cx, cy, button.name],
-                            { timeout: 10000 });
-    await p.touchscreen.tap(button.page.x + button.page.w / 2, button.page.y + button.page.h / 2);
+    await tapNewGame(p);
     await p.waitForSelector('#notice:not([hidden])', { timeout: 10000 });
     assert.match(await p.locator('#notice').innerText(), /progress cannot be saved/);
     fs.mkdirSync(shots, { recursive: true });
