@@ -42,6 +42,7 @@ Engine::Engine(const ComponentRegistry& registry, std::unique_ptr<ContentSource>
 
 Engine::~Engine() {
     pending_.clear();
+    prepared_.clear();
     scene_.reset();
     services_.store->flush();
 }
@@ -55,9 +56,22 @@ void Engine::loadScene(const std::string& name) {
     settle();
 }
 
+const Scene& Engine::prepareScene(const std::string& name) {
+    std::unique_ptr<Scene> built = buildScene(name, *this);
+    const Scene& scene = *built;
+    prepared_[name] = std::move(built);
+    return scene;
+}
+
 void Engine::loadNow(const std::string& name) {
     Busy busy(busy_);
-    std::unique_ptr<Scene> next = buildScene(name, *this);
+    std::unique_ptr<Scene> next;
+    if (auto kept = prepared_.find(name); kept != prepared_.end()) {
+        next = std::move(kept->second);
+        prepared_.erase(kept);
+    } else {
+        next = buildScene(name, *this);
+    }
     std::vector<std::function<void()>> bindings = bind(*next, "scenes/" + name + ".json");
 
     Scene::Survivors survivors;

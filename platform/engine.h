@@ -80,6 +80,12 @@ public:
     // bound, and a kept object's references into the old scene re-found by name in the new one,
     // before the old scene goes: a scene that can't be bound throws ContentError and changes nothing.
     void loadScene(const std::string& name);
+    // Builds "scenes/NAME.json" now, without creating or starting anything, and keeps it for the
+    // next load of NAME, which then only binds and starts it (a front end does this while nothing
+    // moves, so that entering the scene later costs its frame little). Returns the built scene as
+    // its file lays it out; a later prepare of NAME replaces it, a load uses it once. Throws
+    // ContentError as a load would, changing nothing.
+    const Scene& prepareScene(const std::string& name);
     // One frame of `seconds` (counted in whole ticks, the rounding carried to the next frame): due delayed calls (oldest first, ties in scheduling order; calls scheduled during
     // the pass wait for a later frame), due advert events, posted events, then every shown component's per-frame step
     // in start order; then music follows the shown music objects and the store may write out.
@@ -143,6 +149,7 @@ private:
     Services services_;
     PictureLibrary pictures_;
     std::unique_ptr<Scene> scene_;
+    std::unordered_map<std::string, std::unique_ptr<Scene>> prepared_;  // by name, for their next load
     std::vector<Pending> pending_;  // sorted by (due, seq)
     std::vector<std::function<void()>> events_;
     std::unordered_map<const Object*, std::unique_ptr<SoundPlayer>> players_;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web game into OUTDIR: the engine and game compiled with em++, the page, and the content
-# (scenes and pictures packed for the engine, sounds as files the page fetches), then site.py's
-# icons, manifest, service worker and compressed copies. Front end (frontends/web).
+# (what the title needs packed for the engine; the other scenes in one file and the sounds as files,
+# which the page fetches after the title shows), then site.py's icons, manifest, service worker and
+# compressed copies. Front end (frontends/web).
 #
 #   frontends/web/build.sh OUTDIR      (default: build-web/site)
 #
@@ -25,20 +26,18 @@ command -v em++ >/dev/null || { echo "build.sh: em++ not found (apt-get install 
 # nlohmann-json is header-only: give em++ that folder alone, not the rest of /usr/include.
 [ -e "$work/include/nlohmann" ] || ln -s /usr/include/nlohmann "$work/include/nlohmann"
 
-# Scenes and pictures are packed into the engine's file system; sounds stay separate files that the
-# page fetches after the first frame, and the pack lists them so that the engine knows they exist.
+# What the title needs is packed into the engine's file system; the other scenes and their pictures
+# go into escape_scenes.data, which the page fetches after the title's first frame; sounds stay
+# separate files that the page fetches then too, and the pack lists them so that the engine knows
+# they exist.
 content="$root/content"
 stage="$work/pack.new"
 rm -rf "$stage"
 mkdir -p "$stage"
-cp -r "$content/scenes" "$stage/scenes"
-[ -d "$content/pictures" ] && cp -r "$content/pictures" "$stage/pictures"
-: > "$stage/sounds.txt"
+python="$(command -v /usr/bin/python3 || command -v python3)"
+"$python" "$here/pack.py" "$content" "$stage" "$out/escape_scenes.data"
 rm -rf "$out/content/sounds"
-if [ -d "$content/sounds" ]; then
-    cp -r "$content/sounds" "$out/content/sounds"
-    (cd "$content" && find sounds -type f | LC_ALL=C sort) > "$stage/sounds.txt"
-fi
+if [ -d "$content/sounds" ]; then cp -r "$content/sounds" "$out/content/sounds"; fi
 if [ -d "$work/pack" ] && diff -r -q "$stage" "$work/pack" >/dev/null; then
     rm -rf "$stage"
 else
@@ -49,6 +48,5 @@ fi
 
 make --no-print-directory -s -j"$(nproc)" -f "$here/web.mk" ROOT="$root" OUT="$out" WORK="$work"
 
-python="$(command -v /usr/bin/python3 || command -v python3)"
 "$python" "$here/site.py" "$out"
 echo "web game built in $out"

@@ -5,6 +5,8 @@
 // Supports:
 //   [x] touch, pen and mouse (pointer events; touch events where those are missing)
 //   [x] letterbox into the safe area, HiDPI up to a pixel ratio of 3, no page zoom or scroll
+//   [x] the title first: the other scenes and their pictures fetched in one file after its first
+//       frame (a tap before they are in waits for them, under the loading bar), built ahead
 //   [x] SVG pictures, decoded ahead of need (the next scenes' while the title rests), rasterised
 //       once per size into bitmaps, drawn with their rects, clips and alpha; a frame equal to the
 //       one on screen is not drawn again
@@ -23,8 +25,8 @@
 (function () {
   'use strict';
 
-  // Written by the build (site.py): this build's version, and the size of each file it downloads
-  // before the title shows (for the loading bar; a compressed response gives no usable length).
+  // Written by the build (site.py): this build's version, and the size of each file the loading
+  // bar follows (a compressed response gives no usable length).
   const BUILD = {"version": "dev", "sizes": {}};
   const versioned = (file) => file + '?v=' + BUILD.version;
 
@@ -32,6 +34,8 @@
   let maxPixelRatio = 3;
   const MAX_FRAME_SECONDS = 0.1;
   const ITEM_FLOATS = 10;  // picture, rect x y w h, clip x y w h, alpha (web_main.cpp)
+  const TITLE_FILES = ['escape_engine.wasm', 'escape_engine.data'];  // fetched before the title shows
+  const SCENES_FILE = 'escape_scenes.data';  // the other scenes and their pictures (pack.py)
 
   const canvas = document.getElementById('game');
   const stage = document.getElementById('stage');
@@ -222,10 +226,7 @@
   function syncPictures() {
     const count = M._web_picture_count();
     while (pictures.length < count) {
-      const svg = M.UTF8ToString(M._web_picture_svg(pictures.length));
-      const entry = { id: pictures.length, image: new Image(), ready: false, failed: false,
-                      url: URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' })) };
-      entry.image.src = entry.url;
+      const entry = { id: pictures.length, image: null, ready: false, failed: false, url: '' };
       pictures.push(entry);
       decodeQueue.push(entry);
     }
@@ -233,11 +234,15 @@
   }
 
   // Decodes a few pictures at a time, off the frame: a picture is drawn only once it is decoded,
-  // so that no frame waits for a decode.
+  // so that no frame waits for a decode. Each image is made only as its decode starts, so that
+  // taking in a scene's many pictures costs no long pause.
   function pumpDecodes() {
     while (decoding < DECODING_AT_ONCE && decodeQueue.length) {
       const entry = decodeQueue.shift();
-      const image = entry.image;
+      const svg = M.UTF8ToString(M._web_picture_svg(entry.id));
+      entry.url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+      const image = entry.image = new Image();
+      image.src = entry.url;
       ++decoding;
       const decoded = image.decode ? image.decode()
         : new Promise((resolve, reject) => { image.onload = resolve; image.onerror = reject; });
@@ -266,33 +271,46 @@
   const bitmaps = new Map();  // 'id:w:h' -> { canvas, pixels }, least recently drawn first
   let bitmapPixels = 0;
 
+  const bitmapKey = (picture, w, h) => picture.id + ':' + w + ':' + h;
+
   function bitmapOf(picture, w, h) {
-    const key = picture.id + ':' + w + ':' + h;
-    let bitmap = bitmaps.get(key);
+    const key = bitmapKey(picture, w, h);
+    const bitmap = bitmaps.get(key);
     if (bitmap) {
       bitmaps.delete(key);  // to the end: drawn most recently
-    } else {
-      const surface = document.createElement('canvas');
-      surface.width = w;
-      surface.height = h;
-      const g = surface.getContext('2d');
-      g.imageSmoothingQuality = 'high';
-      g.drawImage(picture.image, 0, 0, w, h);
-      bitmap = { canvas: surface, pixels: w * h };
-      bitmapPixels += bitmap.pixels;
-      for (const [old, b] of bitmaps) {
-        if (bitmapPixels <= BITMAP_BUDGET) break;
-        bitmaps.delete(old);
-        bitmapPixels -= b.pixels;
-      }
+      bitmaps.set(key, bitmap);
+      return bitmap.canvas;
     }
+    const surface = newSurface(w, h);
+    surface.getContext('2d').drawImage(picture.image, 0, 0, w, h);
+    return keepBitmap(key, surface);
+  }
+
+  function newSurface(w, h) {
+    const surface = document.createElement('canvas');
+    surface.width = w;
+    surface.height = h;
+    surface.getContext('2d').imageSmoothingQuality = 'high';
+    return surface;
+  }
+
+  // Keeps a rasterised picture as the most recently drawn; past the budget the least recent go.
+  function keepBitmap(key, surface) {
+    const bitmap = { canvas: surface, pixels: surface.width * surface.height };
+    bitmapPixels += bitmap.pixels;
     bitmaps.set(key, bitmap);
-    return bitmap.canvas;
+    for (const [old, b] of bitmaps) {
+      if (bitmapPixels <= BITMAP_BUDGET) break;
+      bitmaps.delete(old);
+      bitmapPixels -= b.pixels;
+    }
+    return surface;
   }
 
   function dropBitmaps() {
     bitmaps.clear();
     bitmapPixels = 0;
+    ahead = null;
   }
 
   // A canvas rect in device pixels, each edge snapped on its own as the desktop renderer does, so
@@ -349,22 +367,40 @@
     return complete;
   }
 
-  // Rasterises, one a call, the pictures the next scenes show first (web_prepare_scenes), at the
-  // size they will be drawn; returns false when there is nothing left to do.
+  // Rasterises the pictures the next scenes show first (web_prepare_scenes), at the size they will
+  // be drawn, a band of rows a call, so that a large picture costs no long pause either; returns
+  // false when there is nothing left to do.
+  const AHEAD_BAND_PIXELS = 256 * 1024;
+  let ahead = null;  // the picture being rasterised: { key, picture, surface, row }
   function rasteriseAhead() {
-    const n = M._web_prepared_count() * ITEM_FLOATS;
-    const first = M._web_prepared_list() >> 2;
-    const list = M.HEAPF32.subarray(first, first + n);
-    for (let i = preparedDone; i < n; i += ITEM_FLOATS) {
-      preparedDone = i + ITEM_FLOATS;
-      const picture = pictures[list[i]];
-      const [, , w, h] = devicePixels(list[i + 1], list[i + 2], list[i + 3], list[i + 4]);
-      if (picture && picture.ready && w > 0 && h > 0 && !bitmaps.has(picture.id + ':' + w + ':' + h)) {
-        bitmapOf(picture, w, h);
-        return true;
+    if (!ahead) {
+      const n = M._web_prepared_count() * ITEM_FLOATS;
+      const first = M._web_prepared_list() >> 2;
+      const list = M.HEAPF32.subarray(first, first + n);
+      for (let i = preparedDone; i < n && !ahead; i += ITEM_FLOATS) {
+        preparedDone = i + ITEM_FLOATS;
+        const picture = pictures[list[i]];
+        const [, , w, h] = devicePixels(list[i + 1], list[i + 2], list[i + 3], list[i + 4]);
+        if (picture && picture.ready && w > 0 && h > 0 && !bitmaps.has(bitmapKey(picture, w, h)))
+          ahead = { key: bitmapKey(picture, w, h), picture, surface: newSurface(w, h), row: 0 };
       }
+      if (!ahead) return false;
     }
-    return false;
+    const { surface, picture } = ahead;
+    const rows = Math.max(1, Math.floor(AHEAD_BAND_PIXELS / surface.width));
+    const g = surface.getContext('2d');
+    g.save();
+    g.beginPath();
+    g.rect(0, ahead.row, surface.width, rows);
+    g.clip();
+    g.drawImage(picture.image, 0, 0, surface.width, surface.height);
+    g.restore();
+    ahead.row += rows;
+    if (ahead.row >= surface.height) {
+      if (!bitmaps.has(ahead.key)) keepBitmap(ahead.key, surface);  // (unless a frame needed it first)
+      ahead = null;
+    }
+    return true;
   }
   let preparedDone = 0;
 
@@ -472,8 +508,15 @@
     const dt = lastTime === null ? 1 / 60 : Math.min(Math.max((now - lastTime) / 1000, 0), MAX_FRAME_SECONDS);
     lastTime = now;
 
-    for (const [x, y] of taps.splice(0)) {
-      if (M._web_touch(x, y) < 0) return stop(logLines[logLines.length - 1]);
+    // Until the other scenes are in, a tap waits for them (it may lead into one), under the bar.
+    if (scenesIn) {
+      for (const [x, y] of taps.splice(0)) {
+        if (M._web_touch(x, y) < 0) return stop(logLines[logLines.length - 1]);
+      }
+    } else if (taps.length && loading.hidden) {
+      showProgress([SCENES_FILE]);
+      loading.classList.add('over');
+      loading.hidden = false;
     }
     const count = M._web_tick(dt);
     if (count < 0) return stop(logLines[logLines.length - 1]);
@@ -481,6 +524,7 @@
     const scene = M.UTF8ToString(M._web_scene_name());
     if (scene !== sceneName) {
       sceneName = scene;
+      if (scenesIn) prepareAhead();  // the scene just left is built anew for its next visit
       const w = M._web_canvas_width(), h = M._web_canvas_height();
       if (w !== view.refW || h !== view.refH) {
         view.refW = w;
@@ -507,29 +551,71 @@
     }
   }
 
-  // Once the title shows: the sounds in the order the game needs them, two at a time; then, when
-  // the page is idle, the pictures of the scenes still to come; then the offline copy.
+  // Once the title shows: its sounds, and the other scenes with their pictures; once those are in,
+  // the other scenes' sounds after the title's, two at a time; when the page is idle, the other
+  // scenes built ahead and their pictures decoded and rasterised; then the offline copy.
   function afterFirstFrame() {
-    const files = M.UTF8ToString(M._web_sound_files()).split('\n').filter(Boolean);
-    const next = () => (files.length ? audio.load(files.shift()).then(next) : Promise.resolve());
-    const sounds = Promise.all([next(), next()]);
-    atRest.push(() => {
-      M._web_prepare_scenes();  // a failure is logged; those pictures load when their scene does
-      syncPictures();
-    });
-    const ahead = () => {
-      if (rasteriseAhead()) atRest.unshift(ahead);
-    };
-    atRest.push(ahead);
-    sounds.then(() => {
+    queueSounds();
+    download(SCENES_FILE).then((r) => r.arrayBuffer()).catch(asDownloadFailure(SCENES_FILE)).then((pack) => {
+      const at = M._malloc(pack.byteLength);
+      M.HEAPU8.set(new Uint8Array(pack), at);
+      const added = M._web_add_content(at, pack.byteLength);
+      M._free(at);
+      if (added < 0) return fail('start', logLines[logLines.length - 1]);
+      scenesIn = true;
+      if (!failedWith) loading.hidden = true;
+      queueSounds();
+      prepareAhead();
+    }).catch((e) => fail(e && e.kind ? e.kind : 'start', String(e && e.message ? e.message : e)));
+  }
+
+  // The sound files the engine lists now, in its order, after those already asked for.
+  const soundQueue = [];
+  const soundsAsked = new Set();
+  let soundsFetching = 0;
+  const SOUNDS_AT_ONCE = 2;
+  function queueSounds() {
+    for (const file of M.UTF8ToString(M._web_sound_files()).split('\n')) {
+      if (file && !soundsAsked.has(file)) soundsAsked.add(file), soundQueue.push(file);
+    }
+    pumpSounds();
+  }
+  function pumpSounds() {
+    while (soundsFetching < SOUNDS_AT_ONCE && soundQueue.length) {
+      ++soundsFetching;
+      audio.load(soundQueue.shift()).then(() => {
+        --soundsFetching;
+        pumpSounds();
+      });
+    }
+    if (scenesIn && !soundsFetching && !soundQueue.length && !soundsDone) {
       soundsDone = true;
       atRest.push(registerServiceWorker);
+    }
+  }
+
+  // Builds the scenes not shown ahead (the engine keeps them for their next load) and loads their
+  // pictures to be decoded, then rasterises what they show first, one piece of rest work at a time.
+  let prepareQueued = false;
+  function prepareAhead() {
+    if (prepareQueued) return;
+    prepareQueued = true;
+    atRest.push(() => {
+      prepareQueued = false;
+      M._web_prepare_scenes();  // a failure is logged; those scenes are built when entered
+      preparedDone = 0;
+      syncPictures();
+      const band = () => {
+        if (rasteriseAhead()) atRest.unshift(band);
+      };
+      atRest.push(band);
     });
   }
 
   // Work that would cost a frame, done once the screen has shown nothing new for half a second
   // (after the title's fade, not during it): one piece per frame.
   const atRest = [];
+  let scenesIn = false;  // the other scenes and their pictures taken in
   let soundsDone = false;
   const REST_FRAMES = 30;
   function restWork() {
@@ -652,8 +738,11 @@
     set maxPixelRatio(r) { maxPixelRatio = r; layout(); },
     // Pictures decoded so far, and all the engine has loaded (including the next scenes').
     get pictures() { return { decoded: pictures.filter((p) => p.ready).length, loaded: pictures.length }; },
-    // True once the work saved for a quiet moment is done (next scenes prepared, sounds fetched).
-    get settled() { return !!firstFrameAt && !atRest.length && !decoding && !decodeQueue.length && soundsDone; },
+    // True once the work saved for a quiet moment is done (the other scenes in and prepared,
+    // sounds fetched).
+    get settled() {
+      return !!firstFrameAt && scenesIn && !atRest.length && !decoding && !decodeQueue.length && soundsDone;
+    },
     // Work per frame (taps, tick, draw) in milliseconds over the last `last` frames (up to 600);
     // with `intervals`, the time between frames instead (a frame the page could not keep up with
     // shows as a long interval).
@@ -676,10 +765,10 @@
 
   // Downloads a file of this build, counting its bytes for the loading bar as they arrive.
   const received = new Map();
-  function showProgress() {
-    const sizes = Object.values(BUILD.sizes);
+  function showProgress(files) {
+    const sizes = files.map((f) => BUILD.sizes[f] || 0);
     const total = sizes.reduce((a, b) => a + b, 0);
-    const got = [...received.values()].reduce((a, b) => a + b, 0);
+    const got = files.map((f) => received.get(f) || 0).reduce((a, b) => a + b, 0);
     if (total > 0) loading.querySelector('.fill').style.width = Math.min(100, (100 * got) / total).toFixed(1) + '%';
   }
   async function download(file, type) {
@@ -704,7 +793,7 @@
         }
         if (chunk.done) return controller.close();
         received.set(file, received.get(file) + chunk.value.byteLength);
-        showProgress();
+        showProgress(firstFrameAt === null ? TITLE_FILES : [SCENES_FILE]);
         controller.enqueue(chunk.value);
       },
     });
@@ -717,8 +806,9 @@
   async function boot() {
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function')
       return fail('nowasm', 'this browser has no WebAssembly');
-    const wasm = download('escape_engine.wasm', 'application/wasm');
-    const data = download('escape_engine.data').then((r) => r.arrayBuffer()).catch(asDownloadFailure('escape_engine.data'));
+    const [wasmFile, dataFile] = TITLE_FILES;
+    const wasm = download(wasmFile, 'application/wasm');
+    const data = download(dataFile).then((r) => r.arrayBuffer()).catch(asDownloadFailure(dataFile));
     const code = import('./' + versioned('escape_engine.js')).catch(asDownloadFailure('escape_engine.js'));
     wasm.catch(() => {});  // reported through the engine's start below
     let module;
@@ -734,7 +824,7 @@
             const compile = (r) => (WebAssembly.instantiateStreaming
               ? WebAssembly.instantiateStreaming(r, imports)
               : r.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports)));
-            wasm.then(compile).catch(asDownloadFailure('escape_engine.wasm'))
+            wasm.then(compile).catch(asDownloadFailure(wasmFile))
               .then((result) => receive(result.instance, result.module), (e) => reject((wasmFailed = e)));
             return {};
           },

@@ -43,8 +43,9 @@ MANIFEST = {
     ],
 }
 
-# The files the page downloads before the title can show; the loading bar counts their bytes.
-TITLE_FILES = ["escape_engine.wasm", "escape_engine.data"]
+# The files the loading bar follows: those the page downloads before the title can show, and the
+# other scenes' pack it fetches after (the bar shows again if a tap has to wait for it).
+SIZED_FILES = ["escape_engine.wasm", "escape_engine.data", "escape_scenes.data"]
 # Worth compressing; the sounds (MP3) and icons (PNG) are compressed already.
 COMPRESS = {".html", ".js", ".wasm", ".data", ".json", ".webmanifest", ".svg", ".txt"}
 SKIP = {"sw.js"}  # the service worker is not a file of the build it keeps
@@ -122,7 +123,7 @@ def main(argv):
     # The page and its script, first as written, to take the digest of what they hold...
     page = (HERE / "index.html").read_text()
     script = fill((HERE / "escape.js").read_text(), "BUILD", {
-        "version": "dev", "sizes": {f: (out / f).stat().st_size for f in TITLE_FILES}})
+        "version": "dev", "sizes": {f: (out / f).stat().st_size for f in SIZED_FILES}})
     (out / "index.html").write_text(page)
     (out / "escape.js").write_text(script)
     digests = {rel: sha256(out / rel) for rel in site_files(out)}

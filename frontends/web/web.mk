@@ -3,24 +3,28 @@
 #
 #   make -f frontends/web/web.mk ROOT=... OUT=... WORK=...
 
+# This file: a change of its flags rebuilds everything.
+THIS_FILE := $(lastword $(MAKEFILE_LIST))
 SOURCE_DIRS := platform game views inventory locks sequences menu effects ads frontends/console frontends/web
 SOURCES := $(sort $(foreach d,$(SOURCE_DIRS),$(wildcard $(ROOT)/$(d)/*.cpp)))
 OBJECTS := $(patsubst $(ROOT)/%.cpp,$(WORK)/obj/%.o,$(SOURCES))
 
 CXX := em++
-CXXFLAGS := -std=c++20 -O2 -fwasm-exceptions -Wall -Wextra -I$(ROOT) -isystem $(WORK)/include -MMD -MP
+# Compiled for size (-Oz): a frame's engine work is small next to its drawing, and a tenth less code on
+# the wire shows the title sooner on a slow network.
+CXXFLAGS := -std=c++20 -Oz -fwasm-exceptions -Wall -Wextra -I$(ROOT) -isystem $(WORK)/include -MMD -MP
 EXPORTED := _malloc,_free
-LDFLAGS := -O2 -fwasm-exceptions --no-entry \
+LDFLAGS := -Oz -fwasm-exceptions --no-entry \
   -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createEscapeEngine -sENVIRONMENT=web \
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 \
   -sEXPORTED_FUNCTIONS=$(EXPORTED) \
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8 \
   --preload-file $(WORK)/pack@/content
 
-$(OUT)/escape_engine.js: $(OBJECTS) $(WORK)/pack.stamp
+$(OUT)/escape_engine.js: $(OBJECTS) $(WORK)/pack.stamp $(THIS_FILE)
 	$(CXX) $(OBJECTS) $(LDFLAGS) -o $@
 
-$(WORK)/obj/%.o: $(ROOT)/%.cpp
+$(WORK)/obj/%.o: $(ROOT)/%.cpp $(THIS_FILE)
 	@mkdir -p $(dir $@)
 	$(CXX) $(CXXFLAGS) -c $< -o $@
 

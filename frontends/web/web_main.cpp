@@ -7,8 +7,11 @@
 //   [x] sound effects and looping music (WebAudio on the page)
 //   [x] progress store in localStorage, checked on read, written through and on page hide; the
 //       page asks whether saving is refused, to tell the player
-//   [x] sound files listed in the order the game needs them; the next scenes' pictures loaded
-//       ahead, so that the page decodes them before they are shown
+//   [x] the title's content packed in; the other scenes and their pictures taken in from the pack
+//       the page fetches after the first frame (content_pack.h)
+//   [x] sound files listed in the order the game needs them; the next scenes built ahead and
+//       their pictures loaded, so that the page decodes them before they are shown and entering
+//       a scene costs its frame little
 //   [x] browser opener (new tab, noopener, https:// only)
 //   [x] log lines to the browser console
 //   [ ] vibration
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -29,11 +33,11 @@
 #include <nlohmann/json.hpp>
 
 #include "frontends/console/console.h"
+#include "frontends/web/content_pack.h"
 #include "frontends/web/web_store.h"
 #include "game/register.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
-#include "platform/scene_loader.h"
 
 namespace {
 
@@ -89,9 +93,11 @@ public:
     }
 };
 
-// Content packed into the page's file system under /content, except the sounds: the page fetches
-// those itself, after the first frame, so they never hold up the start. The engine only asks
-// whether a sound file exists, which the packed list of sound files answers.
+// Content: what the title needs is packed into the page's file system under /content; the other
+// scenes and their pictures arrive after the first frame in one pack (add), read from memory; the
+// sounds never do: the page fetches those itself, after the first frame, so they never hold up the
+// start. The engine only asks whether a sound file exists, which the packed list of sound files
+// answers.
 class WebContent final : public engine::ContentSource {
 public:
     WebContent() : folder_("/content") {
@@ -104,21 +110,35 @@ public:
             if (sounds_.count(path)) return std::string();
             return std::nullopt;
         }
+        if (auto packed = packed_.find(path); packed != packed_.end()) return std::string(packed->second);
         return folder_.read(path);
     }
     const std::set<std::string>& sounds() const { return sounds_; }
 
+    // Takes in the files of a content pack, kept in memory; returns how many. A damaged pack
+    // throws engine::ContentError and adds nothing.
+    std::size_t add(std::string pack) {
+        auto kept = std::make_unique<std::string>(std::move(pack));
+        std::vector<web::PackedFile> files = web::readContentPack(*kept);
+        for (web::PackedFile& file : files) packed_[std::move(file.path)] = file.bytes;
+        packs_.push_back(std::move(kept));
+        return files.size();
+    }
+
     // The scenes the content holds, by name.
     std::vector<std::string> scenes() const {
         std::vector<std::string> names;
+        auto take = [&](const std::string& file) {
+            if (file.size() > 5 && file.ends_with(".json")) names.push_back(file.substr(0, file.size() - 5));
+        };
         if (DIR* dir = opendir("/content/scenes")) {
-            while (const dirent* entry = readdir(dir)) {
-                std::string file = entry->d_name;
-                if (file.size() > 5 && file.ends_with(".json")) names.push_back(file.substr(0, file.size() - 5));
-            }
+            while (const dirent* entry = readdir(dir)) take(entry->d_name);
             closedir(dir);
         }
+        for (const auto& [path, bytes] : packed_)
+            if (path.starts_with("scenes/") && path.find('/', 7) == std::string::npos) take(path.substr(7));
         std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
         return names;
     }
 
@@ -145,6 +165,8 @@ public:
 private:
     engine::FolderContent folder_;
     std::set<std::string> sounds_;
+    std::vector<std::unique_ptr<std::string>> packs_;  // the packs taken in, which packed_ points into
+    std::map<std::string, std::string_view, std::less<>> packed_;
 };
 
 // One draw item as the page reads it: picture id, rect x y w h, clip x y w h, alpha.
@@ -303,10 +325,23 @@ EMSCRIPTEN_KEEPALIVE const char* web_sound_files() {
     return state->text.c_str();
 }
 
-// Loads the pictures of every scene but the current one, so that the page can decode them before
-// they are needed, and keeps what each of those scenes shows as its file lays it out (the page
-// rasterises those pictures ahead). Returns how many scenes, or -1 when one failed (the reason goes
-// to the log; that scene's pictures then load when it is entered, as they would have anyway).
+// Takes in the content pack the page fetched after the first frame: SIZE bytes at DATA, the other
+// scenes and their pictures. Returns how many files, or -1 when the pack is damaged (the reason
+// goes to the log).
+EMSCRIPTEN_KEEPALIVE int web_add_content(const char* data, int size) {
+    try {
+        return int(state->content->add(std::string(data, std::size_t(size))));
+    } catch (const std::exception& e) {
+        report("the scenes after the title could not be taken in", e);
+        return -1;
+    }
+}
+
+// Builds every scene but the current one ahead (the engine keeps each for its next load) and loads
+// their pictures, so that the page can decode them before they are needed; keeps what each of
+// those scenes shows as its file lays it out (the page rasterises those pictures ahead). Returns
+// how many scenes, or -1 when one failed (the reason goes to the log; that scene is then built
+// when it is entered, as it would have been anyway).
 EMSCRIPTEN_KEEPALIVE int web_prepare_scenes() {
     const std::string current = state->engine->scene() ? state->engine->scene()->name() : "";
     int prepared = 0;
@@ -314,8 +349,7 @@ EMSCRIPTEN_KEEPALIVE int web_prepare_scenes() {
     try {
         for (const std::string& name : state->content->scenes()) {
             if (name == current) continue;
-            std::unique_ptr<engine::Scene> scene = engine::buildScene(name, *state->engine);  // then dropped
-            engine::composeDrawList(*scene, shown);
+            engine::composeDrawList(state->engine->prepareScene(name), shown);
             all.insert(all.end(), shown.begin(), shown.end());
             ++prepared;
         }

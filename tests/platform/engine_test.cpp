@@ -198,6 +198,29 @@ TEST_F(EngineTest, LoadingASceneEndsTheOldComponentsAndTheirPendingCalls) {
     EXPECT_EQ(std::count(journal().begin(), journal().end(), "A:Later@60"), 0);
 }
 
+TEST_F(EngineTest, APreparedSceneIsBuiltAheadAndStartedByItsNextLoadOnly) {
+    journal().clear();
+    const engine::Scene& ahead = h.engine->prepareScene("Second");
+    EXPECT_NE(ahead.find("C"), nullptr);
+    EXPECT_EQ(journal(), std::vector<std::string>{}) << "built, not created or started";
+    EXPECT_EQ(h.scene().name(), "First");
+
+    // The next load takes the scene built ahead, not the file as it is now...
+    dir.write("scenes/Second.json", R"({"scene": "Second", "objects": [{"name": "D", "components": [{"type": "Probe"}]}]})");
+    h.engine->loadScene("Second");
+    EXPECT_NE(h.scene().find("C"), nullptr);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"C:awake", "C:start"}));
+    // ...and only once: the load after it builds from the file again.
+    h.engine->loadScene("Second");
+    EXPECT_NE(h.scene().find("D"), nullptr);
+
+    // A scene that cannot be built is refused and the shown one stays.
+    dir.write("scenes/Broken.json", R"({"scene": "Broken", "objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+    EXPECT_THROW(h.engine->prepareScene("Broken"), engine::ContentError);
+    EXPECT_THROW(h.engine->prepareScene("Missing"), engine::ContentError);
+    EXPECT_NE(h.scene().find("D"), nullptr);
+}
+
 TEST_F(EngineTest, ALoadAskedForByAHandlerHappensOnceTheHandlerReturns) {
     journal().clear();
     h.engine->call(probe("A"), *probeRegistry().find("Probe")->handler("Reload"));

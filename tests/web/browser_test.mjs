@@ -97,6 +97,15 @@ async function continueLook() {
   return { pressable: button.pressable, alpha: Math.round(drawn.alpha * 100) / 100 };
 }
 
+// Taps new game on page P's title once the button takes the touch (the title fades in under a cover).
+async function tapNewGame(p) {
+  const button = await p.evaluate(() => window.EscapeGame.buttonRect('PushNewGame'));
+  const cx = button.canvas.x + button.canvas.w / 2, cy = button.canvas.y + button.canvas.h / 2;
+  await p.waitForFunction(([x, y, name]) => window.EscapeGame.hitAt(x, y) === name, [cx, cy, button.name],
+                          { timeout: 10000 });
+  await p.touchscreen.tap(button.page.x + button.page.w / 2, button.page.y + button.page.h / 2);
+}
+
 const storedValues = () => page.evaluate(() => {
   const text = localStorage.getItem('escape.progress');
   return text ? JSON.parse(text).values : null;
@@ -507,6 +516,8 @@ describe('the web game on a phone', { concurrency: false }, () => {
     const cases = [
       { what: 'the engine code is missing', fail: /escape_engine\.wasm/, status: 404, title: downloadFailed },
       { what: 'the content pack does not arrive', fail: /escape_engine\.data/, abort: true, title: downloadFailed },
+      { what: 'the other scenes do not arrive after the title', fail: /escape_scenes\.data/, abort: true,
+        title: downloadFailed },
       { what: 'the engine script is missing', fail: /escape_engine\.js/, status: 404, title: downloadFailed },
       { what: 'the browser has no WebAssembly', noWasm: true, title: 'This browser cannot run the game' },
     ];
@@ -576,6 +587,30 @@ describe('the web game on a phone', { concurrency: false }, () => {
     await ctx.close();
   });
 
+  it('a tap on new game before the other scenes have arrived waits for them under the loading bar', async () => {
+    const ctx = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    const p = await ctx.newPage();
+    const errors = [];
+    p.on('pageerror', (e) => errors.push(e.message));
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await p.route(/escape_scenes\.data/, async (route) => { await held; await route.continue(); });
+    await p.goto(server.url);
+    await p.evaluate(() => window.EscapeGame.firstFrame);
+    await tapNewGame(p);
+    await p.waitForSelector('#loading:not([hidden])', { timeout: 5000 });
+    await p.waitForTimeout(1500);  // longer than the title's fade to the game would take
+    assert.equal(await p.evaluate(() => window.EscapeGame.scene()), 'TitleScene', 'the tap waits');
+    fs.mkdirSync(shots, { recursive: true });
+    await p.screenshot({ path: path.join(shots, 'title-tap-waiting.png') });
+    release();
+    await p.waitForFunction(() => window.EscapeGame.scene() === 'GameScene', null, { timeout: 15000 });
+    assert.equal(await p.locator('#loading').isVisible(), false, 'the bar goes once they are in');
+    assert.equal(await p.evaluate(() => window.EscapeGame.failure), '');
+    assert.deepEqual(errors, []);
+    await ctx.close();
+  });
+
   it('tells the player when progress cannot be saved, and tries again less and less often', async () => {
     const ctx = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
     const p = await ctx.newPage();
@@ -594,11 +629,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
     });
     await p.goto(server.url);
     await p.evaluate(() => window.EscapeGame.firstFrame);
-    const button = await p.evaluate(() => window.EscapeGame.buttonRect('PushNewGame'));
-    const cx = button.canvas.x + button.canvas.w / 2, cy = button.canvas.y + button.canvas.h / 2;
-    await p.waitForFunction(([x, y, name]) => window.EscapeGame.hitAt(x, y) === name, [cx, cy, button.name],
-                            { timeout: 10000 });
-    await p.touchscreen.tap(button.page.x + button.page.w / 2, button.page.y + button.page.h / 2);
+    await tapNewGame(p);
     await p.waitForSelector('#notice:not([hidden])', { timeout: 10000 });
     assert.match(await p.locator('#notice').innerText(), /progress cannot be saved/);
     fs.mkdirSync(shots, { recursive: true });

@@ -1,0 +1,53 @@
+// Reads the content pack the web page fetches after the title's first frame (see content_pack.h).
+// Front end (frontends/web), portable C++.
+#include "frontends/web/content_pack.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine.h"
+
+namespace web {
+
+namespace {
+
+[[noreturn]] void damaged(const std::string& why) { throw engine::ContentError("the content pack is damaged: " + why); }
+
+// A path inside the content folder, under scenes/ or pictures/, with no step out of it.
+bool acceptedPath(const std::string& path) {
+    if (!(path.starts_with("scenes/") || path.starts_with("pictures/"))) return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string_view part(path.data() + start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return path.find('\0') == std::string::npos && path.find('\\') == std::string::npos;
+}
+
+}  // namespace
+
+std::vector<PackedFile> readContentPack(std::string_view pack) {
+    std::size_t line = pack.find('\n');
+    if (line == std::string_view::npos) damaged("no list of files");
+    // (Parsed from a std::string, as the game's other JSON is, so that the web build links one parser.)
+    nlohmann::json index = nlohmann::json::parse(std::string(pack.substr(0, line)), nullptr, false);
+    if (!index.is_array()) damaged("the list of files is not a JSON list");
+    std::vector<PackedFile> files;
+    std::size_t at = line + 1;
+    for (const nlohmann::json& entry : index) {
+        if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string() || !entry[1].is_number_unsigned())
+            damaged("an entry is not [path, bytes]");
+        std::string path = entry[0].get<std::string>();
+        if (!acceptedPath(path)) damaged("\"" + path + "\" is not a scene or picture path");
+        auto size = entry[1].get<std::uint64_t>();
+        if (size > pack.size() - at) damaged("\"" + path + "\" runs past the end");
+        files.push_back({std::move(path), pack.substr(at, std::size_t(size))});
+        at += std::size_t(size);
+    }
+    if (at != pack.size()) damaged(std::to_string(pack.size() - at) + " bytes after the last file");
+    return files;
+}
+
+}  // namespace web
