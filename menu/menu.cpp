@@ -12,7 +12,6 @@ namespace game {
 namespace {
 const engine::Step<MoveManager> kGameScene{"GAMESCENE"};
 constexpr double kBonusReload = 3.0;  // the cover stays this long before the bonus stage loads
-constexpr int kLastPage = 24;
 
 void play(MoveManager& m, const engine::Sound& sound) { m.audioSource->playOneShot(sound); }
 AdmobReward& hintGate(MoveManager& m) { return *m.conect4; }
