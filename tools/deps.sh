@@ -5,7 +5,7 @@
 set -euo pipefail
 
 declare -A groups=(
-  [build]="cmake g++ make pkg-config python3 googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev"
+  [build]="cmake g++ make pkg-config python3 python3-fonttools fonts-dejavu-core googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev"
   [desktop]="libsdl2-dev libsdl2-mixer-dev librsvg2-dev libcairo2-dev xvfb xdotool"
   [webbuild]="emscripten make python3"
   [web]="emscripten make python3 chromium nodejs npm"

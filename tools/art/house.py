@@ -1,0 +1,1957 @@
+"""The house drawn: one drawing function per view of the house design, and one per flag object.
+Content tooling (tools/art). A view function gets `c`, which gives the picture box of a control
+of that view by object name (from content/house/placements.json), so that every hotspot and
+puzzle control has its thing drawn under it; the builder fails on a control no drawing asked for.
+"""
+from . import kit as K
+from .kit import P
+from .svg import Box
+
+V = {}      # view name -> drawing function (d, c)
+FLAGS = {}  # flag object name -> drawing function (d, box) drawing into its own picture
+
+
+def view(*names):
+    def register(fn):
+        for n in names:
+            V[n] = fn
+        return fn
+    return register
+
+
+def flag(*names):
+    def register(fn):
+        for n in names:
+            FLAGS[n] = fn
+        return fn
+    return register
+
+
+def num_label(d, n, b, fill=K.INK):
+    K.label_in(d, str(n), b, None, fill)
+
+
+# ---------------------------------------------------------------------------------------------
+# Living room and the walls around it
+
+
+def inner_room_glimpse(d, b):
+    d.rect(b, "#c9b48a", stroke=None)
+    d.rect(b.part(0, 0.7, 1, 0.3), "#6b4a30", stroke=None)
+    K.sofa(d, b.part(0.04, 0.48, 0.32, 0.3))
+    K.tv(d, b.part(0.4, 0.42, 0.22, 0.18))
+    K.stand(d, b.part(0.38, 0.6, 0.26, 0.14))
+    K.desk(d, b.part(0.68, 0.44, 0.3, 0.34))
+
+
+@view("MAE")
+def v_mae(d, c):
+    K.room(d, "first rooms")
+    K.clock(d, Box(20, 20, 70, 240))
+    K.window(d, Box(600, 20, 90, 120))
+    arch = c("ArchToInnerRoom")
+    K.arch(d, arch, inner_room_glimpse)
+    right, left = c("RightWall"), c("LeftWall")
+    # The side walls in perspective, each with what stands there.
+    d.poly([(right.x, right.y + 40), (right.r, right.y), (right.r, right.b), (right.x, right.b - 30)], "#c2ab82")
+    K.sofa(d, right.part(0.1, 0.64, 0.8, 0.22), "#2f5a46")
+    K.shelf(d, right.part(0.2, 0.18, 0.6, 0.36), 2)
+    d.poly([(left.x, left.y), (left.r, left.y + 40), (left.r, left.b - 30), (left.x, left.b)], "#c2ab82")
+    K.painting(d, left.part(0.2, 0.18, 0.6, 0.2))
+    K.cabinet(d, left.part(0.1, 0.66, 0.8, 0.18), 3)
+    K.door(d, left.part(0.2, 0.38, 0.5, 0.26), keyhole=False)
+    for n in ("ShortCorner1", "ShortCorner2", "ShortCorner3", "ShortCorner4"):
+        c(n)  # hidden shortcuts: nothing is drawn to give them away
+
+
+@view("USIRO")
+def v_usiro(d, c):
+    K.room(d, "first rooms")
+    door = c("FrontDoor")
+    K.door(d, door, "#6a3a24")
+    K.plate(d, Box(door.cx - 60, door.y + 20, 120, 36), "EXIT", K.CREAM, size=26)
+    box = c("LockBox")
+    frame = box.part(0.1, 0.0, 0.8, 0.3)
+    d.rect(frame, K.BRASS, rx=4)
+    d.rect(frame.part(0.1, 0.2, 0.36, 0.6), "#3a2c1c", sw=2)
+    d.rect(frame.part(0.54, 0.2, 0.36, 0.6), "#3a2c1c", sw=2)
+    lock = box.part(0.05, 0.38, 0.9, 0.55)
+    K.block(d, lock, "#b08a3a")
+    for cell in lock.inset(10, 20).row(4, 6):
+        d.rect(cell.square(), K.LIGHT, rx=4, sw=2)
+
+
+@view("LASTPASS")
+def v_lastpass(d, c):
+    K.surface(d, "brass")
+    gaps = c("FrameGaps")
+    d.rect(gaps.inset(-16, -10), K.OAK, rx=6)
+    for n in ("Panel1_Go[0]", "Panel1_Go[1]"):
+        d.rect(c(n, drawn=False), "#3a2c1c", rx=4, sw=3)
+    latch = c("Panel1_Go[2]", drawn=False)
+    d.rect(Box(latch.x + 20, latch.cy - 20, 30, 40), "#8a6a30", rx=4, sw=3)
+    for k in range(4):
+        K.dial(d, c(f"Iroiro3_Go[{k}]"), "blossom")
+
+
+@view("LASTPASSOPEN")
+def v_lastpassopen(d, c):
+    K.surface(d, "brass")
+    niche = Box(200, 180, 380, 260)
+    d.rect(niche, "#2b2018", rx=6)
+    frame = c("DoorMove_Go", drawn=False)
+    d.poly([(frame.x, frame.y), (frame.r, frame.y + 30), (frame.r, frame.b - 30), (frame.x, frame.b)], K.OAK)
+    d.rect(Box(frame.x + 20, frame.y + 40, frame.w - 50, frame.h - 80), "#3a2c1c", sw=3)
+
+
+@view("OKU")
+def v_oku(d, c):
+    K.room(d, "first rooms", floor=0.68)
+    K.window(d, Box(280, 40, 140, 110))
+    K.sofa(d, c("InnerSofa"), "#8a3b2a")
+    K.desk(d, c("Desk"))
+    tv = c("Television")
+    K.tv(d, tv.part(0, 0, 1, 0.8))
+    K.stand(d, Box(tv.x - 10, tv.b - 28, tv.w + 20, 60))
+
+
+@view("SOFA1")
+def v_sofa1(d, c):
+    K.room(d, "first rooms", floor=0.8)
+    K.sofa(d, Box(60, 130, 580, 380), "#8a3b2a")
+    K.cushion(d, c("CushionLeft"), "#d8b860", "circle", tag=())
+    K.cushion(d, c("CushionRight"), "#7aa0c0", "triangle", tag=())
+
+
+def cushion_close(name, fill, sym, filled, sofa_fill):
+    @view(name)
+    def draw(d, c):
+        K.surface(d, "wall")
+        d.rect(Box(0, 380, 700, 220), sofa_fill, stroke=None)
+        K.cushion(d, Box(180, 40, 340, 300), fill, sym)
+        tag = Box(150, 420, 400, 120)
+        d.line([(350, 330), (350, tag.y)], sw=3)
+        d.rect(tag, K.PAPER, rx=12)
+        K.dots(d, tag.inset(24, 20), filled)
+        K.label(d, "1  2  3  4  5", 350, 590, 26, K.LIGHT)
+    return draw
+
+
+cushion_close("KUSI1", "#d8b860", "circle", {1}, "#8a3b2a")
+cushion_close("KUSI2", "#7aa0c0", "triangle", {2, 5}, "#8a3b2a")
+cushion_close("KUSI3", "#c87a6a", "square", {3}, "#2f5a46")
+cushion_close("KUSI4", "#b0a0d0", "star", {4}, "#2f5a46")
+
+
+@view("TUKUE")
+def v_tukue(d, c):
+    K.surface(d, "wood")
+    rack = c("WineRack")
+    wine_rack(d, rack)
+    K.paper(d, c("Paper"), rot=-4)
+    sketch(d, c("Paper").inset(16), small=True)
+
+
+def wine_rack(d, b, labels=None):
+    d.rect(b, K.WOOD, rx=6)
+    cells = b.inset(12).part(0, 0.2, 1, 0.8).row(4, 8)
+    for cell, fruit in zip(cells, labels or [None] * 4):
+        K.bottle(d, cell.part(0.05, 0.0, 0.9, 1), "#5a1f2a", fruit)
+    d.rect(Box(b.x, b.y + b.h * 0.55, b.w, 14), K.OAK, sw=3)
+
+
+@view("WINE")
+def v_wine(d, c):
+    K.surface(d, "wood")
+    top = c("RackTop")
+    d.rect(top, K.OAK, rx=6)
+    d.rect(top.part(0.3, 0.3, 0.4, 0.3), K.WOOD, rx=10, stroke=None, opacity=0.6)  # something lies there
+    rack = Box(top.x, top.b, top.w, 600 - top.b - 20)
+    d.rect(rack, K.WOOD, rx=6)
+    for cell, fruit in zip(rack.inset(16).row(4, 14), ("grape", "cherry", "apple", "lemon")):
+        K.bottle(d, cell, "#5a1f2a", fruit)
+
+
+@view("WINEUE")
+def v_wineue(d, c):
+    K.surface(d, "wood")
+    d.rect(Box(60, 340, 580, 60), K.OAK)
+
+
+def sketch(d, b, small=False):
+    """The desk sheet: the remote pointed at the television, an arrow on to the sun-and-moon painting."""
+    s = 0.5 if small else 1
+    row = b.row(3, b.w * 0.08)
+    K.item(d, 5, row[0].inset(row[0].w * 0.05))
+    K.tv(d, row[1].part(0.05, 0.25, 0.9, 0.5))
+    pic = row[2].part(0.05, 0.15, 0.9, 0.7)
+    d.rect(pic, K.BRASS, rx=4, sw=3)
+    K.symbol(d, "sun", pic.part(0.08, 0.2, 0.4, 0.6))
+    K.symbol(d, "moon", pic.part(0.52, 0.2, 0.4, 0.6))
+    for a, z in ((row[0], row[1]), (row[1], row[2])):
+        y = a.cy
+        d.line([(a.r - 4, y), (z.x + 4, y)], sw=3 * s + 1)
+        d.poly([(z.x + 4, y), (z.x - 10, y - 8), (z.x - 10, y + 8)], K.INK, stroke=None)
+
+
+@view("KAMI")
+def v_kami(d, c):
+    K.surface(d, "wood")
+    sheet = Box(60, 40, 580, 400)
+    K.paper(d, sheet)
+    sketch(d, sheet.inset(30, 80))
+    K.label(d, "Look at the picture!", 350, 110, 32, K.INK2)
+
+
+@view("TV")
+def v_tv(d, c):
+    K.room(d, "first rooms", floor=0.8)
+    scr = c("TVScreen")
+    c("TV", drawn=False)
+    K.tv(d, Box(scr.x - 30, scr.y - 30, scr.w + 60, scr.h + 60))
+    K.stand(d, Box(scr.x - 60, scr.b + 30, scr.w + 120, 100))
+
+
+@view("MIGI")
+def v_migi(d, c):
+    K.room(d, "first rooms")
+    K.window(d, Box(110, 30, 200, 130))
+    K.shelf(d, c("LongShelf"), 1)
+    sofa = c("RightSofa")
+    K.sofa(d, sofa.part(0, 0, 1, 0.7), "#2f5a46")
+    K.table(d, sofa.part(0.15, 0.66, 0.7, 0.34))
+    far = c("FarEnd")
+    d.poly([(far.x, far.y), (far.r, far.y - 30), (far.r, far.b + 30), (far.x, far.b)], "#b59f7a")
+    K.door(d, far.part(0.2, 0.35, 0.6, 0.6), keyhole=False)
+
+
+@view("MIGI2")
+def v_migi2(d, c):
+    K.room(d, "first rooms")
+    K.shelf(d, c("ThreeTierShelf"), 3)
+    sh = c("ThreeTierShelf")
+    K.jar(d, sh.part(0.12, 0.06, 0.22, 0.24))
+    d.rect(sh.part(0.5, 0.14, 0.36, 0.16), "#4a2a20", rx=4, sw=3)
+    K.glass(d, c("Tama4Hiki_Go2", drawn=False))
+    K.plant(d, sh.part(0.12, 0.38, 0.24, 0.24))
+    d.rect(sh.part(0.5, 0.46, 0.36, 0.14), "#6a2a2a", rx=4, sw=3)
+    d.rect(sh.part(0.1, 0.72, 0.8, 0.2), "#4a3a2c", sw=3)
+    K.door(d, c("GamesRoomDoor"), "#7a4a2a")
+
+
+@view("SANDAN")
+def v_sandan(d, c):
+    K.surface(d, "wall")
+    K.shelf(d, Box(40, 20, 620, 570), 3)
+    K.jar(d, c("Jar"))
+    wc = c("WineCabinet")
+    small_cabinet(d, wc.part(0, 0.3, 1, 0.7))
+    K.glass(d, c("Tama4Hiki_Go", drawn=False).inset(-8, -14), painted=None)
+    K.plant(d, c("PottedPlant"))
+    book_box(d, c("BookBox").part(0, 0.15, 1, 0.85))
+    low = c("LowerCabinet")
+    K.cabinet(d, low, 2, "#4a3a2c")
+    bolt = c("Tama3Hiki_Go", drawn=False)
+    d.rect(Box(bolt.x, bolt.cy - 6, bolt.w, 12), "#9a9aa0", rx=3, sw=2)
+
+
+def small_cabinet(d, b, dials=0):
+    K.block(d, b, "#5a2a2a")
+    for cell in b.inset(10, b.h * 0.3).row(4, 6):
+        d.rect(cell.square(), K.BRASS, rx=4, sw=2)
+
+
+def book_box(d, b, dials=0):
+    d.rect(b, "#6a2a2a", rx=6)
+    d.rect(b.part(0, 0, 0.14, 1), "#4a1a1a", rx=6)
+    d.rect(b.part(0.86, 0.08, 0.12, 0.84), K.PAPER, sw=2)
+    for cell in b.part(0.2, 0.3, 0.6, 0.4).row(3, 6):
+        d.rect(cell.square(), K.BRASS, rx=3, sw=2)
+
+
+@view("TUBO")
+def v_tubo(d, c):
+    K.surface(d, "wall")
+    mouth = c("JarMouth")
+    K.jar(d, Box(mouth.x - 40, mouth.y + 10, mouth.w + 80, 560 - mouth.y))
+    d.ellipse(mouth.cx, mouth.y + 36, mouth.w * 0.36, 20, "#2b2018", sw=3)
+    c("Tama19Hiki_Go", drawn=False)
+
+
+@view("TUBOUP")
+def v_tuboup(d, c):
+    K.surface(d, "dark")
+    o = c("JarOpening")
+    d.circle(o.cx, o.cy, o.w * 0.5 + 30, "#b8785a")
+    d.circle(o.cx, o.cy, o.w * 0.5, "#2b2018")
+    t = c("Tama19_Go", drawn=False)
+    d.rect(t.inset(20), "#6a4a30", rx=10, sw=3)  # the tablet, face down
+
+
+@view("PLANT")
+def v_plant(d, c):
+    K.surface(d, "wall")
+    K.plant(d, Box(200, 20, 300, 380))
+    screw = c("ScrewHead")
+    d.rect(Box(100, screw.y - 8, 500, 30), "#9a968a", rx=6)
+    d.ellipse(screw.cx, screw.cy + 10, screw.w * 0.4, screw.h * 0.4, "#b0b0b8")
+    K.symbol(d, "flower", Box(screw.cx - 25, screw.cy - 15, 50, 50), "#3a3a40")
+
+
+@view("COINNEZI")
+def v_coinnezi(d, c):
+    K.surface(d, "stone")
+    s = c("ScrewSlot")
+    d.line([(s.cx, s.b), (s.cx, 600)], stroke="#7a7a80", sw=24)
+    d.circle(s.cx, s.cy, s.w * 0.5, "#b0b0b8")
+    d.circle(s.cx, s.cy, s.w * 0.4, "none", stroke="#8a8a90", sw=4)
+    K.symbol(d, "flower", s.inset(s.w * 0.22), "#3a3a40")
+    for n in ("Coinnezi_Go[0]", "Coinnezi_Go[1]"):
+        c(n, drawn=False)
+
+
+@view("SITA")
+def v_sita(d, c):
+    K.surface(d, "wood")
+    door = c("SlidingDoor")
+    c("Sitatana_Go", drawn=False)
+    K.cabinet(d, door, 2, "#4a3a2c")
+    d.rect(Box(door.cx - 10, 0, 20, door.y + 30), "#9a9aa0", sw=3)  # the rod up to the plant's plate
+    d.rect(Box(door.cx - 40, door.y + 20, 80, 24), "#9a9aa0", rx=4, sw=3)
+
+
+@view("SITAOPEN")
+def v_sitaopen(d, c):
+    K.surface(d, "wood")
+    d.rect(Box(60, 60, 580, 480), "#2b2018", rx=6)
+    d.rect(Box(60, 380, 580, 20), K.OAK, sw=3)
+
+
+@view("WINEPASS")
+def v_winepass(d, c):
+    K.surface(d, "wall")
+    d.rect(Box(40, 240, 620, 340), "#5a2a2a", rx=12)
+    for k in range(4):
+        K.dial(d, c(f"Change1_Go[{k}]"), "grape")
+    g = c("WineGlass")
+    K.glass(d, g, painted="grape")
+    c("Tama4_Go", drawn=False)
+
+
+@view("UEOPEN")
+def v_ueopen(d, c):
+    K.surface(d, "wall")
+    d.rect(Box(60, 200, 580, 360), "#5a2a2a", rx=12)
+    d.rect(Box(90, 230, 520, 300), "#2b1a1a", rx=6)
+    d.poly([(60, 200), (640, 200), (600, 40), (100, 40)], "#6a3232")
+
+
+@view("BOOKPASS")
+def v_bookpass(d, c):
+    K.surface(d, "wood")
+    d.rect(Box(40, 150, 620, 300), "#6a2a2a", rx=14)
+    d.rect(Box(40, 150, 60, 300), "#4a1a1a", rx=10)
+    for k in range(3):
+        K.dial(d, c(f"Change2_Go[{k}]"), "circle")
+
+
+@view("NAKAOPEN")
+def v_nakaopen(d, c):
+    K.surface(d, "wood")
+    d.rect(Box(100, 100, 500, 400), "#6a2a2a", rx=14)
+    d.rect(Box(140, 140, 420, 320), "#3a1a1a", rx=8)
+
+
+@view("SOFA2")
+def v_sofa2(d, c):
+    K.room(d, "first rooms", floor=0.66)
+    a, b = c("CushionA"), c("CushionB")
+    K.sofa(d, Box(a.x - 40, a.y - 60, b.r - a.x + 80, 300), "#2f5a46")
+    K.cushion(d, a, "#c87a6a", "square", tag=())
+    K.cushion(d, b, "#b0a0d0", "star", tag=())
+    K.table(d, c("CoffeeTable"))
+    cat = c("BeckoningCat")
+    K.table(d, Box(cat.x, cat.b - 70, cat.w, 110), top=0.2)
+    beckoning_cat(d, cat.part(0.1, 0.0, 0.8, 0.72))
+    tag = c("Tama2Hiki_Go", drawn=False)
+    d.rect(tag, K.PAPER, rx=4, sw=2)
+    d.line([(tag.x + 4, tag.cy), (tag.r - 4, tag.cy - 6)], stroke="#6a6a6a", sw=4)
+
+
+def beckoning_cat(d, b, paw=True):
+    K.shadow(d, b)
+    d.rect(b.part(0.1, 0.5, 0.8, 0.5), K.LIGHT, rx=b.w * 0.2)
+    d.circle(b.cx, b.y + b.h * 0.34, b.w * 0.36, K.LIGHT)
+    for s in (-1, 1):
+        d.poly([P(b, 50 + s * 18, 8), P(b, 50 + s * 34, 22), P(b, 50 + s * 12, 20)], K.LIGHT, sw=3)
+    d.circle(*P(b, 38, 32), b.w * 0.04, K.INK, stroke=None)
+    d.circle(*P(b, 62, 32), b.w * 0.04, K.INK, stroke=None)
+    d.rect(b.part(0.2, 0.5, 0.6, 0.06), "#c8402e", sw=2)
+    d.circle(*P(b, 50, 58), b.w * 0.06, K.BRASS, sw=2)
+    if paw:
+        d.rect(b.part(0.78, 0.1, 0.2, 0.3), K.LIGHT, rx=b.w * 0.08)
+
+
+@view("COFFEE")
+def v_coffee(d, c):
+    K.surface(d, "wood")
+    cup = c("CupAndRemote")
+    coffee_cup(d, cup.part(0.05, 0.1, 0.5, 0.6))
+    K.item(d, 5, cup.part(0.3, 0.62, 0.7, 0.3))
+    sugar = c("SugarBowl")
+    sugar_bowl(d, sugar.inset(10))
+    mat = c("Placemat")
+    placemat(d, mat)
+
+
+def coffee_cup(d, b):
+    d.ellipse(b.cx, b.b - 6, b.w * 0.5, b.h * 0.12, K.LIGHT)
+    d.rect(b.part(0.18, 0.2, 0.64, 0.7), K.LIGHT, rx=14)
+    d.ellipse(b.cx, b.y + b.h * 0.22, b.w * 0.32, b.h * 0.07, "#4a2a1a", sw=3)
+    d.circle(b.r - b.w * 0.12, b.cy, b.w * 0.12, "none", sw=6)
+
+
+def sugar_bowl(d, b, big=False):
+    d.path(f"M{b.x:.1f} {b.y + b.h * 0.35:.1f}H{b.r:.1f}Q{b.r:.1f} {b.b:.1f} {b.cx:.1f} {b.b:.1f}"
+           f"Q{b.x:.1f} {b.b:.1f} {b.x:.1f} {b.y + b.h * 0.35:.1f}Z", K.LIGHT)
+    beckoning_cat(d, b.part(0.34, 0.45, 0.32, 0.45))
+    for k in range(3):
+        d.rect(Box(b.x + b.w * (0.2 + k * 0.22), b.y + b.h * 0.2, b.w * 0.16, b.w * 0.16), "#fff", sw=2)
+
+
+def placemat(d, b, numerals=True):
+    d.rect(b, "#e8dcc0", rx=8)
+    cells = b.inset(b.w * 0.06, b.h * 0.1).row(4, b.w * 0.03)
+    for cell, (n, sym) in zip(cells, (("I", "sun"), ("II", "moon"), ("III", "star"), ("IV", "flower"))):
+        coin_drawing = cell.part(0, 0, 1, 0.6)
+        K.coin(d, coin_drawing, sym)
+        if numerals:
+            K.label_in(d, n, cell.part(0, 0.62, 1, 0.38), None, K.INK)
+
+
+@view("COFFEE1")
+def v_coffee1(d, c):
+    K.surface(d, "wood")
+    coffee_cup(d, Box(80, 60, 300, 320))
+
+
+@view("COFFEE2")
+def v_coffee2(d, c):
+    K.surface(d, "wood")
+    sugar_bowl(d, Box(120, 60, 460, 460))
+
+
+@view("COFFEE3")
+def v_coffee3(d, c):
+    K.surface(d, "wood")
+    placemat(d, Box(30, 130, 640, 340))
+
+
+@view("MAKE")
+def v_make(d, c):
+    K.surface(d, "wall")
+    body = Box(-120 + 350 - 150, 300 - 200, 300, 420)
+    beckoning_cat(d, body, paw=False)
+    paw = c("Make_Go", drawn=False)
+    d.rect(paw.part(0.2, 0.1, 0.6, 0.6), K.LIGHT, rx=30)
+    K.button(d, c("Yazi1_Go"), "up", fill=K.CREAM)
+    K.button(d, c("Yazi2_Go"), "down", fill=K.CREAM)
+    tag = c("CatTag")
+    d.rect(tag, K.PAPER, rx=8)
+    for k in range(4):
+        d.line([(tag.x + 14, tag.y + 16 + k * 16), (tag.r - 14, tag.y + 10 + k * 18)], stroke="#6a6a6a", sw=5)
+    c("Tama2_Go", drawn=False)
+
+
+@view("MAKEOPEN")
+def v_makeopen(d, c):
+    K.surface(d, "wall")
+    beckoning_cat(d, Box(200, 20, 300, 300))
+    d.rect(Box(180, 330, 340, 200), "#3a2c1c", rx=10)
+
+
+@view("NAGATANA")
+def v_nagatana(d, c):
+    K.surface(d, "wall")
+    d.rect(Box(0, 480, 700, 120), K.OAK, stroke=None)
+    cab = c("CandleCabinet")
+    K.cabinet(d, cab.part(0, 0.1, 1, 0.7), 1)
+    d.ellipse(*P(cab, 50, 93), cab.w * 0.18, 14, K.LIGHT)
+    K.vase(d, c("Vase"))
+    c("TamaHiki_Go", drawn=False)
+
+
+@view("CFPASS")
+def v_cfpass(d, c):
+    K.surface(d, "wall")
+    d.rect(Box(20, 230, 660, 260), "#2b2520", rx=10)
+    order = {"Candle1": "red", "Candle2": "orange", "Candle3": "yellow", "Candle4": "green",
+             "Candle5": "blue", "Candle6": "purple"}
+    for name, col in order.items():
+        K.candle(d, c(name), col)
+    for k in range(6):
+        c(f"Candle_Go[{k}]", drawn=False)
+    saucer = c("Saucer")
+    d.ellipse(saucer.cx, saucer.cy, saucer.w * 0.48, saucer.h * 0.42, K.LIGHT)
+    d.ellipse(saucer.cx, saucer.cy - 4, saucer.w * 0.3, saucer.h * 0.2, "#e8e0d0", sw=2)
+    tray = c("CandleTray")
+    d.rect(tray, "#8a1f1f", rx=12)
+    d.rect(tray.inset(10), "#6a1515", rx=8, sw=2)
+    c("Set_Go2[0]", drawn=False)
+    c("Tama_Go", drawn=False)
+    K.painting(d, c("DoorPainting"), cat_and_hand)
+
+
+def cat_and_hand(d, b):
+    d.rect(b, K.PAPER, sw=2)
+    beckoning_cat(d, b.part(0.04, 0.1, 0.26, 0.86), paw=False)
+    d.ellipse(*P(b, 36, 86), b.w * 0.08, b.h * 0.08, K.LIGHT, sw=2)
+    K.symbol(d, "hand", b.part(0.5, 0.05, 0.2, 0.7))
+    d.rect(b.part(0.72, 0.7, 0.24, 0.2), "#8a1f1f", rx=4, sw=2)
+
+
+@view("CFPASSUP")
+def v_cfpassup(d, c):
+    K.surface(d, "dark")
+    pic = Box(40, 40, 620, 520)
+    d.rect(pic, K.BRASS, rx=6)
+    inner = pic.inset(24)
+    d.rect(inner, K.PAPER, sw=3)
+    beckoning_cat(d, inner.part(0.04, 0.2, 0.3, 0.6), paw=False)
+    d.ellipse(*P(inner, 22, 88), 60, 20, K.LIGHT)
+    d.ellipse(*P(inner, 22, 87), 40, 10, "#fff", sw=2)
+    K.label(d, "1  milk", inner.x + inner.w * 0.2, inner.y + 60, 36)
+    K.symbol(d, "hand", inner.part(0.45, 0.3, 0.2, 0.4))
+    K.item(d, 3, inner.part(0.45, 0.7, 0.2, 0.1))
+    d.line([P(inner, 60, 80), P(inner, 75, 80)], sw=5)
+    d.rect(inner.part(0.72, 0.72, 0.24, 0.16), "#8a1f1f", rx=8)
+    K.label(d, "2  tray", inner.x + inner.w * 0.55, inner.y + 60, 36)
+    K.label(d, "3", inner.x + inner.w * 0.86, inner.y + 60, 36)
+    K.candle(d, inner.part(0.8, 0.2, 0.12, 0.4), "red", lit=True)
+
+
+@view("CFPASSOPEN")
+def v_cfpassopen(d, c):
+    K.surface(d, "wall")
+    d.rect(Box(80, 80, 540, 440), "#2b2520", rx=10)
+    d.rect(Box(120, 120, 460, 360), "#1a1612", rx=6)
+
+
+@view("HANA")
+def v_hana(d, c):
+    K.surface(d, "wall")
+    K.vase(d, Box(60, 40, 320, 540))
+    cardb = Box(380, 200, 280, 220)
+    d.rect(cardb, K.LIGHT, rx=8)
+    K.symbol(d, "watering_can", cardb.part(0.05, 0.05, 0.5, 0.55))
+    for k in range(3):
+        d.line([P(cardb, 52 + k * 5, 30 + k * 4), P(cardb, 58 + k * 6, 50 + k * 5)], stroke="#3a6fb8", sw=4)
+    K.symbol(d, "leaf", cardb.part(0.55, 0.45, 0.35, 0.45), "#8a7a4a")
+
+
+@view("HIDARI")
+def v_hidari(d, c):
+    K.room(d, "first rooms")
+    K.cabinet(d, c("SixDoorCabinet"), 6, numbered=True)
+    K.painting(d, c("Painting"), sun_moon_garden)
+    bath = c("BathDoor")
+    K.door(d, bath, "#7a5a3a", keyhole=False)
+    box = Box(bath.x + 20, bath.cy - 40, bath.w - 40, 50)
+    d.rect(box, K.BRASS, rx=6, sw=3)
+    for cell in box.inset(8, 10).row(4, 6):
+        d.circle(cell.cx, cell.cy, min(cell.w, cell.h) * 0.45, "#3a2c1c", sw=2)
+    foot = c("LadderFoot")
+    mended = c("Tama18Hiki_Go2", drawn=False)
+    K.ladder(d, Box(foot.x, mended.y - 10, foot.w, foot.b - mended.y + 10), rungs=9)
+    d.rect(Box(foot.x - 10, 0, foot.w + 20, 30), "#3a2c1c", sw=3)  # the ceiling hatch
+
+
+def sun_moon_garden(d, b):
+    K.garden(d, b)
+
+
+@view("ROKU")
+def v_roku(d, c):
+    K.surface(d, "wall")
+    first, last = c("SlidingDoor1"), c("SlidingDoor6")
+    d.rect(Box(first.x - 20, first.y - 30, last.r - first.x + 40, first.h + 60), "#2b2520", rx=8)
+    for k in range(1, 7):
+        b = c(f"SlidingDoor{k}")
+        d.rect(b, "#3a322a", sw=3)
+        K.label_in(d, str(k), b.part(0.15, 0.1, 0.7, 0.3), 48, K.BRASS)
+        d.circle(b.cx, b.y + b.h * 0.7, 6, K.BRASS, sw=2)
+
+
+def roku_close(n, col):
+    @view(f"ROKU{n}")
+    def draw(d, c):
+        K.surface(d, "dark")
+        door = Box(20, 20, 200, 560)
+        d.rect(door, "#3a322a")
+        K.label_in(d, str(n), door.part(0.1, 0.3, 0.8, 0.3), 140, K.BRASS)
+        cloth = Box(300, 440, 340, 80)
+        d.rect(cloth, "#c8b8e0", rx=10)
+        K.candle(d, Box(400, 120, 140, 330), col)
+        K.label(d, col.upper(), 470, 570, 34, K.LIGHT)
+    return draw
+
+
+for _n, _col in enumerate(("red", "orange", "yellow", "green", "blue", "purple"), start=1):
+    roku_close(_n, _col)
+
+
+@view("E")
+def v_e(d, c):
+    K.surface(d, "wall")
+    pic = Box(60, 20, 580, 560)
+    d.rect(pic, K.BRASS, rx=6)
+    K.garden(d, pic.part(0.07, 0.06, 0.86, 0.66))
+    c("Button3_Go", drawn=False)
+    K.button(d, c("SunButton"), "sun", fill="#c8a04a")
+    K.button(d, c("MoonButton"), "moon", fill="#c8a04a")
+
+
+@view("EOPEN")
+def v_eopen(d, c):
+    K.surface(d, "wall")
+    d.rect(Box(40, 40, 620, 520), "#2b2018", rx=8)
+    diary(d, c("Diary").inset(10, 20))
+    chest_small(d, c("SmallChest").inset(10, 20))
+
+
+def diary(d, b):
+    d.rect(b, "#4a2a5a", rx=8)
+    d.rect(b.part(0.9, 0.3, 0.1, 0.4), K.BRASS, rx=3, sw=3)
+    for cell, sym in zip(b.part(0.1, 0.3, 0.7, 0.4).row(3, 6), ("square", "triangle", "square")):
+        K.symbol(d, sym, cell, K.BRASS)
+
+
+def chest_small(d, b):
+    d.rect(b, K.OAK, rx=8)
+    for cell, sym in zip(b.part(0.08, 0.55, 0.84, 0.3).row(4, 4), ("circle", "triangle", "square", "star")):
+        d.rect(cell.square(), K.BRASS, rx=4, sw=2)
+        K.symbol(d, sym, cell.square(0.6))
+    d.rect(b.part(0.3, 0.1, 0.4, 0.3), "#d8c8a0", rx=4, sw=2)
+
+
+@view("BOOK")
+def v_book(d, c):
+    K.surface(d, "wood")
+    diary(d, c("Clasp").inset(30, 20))
+
+
+@view("BOOKOPEN")
+def v_bookopen(d, c):
+    K.surface(d, "wood")
+    d.rect(Box(30, 40, 640, 520), "#4a2a5a", rx=12)
+    left = Box(50, 60, 290, 480)
+    d.rect(left, "#e8dcc0", sw=3)
+    pocket = c("CoverPocket")
+    d.rect(pocket, "#d8c8a0", rx=6, sw=3)
+    d.line([(pocket.x, pocket.y + 30), (pocket.r, pocket.y + 30)], sw=2)
+    pages = c("Book1_Go", drawn=False)
+    d.rect(Box(360, 60, 290, 480), K.PAPER, sw=3)
+    diary_page(d, Box(360, 60, 290, 480))
+    rib = c("Ribbon")
+    d.poly([(rib.cx - 16, rib.y - 40), (rib.cx + 16, rib.y - 40), (rib.cx + 16, rib.b), (rib.cx, rib.b - 18),
+            (rib.cx - 16, rib.b)], "#c8402e", sw=3)
+    K.button(d, c("PageForward"), "right", fill=K.CREAM)
+    K.button(d, c("PageBack"), "left", fill=K.CREAM)
+    _ = pages
+
+
+def diary_page(d, b):
+    K.label(d, "My diary", b.cx, b.y + 60, 34, K.INK2, font="serif")
+    for k in range(6):
+        y = b.y + 110 + k * 44
+        d.line([(b.x + 24, y), (b.r - 24 - (k % 3) * 30, y)], stroke="#b8a888", sw=3)
+
+
+@view("BOOKOPEN1")
+def v_bookopen1(d, c):
+    K.surface(d, "wood")
+    d.rect(Box(100, 60, 500, 480), "#d8c8a0", rx=8)
+    d.line([(100, 160), (600, 160)], sw=3)
+
+
+@view("BOOKOPEN2")
+def v_bookopen2(d, c):
+    K.surface(d, "wood")
+    d.rect(Box(100, 40, 500, 520), K.PAPER, sw=3)
+    d.poly([(330, 0), (370, 0), (370, 560), (350, 530), (330, 560)], "#c8402e", sw=3)
+
+
+@view("KUSIPASS")
+def v_kusipass(d, c):
+    K.surface(d, "wood")
+    d.rect(Box(30, 60, 640, 480), K.OAK, rx=16)
+    patch = c("LidPatch")
+    d.rect(patch, "#d8c8a0", rx=8)
+    for cell, col in zip(patch.inset(14, 24).row(4, 8), ("#d8b860", "#7aa0c0", "#c87a6a", "#b0a0d0")):
+        d.rect(cell, col, rx=8, sw=2)
+    c("Button2_Go", drawn=False)
+    for k, sym in enumerate(("circle", "triangle", "square", "star"), start=1):
+        K.button(d, c(f"ChestButton{k}"), sym, fill=K.CREAM)
+
+
+@view("KUSIPASSUP")
+def v_kusipassup(d, c):
+    K.surface(d, "wood")
+    patch = Box(20, 60, 660, 480)
+    d.rect(patch, "#d8c8a0", rx=16)
+    for cell, col in zip(patch.inset(20, 40).row(4, 16), ("#d8b860", "#7aa0c0", "#c87a6a", "#b0a0d0")):
+        d.rect(cell.part(0, 0, 1, 0.62), col, rx=20)
+        d.rect(cell.part(0, 0.7, 1, 0.22), K.PAPER, rx=8, sw=3)
+        K.dots(d, cell.part(0.05, 0.72, 0.9, 0.18), ())
+
+
+@view("KUSIPASSOPEN")
+def v_kusipassopen(d, c):
+    K.surface(d, "wood")
+    d.rect(Box(60, 80, 580, 440), K.OAK, rx=16)
+    d.rect(Box(100, 120, 500, 360), "#3a2418", rx=8)
+
+
+@view("COINPASS")
+def v_coinpass(d, c):
+    K.surface(d, "wood")
+    d.rect(Box(40, 150, 620, 300), K.BRASS, rx=20)
+    for k, n in enumerate(("I", "II", "III", "IV")):
+        K.hollow(d, c(f"Coin_Go[{k}]"), n)
+
+
+@view("HASIGO")
+def v_hasigo(d, c):
+    K.room(d, "ladder and attic", floor=0.88)
+    gap = c("RungGap")
+    lad = Box(gap.x, -20, gap.w, 640)
+    d.rect(lad.part(0.0, 0, 0.14, 1), K.PINE)
+    d.rect(lad.part(0.86, 0, 0.14, 1), K.PINE)
+    for y in range(40, 600, 100):
+        if abs(y + 10 - gap.cy) < 50:
+            continue
+        d.rect(Box(lad.x + lad.w * 0.14, y, lad.w * 0.72, 18), "#c89a60", sw=3)
+    c("Tama18Hiki_Go", drawn=False)
+    for s in (0.1, 0.9):
+        d.circle(lad.x + lad.w * s - (0 if s < 0.5 else 4) + 2, gap.cy, 5, K.INK, stroke=None)
+
+
+@view("HASIGO2")
+def v_hasigo2(d, c):
+    K.surface(d, "attic")
+    for x in (60, 560):
+        d.rect(Box(x, 0, 80, 600), K.PINE)
+        d.circle(x + 40, 300, 10, K.INK, stroke=None)
+    d.rect(Box(140, 270, 420, 60), "none", rx=20, stroke="#3a3a3a", sw=3, stroke_dasharray="12 8")
+
+
+@view("HASIGO3")
+def v_hasigo3(d, c):
+    K.surface(d, "attic")
+    ends = c("RungEnds")
+    for x in (ends.x - 40, ends.r - 40):
+        d.rect(Box(x, 0, 80, 600), K.PINE)
+    K.item(d, 25, ends.part(0.04, 0.1, 0.92, 0.8))
+    c("Tama18_Go", drawn=False)
+
+
+@view("HASIGOUE")
+def v_hasigoue(d, c):
+    K.room(d, "ladder and attic", floor=0.7, ceiling=True)
+    d.poly([(0, 0), (700, 0), (700, 60), (0, 200)], "#4e3a28", stroke=None)
+    ch = c("AtticChest")
+    K.chest(d, ch, emblem=lambda dd, b: K.ball(dd, b, 8, K.INK))
+    w = c("BoardedWindow")
+    d.circle(w.cx, w.cy, w.w * 0.48, K.OAK)
+    d.circle(w.cx, w.cy, w.w * 0.38, K.DUSK, sw=3)
+    for k in range(3):
+        y = w.y + w.h * (0.28 + 0.22 * k)
+        d.poly([(w.x + 4, y - 8), (w.r - 4, y), (w.r - 4, y + 16), (w.x + 4, y + 8)], K.PINE, sw=3)
+
+
+@view("BIRIPASS")
+def v_biripass(d, c):
+    K.surface(d, "wood")
+    d.rect(Box(60, 80, 580, 440), K.WOOD, rx=14)
+    K.ball(d, Box(310, 90, 80, 80), 8, K.INK)
+    for k in range(3):
+        K.dial(d, c(f"Iroiro2_Go[{k}]"), 0)
+
+
+@view("BIRIPASSOPEN")
+def v_biripassopen(d, c):
+    K.surface(d, "wood")
+    d.rect(Box(60, 80, 580, 440), K.WOOD, rx=14)
+    d.rect(Box(100, 120, 500, 360), "#2b2018", rx=8)
+
+
+# ---------------------------------------------------------------------------------------------
+# Bath
+
+
+@view("HURO")
+def v_huro(d, c):
+    K.room(d, "bath", floor=0.75)
+    lion = c("LionRelief")
+    lion_relief(d, lion)
+    tub = c("Bathtub")
+    bathtub(d, tub)
+    side = c("RightSide")
+    d.poly([(side.x, side.y + 30), (side.r, side.y), (side.r, side.b), (side.x, side.b - 20)], "#8fabae")
+    K.door(d, side.part(0.25, 0.3, 0.5, 0.6), K.PINE, keyhole=False)
+    plate = c("Nezi_Go[1]", drawn=False)
+    _ = plate
+
+
+def lion_relief(d, b, plate=True, arrows=("up", "up")):
+    d.rect(b, K.STONE, rx=b.w * 0.2)
+    d.circle(b.cx, b.cy + b.h * 0.05, b.w * 0.36, "#b8a878")
+    d.circle(b.cx, b.cy + b.h * 0.08, b.w * 0.24, "#c8b888")
+    for s in (-1, 1):
+        d.circle(b.cx + s * b.w * 0.1, b.cy, b.w * 0.03, K.INK, stroke=None)
+    if plate:
+        d.rect(Box(b.cx - b.w * 0.16, b.cy + b.h * 0.12, b.w * 0.32, b.h * 0.14), "#9a9aa0", rx=4, sw=2)
+
+
+def bathtub(d, b, panel=True):
+    K.shadow(d, b)
+    d.rect(b.part(0, 0.15, 1, 0.85), "#f4f1e8", rx=30)
+    d.ellipse(b.cx, b.y + b.h * 0.2, b.w * 0.46, b.h * 0.14, "#d8e4e4")
+    if panel:
+        p = b.part(0.3, 0.6, 0.4, 0.2)
+        d.rect(p, "#cfc8b8", rx=6, sw=3)
+        for cell, col in zip(p.inset(6, 4).row(4, 4), ("red", "yellow", "green", "blue")):
+            d.circle(cell.cx, cell.cy, min(cell.w, cell.h) * 0.4, K.colour(col), sw=2)
+
+
+@view("HMIGI")
+def v_hmigi(d, c):
+    K.room(d, "bath", floor=0.8)
+    sh = c("BathShelf")
+    d.rect(Box(sh.x, sh.b - 20, sh.w, 20), "#f4f1e8", sw=3)
+    d.rect(sh.part(0.05, 0.35, 0.35, 0.52), "#e8e0f0", rx=6, sw=3)
+    for cell in sh.part(0.45, 0.4, 0.5, 0.18).row(5, 3):
+        d.circle(cell.cx, cell.cy, cell.w * 0.4, "#c8bca0", sw=2)
+    for cell in sh.part(0.45, 0.66, 0.5, 0.18).row(6, 2):
+        d.rect(cell, K.BRASS, sw=2)
+    sw = c("ShowerCorner")
+    d.rect(sw.inset(6), "#c8dcdc", rx=6)
+    d.line([(sw.cx, sw.y), (sw.cx, sw.y + 40), (sw.cx + 40, sw.y + 50)], sw=6, stroke="#9a9aa0")
+    for cell in sw.part(0.05, 0.5, 0.9, 0.22).row(5, 4):
+        d.circle(cell.cx, cell.cy, cell.w * 0.42, "#8a9a9c", sw=2)
+    side = c("SaunaDoorSide")
+    K.door(d, side.part(0, 0, 0.6, 1), K.PINE, keyhole=False)
+    d.rect(side.part(0.64, 0.4, 0.05, 0.14), K.BRASS, rx=3, sw=2)
+    d.rect(side.part(0.72, 0.5, 0.28, 0.36), K.OAK, rx=6)
+    c("TubSide")
+    d.rect(c("TubSide"), "#f4f1e8", rx=10)
+
+
+@view("HTANA")
+def v_htana(d, c):
+    K.surface(d, "tile")
+    d.rect(Box(0, 250, 700, 24), "#f4f1e8", sw=3)
+    d.rect(Box(0, 560, 700, 24), "#f4f1e8", sw=3)
+    t = c("FoldedTowel")
+    d.rect(t.part(0, 0.2, 1, 0.8), "#e8e0f0", rx=10)
+    d.line([(t.x, t.y + t.h * 0.5), (t.r, t.y + t.h * 0.5)], stroke="#8a6fb0", sw=3)
+    lamps = c("FiveLamps")
+    for cell, sea in zip(lamps.row(5, 8), ("fish", "shell", "starfish", "crab", "octopus")):
+        K.bulb(d, cell.part(0.1, 0.0, 0.8, 0.6))
+        K.symbol(d, sea, cell.part(0.2, 0.62, 0.6, 0.38), "#6a7476")
+    pegs = c("SixPegs")
+    for k, cell in enumerate(pegs.row(6, 10), start=1):
+        K.lantern(d, cell, k)
+
+
+@view("TAORU")
+def v_taoru(d, c):
+    K.surface(d, "tile")
+    towel = Box(20, 60, 660, 340)
+    d.rect(towel, "#e8e0f0", rx=10)
+    for y in (towel.y + 20, towel.b - 20):
+        d.line([(towel.x + 10, y), (towel.r - 10, y)], stroke="#8a6fb0", sw=4)
+    for k, (cell, sym) in enumerate(zip(towel.inset(20, 50).row(5, 16),
+                                        ("bucket", "duck", "soap", "brush", "towel")), start=1):
+        K.symbol(d, sym, cell.part(0, 0, 1, 0.72))
+        K.label_in(d, str(k), cell.part(0.2, 0.74, 0.6, 0.26), 40, K.INK2)
+
+
+@view("SW")
+def v_sw(d, c):
+    K.surface(d, "tile")
+    d.rect(Box(40, 0, 60, 600), "#c8dcdc", stroke=None)
+    d.line([(70, 0), (70, 120), (160, 140)], sw=10, stroke="#9a9aa0")
+    for k, sea in enumerate(("fish", "shell", "starfish", "crab", "octopus"), start=1):
+        K.tile(d, c(f"Tile{k}"), sea, glowing=False)
+
+
+def sw_close(n, sea, glowing):
+    @view(f"SW{n}")
+    def draw(d, c):
+        K.surface(d, "tile")
+        K.tile(d, Box(170, 60, 360, 360), sea, glowing)
+        K.label(d, f"{n}", 350, 520, 60, K.INK2)
+    return draw
+
+
+for _n, (_sea, _g) in enumerate((("fish", False), ("shell", True), ("starfish", True), ("crab", False),
+                                 ("octopus", True)), start=1):
+    sw_close(_n, _sea, _g)
+
+
+@view("SWPASS")
+def v_swpass(d, c):
+    K.surface(d, "tile")
+    d.rect(Box(20, 140, 660, 300), "#f4f1e8", rx=12)
+    for k, sea in enumerate(("fish", "shell", "starfish", "crab", "octopus"), start=1):
+        b = c(f"LampSwitch{k}")
+        c(f"Tentou1_Go[{k - 1}]", drawn=False)
+        lit = c(f"Tentou1_Go[{k - 1}]", drawn=False)
+        K.bulb(d, lit)
+        K.symbol(d, sea, Box(b.x + 10, lit.b + 4, b.w - 20, b.b - lit.b - 4), "#6a7476")
+
+
+@view("SWPASSOPEN")
+def v_swpassopen(d, c):
+    K.surface(d, "tile")
+    d.rect(Box(60, 120, 580, 360), "#f4f1e8", rx=12)
+    d.rect(Box(100, 220, 500, 220), "#8a7a68", rx=6)
+
+
+@view("STAORUPASS")
+def v_staorupass(d, c):
+    K.surface(d, "tile")
+    d.rect(Box(10, 160, 680, 60), K.OAK, rx=6)
+    for k in range(1, 7):
+        b = c(f"PegSwitch{k}")
+        c(f"Tentou2_Go[{k - 1}]", drawn=False)
+        K.lantern(d, b, k)
+
+
+@view("STAORUPASSOPEN")
+def v_staorupassopen(d, c):
+    K.surface(d, "tile")
+    d.rect(Box(60, 160, 580, 320), K.OAK, rx=12)
+    d.rect(Box(100, 220, 500, 220), "#3a2c1c", rx=6)
+
+
+@view("PLZ")
+def v_plz(d, c):
+    K.surface(d, "tile")
+    inside = c("TubInside")
+    tub = Box(30, inside.y - 20, 640, 600 - inside.y)
+    d.rect(tub, "#f4f1e8", rx=40)
+    d.ellipse(inside.cx + 60, inside.cy, inside.w * 0.6, inside.h * 0.5, "#d8e4e4")
+    panel = c("SidePanel")
+    d.rect(panel, "#cfc8b8", rx=10)
+    for cell, col in zip(panel.inset(16, 14).row(4, 10), ("red", "yellow", "green", "blue")):
+        s = cell.square()
+        d.circle(s.cx, s.cy, s.w * 0.46, K.colour(col), sw=3)
+        K.mark(d, col, s.inset(s.w * 0.2))
+
+
+@view("PL")
+def v_pl(d, c):
+    K.surface(d, "tile")
+    d.rect(Box(0, 0, 700, 600), "#e8eeee", stroke=None)
+    d.ellipse(350, 320, 330, 260, "#d8e4e4")
+    drain = c("DrainHole")
+    d.circle(drain.cx, drain.cy, min(drain.w, drain.h) * 0.4, "#9a9aa0")
+    d.circle(drain.cx, drain.cy, min(drain.w, drain.h) * 0.25, "#2a2a2a", sw=3)
+
+
+@view("PLANA")
+def v_plana(d, c):
+    K.surface(d, "tile")
+    dr = c("Drain")
+    d.rect(Box(0, 0, 700, 600), "#e8eeee", stroke=None)
+    d.circle(dr.cx, dr.cy, dr.w * 0.48, "#9a9aa0")
+    d.circle(dr.cx, dr.cy, dr.w * 0.36, "#1a1a1a")
+    for k in range(-2, 3):
+        d.line([(dr.cx + k * 24, dr.cy - dr.w * 0.34), (dr.cx + k * 24, dr.cy + dr.w * 0.34)], stroke="#9a9aa0", sw=6)
+    d.circle(dr.cx + 10, dr.cy + 20, 6, "#e8e8f0", stroke=None)  # the glint deep inside
+    c("Tama5_Go", drawn=False)
+
+
+@view("LIGHTPASS")
+def v_lightpass(d, c):
+    K.surface(d, "tile")
+    d.rect(Box(20, 150, 660, 300), "#cfc8b8", rx=16)
+    for k, col in enumerate(("red", "yellow", "green", "blue"), start=1):
+        K.button(d, c(f"ColourButton{k}"), colour_name=col)
+        c(f"Tika1_Go[{k - 1}]", drawn=False)
+
+
+@view("LIGHTPASSOPEN")
+def v_lightpassopen(d, c):
+    K.surface(d, "tile")
+    d.rect(Box(60, 120, 580, 360), "#cfc8b8", rx=16)
+    d.rect(Box(100, 160, 500, 280), "#5a5448", rx=8)
+
+
+@view("YAZIPASS")
+def v_yazipass(d, c):
+    K.surface(d, "tile")
+    relief = Box(110, 10, 480, 580)
+    d.rect(relief, K.STONE, rx=60)
+    d.circle(350, 290, 200, "#b8a878")
+    d.circle(350, 320, 130, "#c8b888")
+    for k in range(2):
+        K.dial(d, c(f"Iroiro1_Go[{k}]"), "up", ring=K.STONE)
+    plate = c("PlateScrews")
+    d.rect(plate, "#9a9aa0", rx=8)
+    for x, y in ((plate.x + 18, plate.y + 18), (plate.r - 18, plate.y + 18), (plate.x + 18, plate.b - 18),
+                 (plate.r - 18, plate.b - 18)):
+        d.circle(x, y, 10, "#c0c0c8", sw=2)
+        d.line([(x - 6, y), (x + 6, y)], sw=2)
+    knob = c("StoneKnob")
+    d.ellipse(knob.cx, knob.cy, knob.w * 0.46, knob.h * 0.46, "#7a766c")
+    K.symbol(d, "up", knob.square(0.6), K.CREAM)
+    for n in ("Nezi_Go[0]", "T13OPEN_Go", "Tama9Hiki_Go"):
+        c(n, drawn=False)
+
+
+@view("YAZIPASSOPEN")
+def v_yazipassopen(d, c):
+    K.surface(d, "stone")
+    sp = c("Spout")
+    d.rect(Box(sp.cx - 30, 0, 60, sp.y + 40), "#9a9aa0", sw=3)
+    d.rect(Box(sp.cx - 8, sp.y + 40, 16, 80), "#9ad0f0", stroke=None)
+    d.ellipse(sp.cx, sp.b - 40, sp.w * 0.5, 50, "#7a766c")
+    d.ellipse(sp.cx, sp.b - 46, sp.w * 0.4, 32, "#9ad0f0", sw=3)
+    c("Tama9_Go", drawn=False)
+
+
+@view("SDOOR")
+def v_sdoor(d, c):
+    K.room(d, "bath", floor=0.85)
+    door = c("SaunaDoor")
+    K.door(d, door, K.PINE, keyhole=False)
+    d.rect(Box(door.x + door.w * 0.3, door.y + 40, door.w * 0.4, 60), "#c8dcdc", sw=3)
+    d.rect(Box(door.r + 10, door.cy - 90, 40, 140), K.BRASS, rx=6, sw=3)
+    for k in range(5):
+        d.circle(door.r + 30, door.cy - 70 + k * 26, 8, "#e8d8a0", sw=2)
+    lk = c("Locker")
+    d.rect(lk, K.OAK, rx=8)
+    K.keyhole_(d, lk.cx, lk.cy, 10)
+
+
+@view("SDOORPASS")
+def v_sdoorpass(d, c):
+    K.surface(d, "brass")
+    for k, sym in enumerate(("soap", "bucket", "brush", "duck", "towel"), start=1):
+        K.button(d, c(f"PushButton{k}"), sym, fill=K.CREAM)
+        c(f"Osikomi1_Go[{k - 1}]", drawn=False)
+
+
+@view("SDOOROPEN")
+def v_sdooropen(d, c):
+    K.surface(d, "wood")
+    d.rect(Box(80, 80, 540, 440), "#3a2c1c", rx=10)
+    d.rect(Box(100, 300, 500, 80), "#c8b8e0", rx=10, sw=3)
+
+
+# ---------------------------------------------------------------------------------------------
+# Sauna
+
+
+@view("SAUNA")
+def v_sauna(d, c):
+    K.room(d, "sauna", floor=0.78)
+    rack = c("TowelRack")
+    d.rect(Box(rack.x, rack.y + 10, rack.w, 12), K.WOOD, sw=3)
+    for k in range(6):
+        x = rack.x + rack.w * (k + 0.5) / 6
+        d.circle(x, rack.y + 30, 5, K.BRASS, sw=2)
+        if k + 1 in (1, 2, 4, 6):
+            d.rect(Box(x - 10, rack.y + 34, 20, 50), "#f4f1e8", rx=3, sw=2)
+    bench = c("Bench")
+    d.rect(bench.part(0, 0.2, 1, 0.3), "#d89a5a")
+    d.rect(bench.part(0.05, 0.5, 0.9, 0.5), "#a8703b")
+    d.rect(bench.part(0.3, 0.26, 0.4, 0.14), K.BRASS, rx=3, sw=2)
+    stove = c("Stove")
+    d.rect(stove.part(0.05, 0.1, 0.9, 0.9), "#3a3a3a", rx=10)
+    d.rect(stove.part(0.2, 0.35, 0.6, 0.35), "#2a2a2a", rx=6, sw=3)
+    for cell in stove.part(0.05, 0.0, 0.9, 0.1).row(3, 4):
+        d.ellipse(cell.cx, cell.cy, cell.w * 0.4, cell.h * 0.6, K.PINE, sw=2)
+    lamp = c("HangingLamp")
+    d.line([(lamp.cx, 0), (lamp.cx, lamp.y + 10)], sw=3)
+    d.circle(lamp.cx, lamp.cy, lamp.h * 0.4, "#c8bca0")
+    for k, col in enumerate(("red", "yellow", "green", "blue")):
+        d.circle(lamp.x + 14 + k * (lamp.w - 28) / 3, lamp.b - 12, 9, K.colour(col), sw=2)
+    sign = c("ArrowSign")
+    d.rect(sign, K.PAPER, rx=6)
+    K.symbol(d, "down", sign.part(0.1, 0.15, 0.35, 0.7), K.INK2)
+    K.symbol(d, "left", sign.part(0.55, 0.15, 0.35, 0.7), K.INK2)
+    orb = c("OrbStand")
+    d.ellipse(orb.cx, orb.cy + 20, orb.w * 0.5, orb.h * 0.34, K.STONE)
+    for k in range(6):
+        x = orb.x + orb.w * (0.1 + 0.16 * k)
+        d.rect(Box(x, orb.cy, 16, 26), "#7a766c", sw=2)
+    d.rect(Box(orb.cx - 20, orb.cy - 30, 40, 40), "#c0643a", sw=3)
+    c("Tama10Hiki_Go", drawn=False)
+    grate = c("FloorGrate")
+    d.rect(grate, "#3a3a3a", rx=4)
+    for k in range(1, 6):
+        d.line([(grate.x + grate.w * k / 6, grate.y + 6), (grate.x + grate.w * k / 6, grate.b - 6)], stroke="#6a6a6a", sw=4)
+    duck = c("Duckboard")
+    for k in range(4):
+        d.rect(Box(duck.x, duck.y + k * duck.h / 4, duck.w, duck.h / 4 - 4), "#d89a5a", sw=2)
+
+
+@view("STAORU")
+def v_staoru(d, c):
+    K.surface(d, "sauna")
+    d.rect(Box(20, 80, 660, 30), K.WOOD)
+    for k, cell in enumerate(Box(20, 110, 660, 60).row(6, 10), start=1):
+        d.circle(cell.cx, cell.y + 10, 10, K.BRASS, sw=3)
+        K.label_in(d, str(k), Box(cell.cx - 30, 20, 60, 54), 48, K.LIGHT)
+        if k in (1, 2, 4, 6):
+            d.rect(Box(cell.cx - 40, cell.y + 20, 80, 300), "#f4f1e8", rx=6)
+            d.line([(cell.cx - 36, cell.y + 280), (cell.cx + 36, cell.y + 280)], stroke="#c8402e", sw=5)
+
+
+@view("SE")
+def v_se(d, c):
+    K.surface(d, "sauna")
+    d.rect(Box(0, 40, 700, 200), "#d89a5a")
+    d.rect(Box(0, 300, 700, 120), "#d89a5a")
+    d.rect(Box(40, 420, 40, 180), "#a8703b")
+    d.rect(Box(620, 420, 40, 180), "#a8703b")
+    K.block(d, c("BrassPlate"), K.BRASS)
+
+
+@view("SENEZI")
+def v_senezi(d, c):
+    K.surface(d, "sauna")
+    pl = Box(30, 60, 640, 480)
+    d.rect(pl, K.BRASS, rx=16)
+    for x, y in ((60, 90), (640, 90), (60, 510), (640, 510)):
+        d.circle(x, y, 14, "#c8a860", sw=3)
+    lamp = Box(80, 120, 200, 200)
+    d.circle(lamp.cx, lamp.cy, 70, "#c8bca0")
+    for k in range(8):
+        import math
+        a = math.radians(k * 45)
+        d.line([(lamp.cx + 84 * math.cos(a), lamp.cy + 84 * math.sin(a)),
+                (lamp.cx + 104 * math.cos(a), lamp.cy + 104 * math.sin(a))], sw=5)
+    d.line([(300, 220), (420, 300)], sw=8)
+    d.poly([(440, 314), (400, 310), (420, 280)], K.INK, stroke=None)
+    tub = Box(400, 300, 240, 200)
+    bathtub(d, tub)
+    K.label(d, "lamp", lamp.cx, 380, 34)
+    K.label(d, "bath buttons", 520, 530, 30)
+
+
+@view("MAKIPASS")
+def v_makipass(d, c):
+    K.surface(d, "sauna")
+    d.rect(Box(60, 20, 580, 560), "#3a3a3a", rx=20)
+    c("Button4_Go", drawn=False)
+    K.button(d, c("LogButton"), "log", fill=K.CREAM)
+    K.button(d, c("StoneButton"), "stone", fill=K.CREAM)
+    np_ = c("Nameplate")
+    d.rect(np_, K.BRASS, rx=8)
+    K.jar(d, np_.part(0.4, 0.12, 0.2, 0.76))
+
+
+@view("MAKIPASSUP")
+def v_makipassup(d, c):
+    K.surface(d, "dark")
+    pl = Box(30, 60, 640, 480)
+    d.rect(pl, K.BRASS, rx=16)
+    K.jar(d, Box(70, 100, 220, 400))
+    d.rect(Box(110, 250, 140, 40), "#6a4a30", rx=4, sw=3)
+    d.line([(300, 300), (420, 300)], sw=8)
+    d.poly([(440, 300), (410, 284), (410, 316)], K.INK, stroke=None)
+    for b, sym in ((Box(450, 230, 80, 80), "log"), (Box(550, 230, 80, 80), "stone")):
+        K.button(d, b, sym, fill=K.CREAM)
+    K.label(d, "jar", 180, 530, 34)
+
+
+@view("MAKIPASSOPEN")
+def v_makipassopen(d, c):
+    K.surface(d, "sauna")
+    d.rect(Box(60, 20, 580, 560), "#3a3a3a", rx=20)
+    d.rect(Box(120, 120, 460, 360), "#1a1a1a", rx=10)
+    for x in range(150, 560, 60):
+        d.ellipse(x, 440, 40, 16, "#6a6a6a", stroke=None)
+
+
+def sauna_lamp(d, c, lit=()):
+    cols = ("red", "yellow", "green", "blue")
+    for k, col in enumerate(cols):
+        bb = c(f"LIGHT_Go[{k}]", drawn=False)
+        K.bulb(d, bb, lit=False, colour_name=col)
+
+
+@view("LIGHT")
+def v_light(d, c):
+    K.surface(d, "sauna")
+    d.line([(350, 0), (350, 60)], sw=6)
+    d.circle(350, 300 - 40, 190, "#c8bca0")
+    d.circle(350, 300 - 40, 120, "#a8a090", sw=3)
+    sauna_lamp(d, c)
+    bx = c("BatteryBox")
+    d.rect(bx, "#5a5a5a", rx=10)
+    d.rect(bx.inset(14), "#3a3a3a", rx=6, sw=3)
+    c("Tama8Hiki_Go", drawn=False)
+    sw = c("PullSwitch")
+    d.line([(sw.cx, sw.y - 40), (sw.cx, sw.b - 30)], sw=4)
+    d.circle(sw.cx, sw.b - 24, 18, K.BRASS, sw=3)
+
+
+@view("LIGHT2")
+def v_light2(d, c):
+    K.surface(d, "sauna")
+    s = c("BatterySlot")
+    d.rect(s.inset(-30), "#5a5a5a", rx=14)
+    d.rect(s, "#2a2a2a", rx=8)
+    d.rect(s.inset(40, 60), "none", rx=6, stroke="#8a8a8a", sw=3, stroke_dasharray="10 8")
+    c("Tama8_Go", drawn=False)
+
+
+@view("LIGHT3")
+def v_light3(d, c):
+    K.surface(d, "sauna")
+    d.line([(350, 0), (350, 380)], sw=6)
+    d.circle(350, 420, 50, K.BRASS)
+    K.label(d, "click!", 480, 300, 48, K.LIGHT)
+
+
+@view("YAZI")
+def v_yazi(d, c):
+    K.surface(d, "sauna")
+    sign = Box(60, 80, 580, 400)
+    d.rect(sign, K.PAPER, rx=16)
+    K.symbol(d, "down", Box(100, 130, 220, 220), K.INK2)
+    K.symbol(d, "left", Box(380, 130, 220, 220), K.INK2)
+    K.label(d, "1", 210, 430, 48)
+    K.label(d, "2", 490, 430, 48)
+
+
+@view("ORBPASS")
+def v_orbpass(d, c):
+    K.surface(d, "sauna")
+    d.circle(350, 300, 290, K.STONE)
+    for k in range(1, 7):
+        p = c(f"Pedestal{k}")
+        d.circle(p.cx, p.cy, p.w * 0.48, "#7a766c")
+        d.circle(p.cx, p.cy, p.w * 0.32, "#8e8a80", sw=2)
+        c(f"Set_Go[{k - 1}]", drawn=False)
+        # its number, on the stand just outside the pedestal
+        dx, dy = p.cx - 350, p.cy - 300
+        r = (dx * dx + dy * dy) ** 0.5 or 1
+        K.label_in(d, str(k), Box(350 + dx * 0.6 - 20, 300 + dy * 0.6 - 20, 40, 40), 34, K.LIGHT)
+    fl = c("DryFlower")
+    d.rect(Box(fl.x + 30, fl.b - 60, fl.w - 60, 60), "#c0643a")
+    d.path(f"M{fl.cx:.0f} {fl.b - 60:.0f}Q{fl.cx + 10:.0f} {fl.y + 20:.0f} {fl.cx - 40:.0f} {fl.y + 40:.0f}",
+           "none", stroke="#8a7a4a", sw=6)
+    K.symbol(d, "leaf", Box(fl.cx - 70, fl.y + 30, 40, 40), "#8a7a4a")
+    c("Tama10_Go", drawn=False)
+    lever = c("TipLever")
+    d.rect(lever.part(0.1, 0.5, 0.8, 0.5), "#5a5a5a", rx=6)
+    d.line([(lever.cx, lever.y + lever.h * 0.6), (lever.r - 6, lever.y + 6)], sw=10, stroke=K.BRASS)
+    plaque = Box(540, 20, 140, 100)
+    d.rect(plaque, K.BRASS, rx=8)
+    K.symbol(d, "watering_can", plaque.inset(12))
+
+
+@view("ORBPASSOPEN")
+def v_orbpassopen(d, c):
+    K.surface(d, "sauna")
+    d.rect(Box(60, 160, 580, 280), K.STONE, rx=20)
+    d.rect(Box(100, 200, 500, 200), "#3a3a3a", rx=10)
+
+
+@view("YUKAE")
+def v_yukae(d, c):
+    K.surface(d, "dark")
+    g = Box(40, 40, 620, 520)
+    d.rect(g, "#3a3a3a", rx=10)
+    K.symbol(d, "watering_can", Box(100, 80, 240, 240), "#8a8a8a")
+    for k in range(3):
+        d.line([(330 + k * 14, 260 + k * 10), (360 + k * 16, 330 + k * 10)], stroke="#9ad0f0", sw=6)
+    K.symbol(d, "flower", Box(350, 330, 140, 140), "#8a8a8a")
+    for x in (250, 560):
+        d.rect(Box(x, 420, 50, 60), "#7a7a7a", sw=3)
+
+
+@view("YUKAE2")
+def v_yukae2(d, c):
+    K.surface(d, "sauna")
+    for k in range(5):
+        d.rect(Box(0, k * 120 + 4, 700, 112), "#d89a5a", sw=3)
+    K.item(d, 24, Box(60, 220, 280, 120))
+    door = Box(430, 100, 180, 380)
+    d.rect(door, "none", sw=6, stroke="#7a4a2a")
+    K.keyhole_(d, door.r - 30, door.cy, 8)
+    K.label(d, "right wall, far end", 520, 540, 28, "#5a3a1a")
+
+
+# ---------------------------------------------------------------------------------------------
+# Games room
+
+
+@view("GORAKU")
+def v_goraku(d, c):
+    K.room(d, "games room", floor=0.7)
+    left, right = c("LeftPart"), c("RightPart")
+    dartboard(d, Box(left.x + 30, left.y + 30, 110, 110))
+    d.rect(Box(left.x + 20, left.cy - 10, left.w - 40, 90), K.BRASS, rx=4)
+    K.desk(d, Box(left.x, left.b - 150, left.w, 150))
+    d.rect(Box(right.x + 10, right.y + 40, right.w - 20, right.h - 200), K.OAK, rx=4)
+    d.rect(Box(right.x + 30, right.b - 140, right.w - 60, 20), K.WOOD, sw=3)
+    d.rect(Box(right.x + 70, right.b - 120, 30, 120), K.WOOD, sw=3)
+    bt = c("BilliardTable")
+    billiard_table(d, bt)
+
+
+def dartboard(d, b, darts=()):
+    s = b.square()
+    d.circle(s.cx, s.cy, s.w * 0.5, "#2a2a2a")
+    d.circle(s.cx, s.cy, s.w * 0.38, "#e8e0c8", sw=2)
+    d.circle(s.cx, s.cy, s.w * 0.24, "#c8402e", sw=2)
+    d.circle(s.cx, s.cy, s.w * 0.08, "#2f5a46", sw=2)
+
+
+def billiard_table(d, b):
+    K.shadow(d, b)
+    d.rect(b, K.WOOD, rx=16)
+    d.rect(b.inset(16), "#2f7a4a", rx=8, sw=3)
+    for x, y in ((b.x + 18, b.y + 18), (b.r - 18, b.y + 18), (b.x + 18, b.b - 18), (b.r - 18, b.b - 18)):
+        d.circle(x, y, 9, K.INK, stroke=None)
+
+
+@view("GORAKU1")
+def v_goraku1(d, c):
+    K.room(d, "games room", floor=0.75)
+    dartboard(d, c("Dartboard"))
+    K.painting(d, c("FramedPicture"), painted_ladder)
+    lit = c("Tama15Hiki_Go2", drawn=False)
+    d.rect(Box(lit.cx - 40, lit.b - 30, 80, 24), "#2a2a2a", rx=3, stroke=None, opacity=0.6)  # the dark corner
+    desk_ = c("GamesDesk")
+    K.table(d, desk_)
+    d.rect(Box(desk_.x + 30, desk_.y - 50, 100, 54), K.OAK, rx=4, sw=3)
+    d.line([(desk_.x + 80, desk_.y - 50), (desk_.x + 80, desk_.y + 4)], stroke="#e8e0c8", sw=3)
+    d.rect(Box(desk_.x + 170, desk_.y - 16, 70, 20), K.PAPER, sw=2)
+    sh = c("GamesLongShelf")
+    d.rect(Box(sh.x, sh.b - 40, sh.w, 40), K.OAK)
+    table_lamp(d, sh.part(0.05, 0.1, 0.45, 0.7))
+    K.vase(d, sh.part(0.55, 0.2, 0.4, 0.6), dried=True)
+
+
+def painted_ladder(d, b):
+    d.rect(b, "#c8b090", sw=2)
+    K.ladder(d, b.part(0.3, 0.1, 0.4, 0.9))
+    d.poly([P(b, 20, 14), P(b, 50, 0), P(b, 80, 14)], "#8a6a4a", sw=2)
+
+
+def table_lamp(d, b, bulbs=0):
+    d.rect(b.part(0.35, 0.55, 0.3, 0.35), K.BRASS, sw=3)
+    d.rect(b.part(0.15, 0.88, 0.7, 0.12), K.BRASS, rx=4, sw=3)
+    d.poly([P(b, 20, 55), P(b, 80, 55), P(b, 68, 5), P(b, 32, 5)], "#e8d8a8")
+
+
+@view("GORAKU2")
+def v_goraku2(d, c):
+    K.room(d, "games room", floor=0.72)
+    ch = c("ChessTable")
+    K.table(d, ch.part(0, 0.3, 1, 0.7))
+    chess_board(d, ch.part(0.1, 0.16, 0.5, 0.2))
+    d.rect(ch.part(0.64, 0.08, 0.3, 0.26), K.OAK, rx=4, sw=3)
+    tt = c("TwoTierShelf")
+    K.shelf(d, tt, 2)
+    for b in (tt.part(0.1, 0.25, 0.35, 0.2), tt.part(0.55, 0.25, 0.35, 0.2), tt.part(0.25, 0.72, 0.5, 0.2)):
+        d.rect(b, "#6a2a2a", rx=4, sw=3)
+        K.keyhole_(d, b.cx, b.cy, 5)
+
+
+def chess_board(d, b):
+    d.rect(b, K.LIGHT, sw=3)
+    for i in range(4):
+        for j in range(2):
+            if (i + j) % 2 == 0:
+                d.rect(Box(b.x + b.w * i / 4, b.y + b.h * j / 2, b.w / 4, b.h / 2), K.INK, stroke=None)
+
+
+@view("BIRI")
+def v_biri(d, c):
+    K.surface(d, "wood")
+    cloth = c("Cloth")
+    billiard_table(d, cloth.inset(-40))
+    balls(d, cloth)
+
+
+def balls(d, b, big=False):
+    for (x, y), (n, col, st) in zip(((25, 30), (60, 60), (40, 75), (80, 30)),
+                                    ((9, "#4f9a4a", True), (1, "#c8402e", False), (5, "#3a6fb8", False),
+                                     (None, "#f4f1e8", False))):
+        r = (b.w * (0.09 if big else 0.07))
+        bb = Box(*P(b, x, y), 0, 0)
+        bx = Box(bb.x - r, bb.y - r, 2 * r, 2 * r)
+        if n is None:
+            d.circle(bx.cx, bx.cy, r * 0.92, col)
+        else:
+            K.ball(d, bx, n, col, st)
+
+
+@view("BIRIUP")
+def v_biriup(d, c):
+    K.surface(d, "cloth")
+    balls(d, Box(0, 0, 700, 600), big=True)
+    K.label(d, "9 green stripes", 175, 100, 28, K.LIGHT)
+    K.label(d, "1 red", 420, 300, 28, K.LIGHT)
+    K.label(d, "5 blue", 280, 390, 28, K.LIGHT)
+
+
+@view("DATU")
+def v_datu(d, c):
+    K.surface(d, "green")
+    up, low = c("UpperHalf"), c("LowerHalf")
+    board = Box(350 - 260, 300 - 260, 520, 520)
+    dartboard_numbers(d, board)
+    for b in (up, low):
+        d.rect(b, "none", stroke=None)
+
+
+def dartboard_numbers(d, b, only=None, darts=True):
+    import math
+    s = b.square()
+    d.circle(s.cx, s.cy, s.w * 0.5, "#2a2a2a")
+    for k in range(20):
+        a0 = math.radians(-99 + k * 18)
+        a1 = a0 + math.radians(18)
+        r1, r0 = s.w * 0.38, s.w * 0.1
+        col = "#e8e0c8" if k % 2 else "#3a3a3a"
+        d.path(f"M{s.cx + r0 * math.cos(a0):.1f} {s.cy + r0 * math.sin(a0):.1f}"
+               f"L{s.cx + r1 * math.cos(a0):.1f} {s.cy + r1 * math.sin(a0):.1f}"
+               f"A{r1:.1f} {r1:.1f} 0 0 1 {s.cx + r1 * math.cos(a1):.1f} {s.cy + r1 * math.sin(a1):.1f}"
+               f"L{s.cx + r0 * math.cos(a1):.1f} {s.cy + r0 * math.sin(a1):.1f}Z", col, sw=1.5)
+    d.circle(s.cx, s.cy, s.w * 0.1, "#c8402e", sw=2)
+    numbers = [20, 1, 18, 4, 13, 6, 10, 15, 2, 17, 3, 19, 7, 16, 8, 11, 14, 9, 12, 5]
+    for k, n in enumerate(numbers):
+        a = math.radians(-90 + k * 18)
+        x, y = s.cx + s.w * 0.445 * math.cos(a), s.cy + s.w * 0.445 * math.sin(a)
+        size = max(24, s.w * 0.06)
+        K.label(d, str(n), x, y + size * 0.36, size, K.LIGHT)
+    if darts:
+        for n, col in ((2, "red"), (9, "yellow"), (6, "blue")):
+            if only and n not in only:
+                continue
+            k = numbers.index(n)
+            a = math.radians(-90 + k * 18)
+            x, y = s.cx + s.w * 0.28 * math.cos(a), s.cy + s.w * 0.28 * math.sin(a)
+            dart(d, x, y, col, s.w * 0.09)
+
+
+def dart(d, x, y, col, size):
+    d.line([(x, y), (x + size * 1.6, y - size * 1.6)], sw=max(4, size * 0.12))
+    fl = Box(x + size * 1.3, y - size * 2.6, size * 1.3, size * 1.3)
+    d.poly([(fl.x, fl.b), (fl.cx, fl.y), (fl.r, fl.cy)], K.colour(col), sw=3)
+    K.mark(d, col, Box(fl.cx - size * 0.28, fl.cy - size * 0.1, size * 0.56, size * 0.56))
+    d.circle(x, y, max(4, size * 0.1), "#9a9aa0", sw=2)
+
+
+@view("DATU1")
+def v_datu1(d, c):
+    K.surface(d, "green")
+    dartboard_numbers(d, Box(-50, 40, 800, 800), only=(2,))
+    K.label(d, "red dart: 2", 350, 580, 34, K.LIGHT)
+
+
+@view("DATU2")
+def v_datu2(d, c):
+    K.surface(d, "green")
+    dartboard_numbers(d, Box(-50, -440, 800, 800), only=(9, 6))
+    K.label(d, "yellow dart: 9    blue dart: 6", 350, 560, 32, K.LIGHT)
+
+
+@view("GE")
+def v_ge(d, c):
+    K.surface(d, "green")
+    K.painting(d, c("PaintedLadder"), painted_ladder)
+
+
+@view("GE3")
+def v_ge3(d, c):
+    K.surface(d, "green")
+    pic = Box(40, 20, 620, 560)
+    d.rect(pic, K.BRASS, rx=6)
+    inner = pic.inset(24)
+    d.rect(inner, "#c8b090", sw=3)
+    d.rect(inner.part(0.3, 0.1, 0.4, 0.36), K.BRASS, sw=3)
+    d.rect(inner.part(0.1, 0.5, 0.8, 0.5), "#3a3428", stroke=None)
+    d.rect(inner.part(0.15, 0.6, 0.7, 0.1), K.OAK, sw=3)
+    K.item(d, 25, inner.part(0.2, 0.56, 0.6, 0.1))
+
+
+@view("GE2")
+def v_ge2(d, c):
+    K.surface(d, "dark")
+    r = c("Item25_Ari", drawn=False)
+    d.rect(Box(r.x - 60, r.cy + 20, r.w + 120, 40), K.OAK)
+    for x in (r.x + 20, r.r - 40):
+        d.rect(Box(x, r.cy - 10, 20, 50), "#6a6a6a", sw=3)
+
+
+@view("GDESK")
+def v_gdesk(d, c):
+    K.surface(d, "wood")
+    box = c("TiedBox")
+    tied_box(d, box)
+    pad = c("Notepad")
+    d.rect(pad, K.PAPER, rx=4)
+    d.rect(Box(pad.x, pad.y, pad.w, 20), "#c8402e", sw=3)
+    for k in range(5):
+        d.line([(pad.x + 20, pad.y + 50 + k * 32), (pad.r - 20, pad.y + 50 + k * 32)], stroke="#e0d4b8", sw=2)
+    c("Tama17Hiki_Go", drawn=False)
+
+
+def tied_box(d, b):
+    d.rect(b, K.OAK, rx=8)
+    d.rect(b.part(0, 0, 1, 0.25), K.PINE, rx=8)
+    d.line([(b.cx, b.y), (b.cx, b.b)], stroke="#e8e0c8", sw=6)
+    d.line([(b.x, b.cy), (b.r, b.cy)], stroke="#e8e0c8", sw=6)
+
+
+@view("GKAMI")
+def v_gkami(d, c):
+    K.surface(d, "wood")
+    s = c("PadSheet")
+    d.rect(s, K.PAPER, rx=4)
+    for k in range(5):
+        d.line([(s.x + 30, s.y + 120 + k * 30), (s.r - 30, s.y + 120 + k * 30)], stroke="#e6dcc4", sw=3)
+    c("Tama17_Go", drawn=False)
+
+
+@view("KIBAKO")
+def v_kibako(d, c):
+    K.surface(d, "wood")
+    knot = c("Knot")
+    lid = c("Tama13Hiki_Go", drawn=False)
+    b = Box(100, lid.y, 500, knot.b - lid.y + 20)
+    tied_box(d, b)
+    d.circle(knot.cx, knot.cy, 26, "#e8e0c8", sw=3)
+
+
+@view("KIBAKOHIMO")
+def v_kibakohimo(d, c):
+    K.surface(d, "wood")
+    k = c("TightKnot")
+    d.line([(0, k.cy), (700, k.cy)], stroke="#e8e0c8", sw=20)
+    d.line([(0, k.cy), (700, k.cy)], stroke="#c8bca0", sw=6)
+    d.circle(k.cx, k.cy, 60, "#e8e0c8", sw=4)
+    d.path(f"M{k.cx - 40:.0f} {k.cy - 30:.0f}Q{k.cx:.0f} {k.cy + 40:.0f} {k.cx + 40:.0f} {k.cy - 30:.0f}", "none",
+           stroke="#b0a488", sw=5)
+    c("Tama13_Go", drawn=False)
+
+
+@view("KIBAKOOPEN")
+def v_kibakoopen(d, c):
+    K.surface(d, "wood")
+    d.rect(Box(60, 60, 580, 480), K.OAK, rx=12)
+    K.cushion(d, c("LittleCushion"), "#c87a9a")
+
+
+@view("KIBAKOOPEN2")
+def v_kibakoopen2(d, c):
+    K.surface(d, "wood")
+    d.rect(Box(30, 40, 640, 520), K.OAK, rx=12)
+    cardb = Box(50, 140, 600, 300)
+    d.rect(cardb, K.LIGHT, rx=10)
+    for k, (cell, sym) in enumerate(zip(cardb.inset(20, 24).row(4, 16), ("cat", "fish", "dog", "bird")), start=1):
+        K.symbol(d, sym, cell.part(0, 0, 1, 0.74))
+        K.label_in(d, str(k), cell.part(0.25, 0.76, 0.5, 0.24), 40, K.INK2)
+
+
+@view("GNAGA")
+def v_gnaga(d, c):
+    K.surface(d, "green")
+    d.rect(Box(0, 460, 700, 140), K.OAK, stroke=None)
+    lamp = c("TableLamp")
+    table_lamp(d, lamp)
+    for n in ("Tama14Hiki_Go", "Tama15Hiki_Go"):
+        s = c(n, drawn=False)
+        d.rect(Box(s.cx - 12, s.b - 16, 24, 16), "#8a8a80", sw=2)
+    K.vase(d, c("GamesVase"), dried=True)
+
+
+@view("LAMP")
+def v_lamp(d, c):
+    K.surface(d, "green")
+    so = c("BulbSockets")
+    d.rect(Box(so.x, so.b - 30, so.w, 40), K.BRASS, rx=8)
+    for n in ("Tama14_Go", "Tama15_Go"):
+        s = c(n, drawn=False)
+        d.rect(Box(s.cx - 22, s.b - 36, 44, 40), "#8a8a80", rx=4, sw=3)
+    d.rect(Box(300, so.b + 10, 100, 180), K.BRASS)
+    base = Box(120, 370, 460, 210)
+    d.rect(base, K.BRASS, rx=20)
+    K.button(d, c("BlackButton"), colour_name="black")
+    K.button(d, c("WhiteButton"), colour_name="white")
+    for k in range(2):
+        c(f"Tika2_Go[{k}]", drawn=False)
+
+
+@view("LAMPOPEN")
+def v_lampopen(d, c):
+    K.surface(d, "green")
+    d.rect(Box(20, 20, 660, 560), K.BRASS, rx=20)
+    cardb = Box(50, 60, 600, 480)
+    d.rect(cardb, K.LIGHT, rx=8)
+    K.label(d, "SCORE", 350, 120, 44, K.INK, font="serif")
+    rows = (("1st", "green stripes", "#4f9a4a", True), ("2nd", "red", "#c8402e", False), ("3rd", "blue", "#3a6fb8", False))
+    for k, (nth, name, col, st) in enumerate(rows):
+        y = 160 + k * 120
+        K.label(d, nth, 110, y + 70, 40, K.INK, "start")
+        bb = Box(220, y + 10, 90, 90)
+        d.circle(bb.cx, bb.cy, 44, K.LIGHT if st else col)
+        if st:
+            d.rect(Box(bb.x + 4, bb.cy - 20, bb.w - 8, 40), col, stroke=None)
+            d.circle(bb.cx, bb.cy, 44, "none")
+        d.circle(bb.cx, bb.cy, 16, K.LIGHT, sw=2)
+        K.label(d, name, 340, y + 70, 36, K.INK, "start")
+
+
+@view("GHANA")
+def v_ghana(d, c):
+    K.surface(d, "green")
+    K.vase(d, Box(170, 20, 360, 560), dried=True)
+
+
+@view("CHESS")
+def v_chess(d, c):
+    K.surface(d, "wood")
+    chess_board(d, Box(40, 60, 340, 200))
+    bx = Box(360, 260, 320, 240)
+    d.rect(bx, K.OAK, rx=8)
+    d.rect(bx.inset(16), "#3a2418", rx=4)
+    for k, (x, y) in enumerate(((400, 300), (460, 330), (560, 300), (620, 340))):
+        K.item(d, 44, Box(x - 30, y - 30, 60, 70))
+
+
+@view("GNIDAN")
+def v_gnidan(d, c):
+    K.surface(d, "green")
+    K.shelf(d, Box(20, 10, 660, 580), 2)
+    db = c("DialBox")
+    d.rect(db, "#6a2a2a", rx=8)
+    for cell, col in zip(db.part(0.08, 0.25, 0.84, 0.5).row(3, 8), ("red", "yellow", "blue")):
+        K.dial(d, cell.square(), 0, frame_mark=None, ring=K.colour(col))
+    bb = c("ButtonBox")
+    d.rect(bb, "#2a4a6a", rx=8)
+    for cell, sym in zip(bb.part(0.06, 0.28, 0.88, 0.44).row(4, 6), ("cat", "dog", "bird", "fish")):
+        K.button(d, cell.square(), sym, fill=K.CREAM)
+    kb = c("KeyBox")
+    d.rect(kb, "#3a3a3a", rx=8)
+    for cell in kb.part(0.1, 0.3, 0.8, 0.6).row(3, 10):
+        d.rect(cell, K.LIGHT, rx=6, sw=3)
+
+
+@view("DATUPASS")
+def v_datupass(d, c):
+    K.surface(d, "green")
+    d.rect(Box(40, 100, 620, 400), "#6a2a2a", rx=16)
+    for k, col in enumerate(("red", "yellow", "blue")):
+        K.dial(d, c(f"Change3_Go[{k}]"), 0, frame_mark=col)
+
+
+@view("DATUPASSOPEN")
+def v_datupassopen(d, c):
+    K.surface(d, "green")
+    d.rect(Box(60, 100, 580, 400), "#6a2a2a", rx=16)
+    d.rect(Box(100, 160, 500, 300), "#2a1414", rx=8)
+
+
+@view("SUTOPASS")
+def v_sutopass(d, c):
+    K.surface(d, "green")
+    d.rect(Box(40, 130, 620, 340), "#2a4a6a", rx=16)
+    for k, sym in enumerate(("cat", "dog", "bird", "fish"), start=1):
+        K.button(d, c(f"AnimalButton{k}"), sym, fill=K.CREAM)
+        c(f"Osikomi2_Go[{k - 1}]", drawn=False)
+
+
+@view("SUTOPASSOPEN")
+def v_sutopassopen(d, c):
+    K.surface(d, "green")
+    d.rect(Box(60, 100, 580, 400), "#2a4a6a", rx=16)
+    d.rect(Box(100, 160, 500, 300), "#14202a", rx=8)
+
+
+@view("ONPUPASS")
+def v_onpupass(d, c):
+    K.surface(d, "green")
+    d.rect(Box(40, 60, 620, 520), "#3a3a3a", rx=16)
+    lab = c("KeyLabel")
+    d.rect(lab, K.PAPER, rx=6)
+    staff(d, lab.inset(10, 8), ("do", "mi", "sol"), names=False)
+    for k in range(1, 4):
+        key = c(f"MusicKey{k}")
+        d.rect(key, K.LIGHT, rx=10)
+        d.rect(Box(key.x, key.b - 20, key.w, 20), "#d8d0c0", rx=6, sw=3)
+        c(f"Tika3_Go[{k - 1}]", drawn=False)
+
+
+NOTE_STEP = {"do": 0, "re": 1, "mi": 2, "fa": 3, "sol": 4}
+
+
+def staff(d, b, notes, names=True):
+    """A little staff with notes on it, each note's name written under it when `names`."""
+    lines = b.part(0, 0.05, 1, 0.6 if names else 0.9)
+    gap = lines.h / 4
+    for k in range(5):
+        d.line([(lines.x, lines.y + k * gap), (lines.r, lines.y + k * gap)], sw=2, stroke=K.INK2)
+    step = lines.w / (len(notes) + 0.5)
+    for i, n in enumerate(notes):
+        x = lines.x + step * (i + 0.75)
+        y = lines.b + gap - NOTE_STEP[n] * gap / 2
+        if n == "do":
+            d.line([(x - gap, y), (x + gap, y)], sw=2)
+        d.ellipse(x, y, gap * 0.66, gap * 0.5, K.INK, stroke=None)
+        d.line([(x + gap * 0.6, y), (x + gap * 0.6, y - gap * 3)], sw=3)
+        if names:
+            K.label(d, n, x, b.b - 4, max(24, min(40, step * 0.45)), K.INK)
+
+
+@view("ONPUPASSUP")
+def v_onpupassup(d, c):
+    K.surface(d, "green")
+    lab = Box(30, 120, 640, 360)
+    d.rect(lab, K.PAPER, rx=12)
+    staff(d, lab.inset(30, 30), ("do", "mi", "sol"))
+    K.label(d, "left     middle     right", 350, 540, 30, K.LIGHT)
+
+
+@view("ONPUPASSOPEN")
+def v_onpupassopen(d, c):
+    K.surface(d, "green")
+    d.rect(Box(60, 100, 580, 400), "#3a3a3a", rx=16)
+    d.rect(Box(100, 160, 500, 300), "#1a1a1a", rx=8)
+
+
+# ---------------------------------------------------------------------------------------------
+# The bonus stage: the storeroom (its right half is the folding screen's at 1_2)
+
+
+@view("1_2")
+def v_storeroom(d, c):
+    K.room(d, "bonus stage", floor=0.85)
+    for y in (120, 260, 400):
+        d.rect(Box(10, y, 680, 16), K.OAK)
+    for x in (10, 344, 674):
+        d.rect(Box(x, 40, 16, 480), K.WOOD)
+    for k, (x, y, w, h, col) in enumerate(((60, 70, 60, 50, "#8a3b2a"), (420, 80, 90, 40, "#3d4a5c"),
+                                          (560, 200, 70, 60, "#2f5a46"), (200, 340, 80, 60, "#c9b98f"),
+                                          (480, 350, 110, 50, "#8a6440"), (90, 470, 120, 50, "#5a3e2a"))):
+        d.rect(Box(x, y, w, h), col, rx=4, sw=3)
+    screen = c("FoldedScreen", view="1_3")
+    d.rect(screen, "#d8c8a0", rx=4)
+    for k in range(1, 4):
+        d.line([(screen.x + screen.w * k / 4, screen.y), (screen.x + screen.w * k / 4, screen.b)], sw=2)
+
+
+# ---------------------------------------------------------------------------------------------
+# Flag objects, each in a picture of its own rectangle
+
+
+@flag("Panel1Hiki_Go[0]", "Panel1_Go[0]")
+def f_tile_a(d, b):
+    K.item(d, 13, b)
+
+
+@flag("Panel1Hiki_Go[1]", "Panel1_Go[1]")
+def f_tile_b(d, b):
+    K.item(d, 16, b)
+
+
+@flag("Panel1_Go[2]")
+def f_latch(d, b):
+    K.glow(d, b.cx, b.cy, b.w * 0.6)
+    d.rect(b.inset(8, 10), "#c8a040", rx=10)
+    d.circle(b.cx, b.cy, b.w * 0.16, K.LIGHT, sw=3)
+    K.sparkle(d, b.r - 14, b.y + 14, 10)
+
+
+@flag("Tama4Hiki_Go2", "Tama4Hiki_Go")
+def f_glass_small(d, b):
+    K.glass(d, b.inset(2), wine=True)
+
+
+@flag("Tama4_Go")
+def f_glass(d, b):
+    K.glass(d, b.inset(4, 0).part(0.1, 0.0, 0.8, 0.8), wine=True)
+
+
+@flag("Tama3Hiki_Go")
+def f_bolt_open(d, b):
+    d.rect(b.part(0.5, 0.35, 0.5, 0.3), "#9a9aa0", rx=3, sw=2)
+    d.circle(b.cx - 4, b.cy, b.w * 0.16, "#c0c0c8", sw=2)
+
+
+@flag("Tama19Hiki_Go")
+def f_water_line(d, b):
+    d.rect(b.inset(4, 4), "#6ab0e0", rx=6, sw=2, opacity=0.9)
+
+
+@flag("Tama19_Go")
+def f_tablet(d, b):
+    d.rect(b.inset(4), "#9ad0f0", rx=20, stroke=None, opacity=0.6)
+    t = b.inset(16, 30)
+    d.rect(t, K.PINE, rx=10)
+    for cell, sym in zip(t.inset(8).row(5, 4), ("log", "log", "stone", "log", "stone")):
+        K.symbol(d, sym, cell)
+
+
+@flag("Tama3_Go")
+def f_screw_open(d, b):
+    d.circle(b.cx, b.cy, b.w * 0.46, "#b0b0b8")
+    K.symbol(d, "flower", b.inset(b.w * 0.2), "#3a3a40")
+    d.path(f"M{b.x + 12:.0f} {b.cy:.0f}A{b.w * 0.42:.0f} {b.w * 0.42:.0f} 0 0 1 {b.cx:.0f} {b.y + 12:.0f}", "none",
+           stroke=K.LIGHT, sw=6)
+    d.poly([(b.cx, b.y + 2), (b.cx + 14, b.y + 12), (b.cx, b.y + 22)], K.LIGHT, sw=2)
+
+
+@flag("Tama2Hiki_Go")
+def f_tag_small(d, b):
+    d.rect(b.inset(2), K.PAPER, rx=4, sw=2)
+    for k, cell in enumerate(b.inset(4).row(5, 1)):
+        K.symbol(d, ("up", "down", "down", "up", "up")[k], cell, K.INK2, sw=1)
+
+
+@flag("Tama2_Go")
+def f_tag(d, b):
+    d.rect(b.inset(2), K.PAPER, rx=8, sw=3)
+    for cell, a in zip(b.inset(8, 6).row(5, 2), ("up", "down", "down", "up", "up")):
+        K.symbol(d, a, cell, K.INK2, sw=2)
+
+
+@flag("TamaHiki_Go", "Tama_Go")
+def f_milk(d, b):
+    d.ellipse(b.cx, b.cy, b.w * 0.42, b.h * 0.36, "#fffdf6", sw=2)
+
+
+@flag("Tama18Hiki_Go2")
+def f_mended_ladder(d, b):
+    K.ladder(d, b, missing=False, rungs=6)
+    K.glow(d, b.cx, b.y + b.h * 0.2, b.w * 0.6, 0.8)
+    K.symbol(d, "up", Box(b.cx - 20, b.y + 6, 40, 40), K.CREAM)
+
+
+@flag("Tama18Hiki_Go")
+def f_new_rung(d, b):
+    d.rect(b.part(0.14, 0.25, 0.72, 0.5), "#d8aa70", sw=3)
+    for x in (0.16, 0.84):
+        d.circle(b.x + b.w * x, b.cy, 4, "#5a5a5a", stroke=None)
+
+
+@flag("Tama18_Go")
+def f_nails(d, b):
+    for x in (0.06, 0.94):
+        d.circle(b.x + b.w * x, b.cy, 10, "#8a8a90", sw=3)
+
+
+@flag("Nezi_Go[1]")
+def f_plate_leaning(d, b):
+    d.poly([(b.x + 4, b.b - 2), (b.x + 14, b.y + 4), (b.r - 4, b.y + 8), (b.r - 10, b.b - 2)], "#9a9aa0", sw=2)
+
+
+@flag("Nezi_Go[0]")
+def f_plate_floor(d, b):
+    d.rect(b.part(0.05, 0.2, 0.6, 0.6), "#9a9aa0", rx=4, sw=2)
+    for k in range(4):
+        d.circle(b.x + b.w * (0.72 + 0.07 * k), b.y + b.h * (0.5 + 0.12 * (k % 2)), 5, "#c0c0c8", sw=1.5)
+
+
+@flag("T13OPEN_Go")
+def f_relief_open(d, b):
+    d.rect(b.part(0, 0, 0.4, 1), "#2a2a2a", rx=6)
+    d.poly([(b.x + b.w * 0.4, b.y), (b.r, b.y + 20), (b.r, b.b - 20), (b.x + b.w * 0.4, b.b)], K.STONE)
+    K.glow(d, b.x + b.w * 0.2, b.cy, b.w * 0.3, 0.7)
+
+
+@flag("Tama9Hiki_Go")
+def f_drips(d, b):
+    for k in range(3):
+        K.symbol(d, "drop", Box(b.x + k * b.w / 3 + 4, b.y + 4, b.w / 3 - 8, b.h - 8), "#9ad0f0", sw=1.5)
+
+
+@flag("Tama9_Go")
+def f_ripples(d, b):
+    for k in range(3):
+        d.ellipse(b.cx, b.cy, b.w * (0.2 + 0.14 * k), b.h * (0.16 + 0.1 * k), "none", stroke="#e8f4fa", sw=3)
+
+
+@flag("Tama10Hiki_Go", "Tama10_Go")
+def f_bloom(d, b):
+    d.line([(b.cx, b.b), (b.cx, b.cy)], stroke="#4f9a4a", sw=max(3, b.w * 0.06))
+    K.symbol(d, "flower", b.part(0.05, 0.0, 0.9, 0.7))
+
+
+@flag("Tama8Hiki_Go")
+def f_box_shut(d, b):
+    d.rect(b.inset(4), "#5a5a5a", rx=10)
+    d.rect(b.inset(18), "#7a7a7a", rx=6, sw=3)
+    K.item(d, 18, b.inset(28, 24))
+
+
+@flag("Tama8_Go")
+def f_battery_in(d, b):
+    K.item(d, 18, b.inset(6))
+
+
+@flag("Tama15Hiki_Go2")
+def f_lamp_lit(d, b):
+    d.rect(b, "#fff6c8", rx=20, stroke=None, opacity=0.3)
+    K.spots(d, b.part(0.02, 0.05, 0.96, 0.36), (1, 0, 1, 1, 0, 0))
+    board = b.part(0.25, 0.62, 0.5, 0.3)
+    K.glow(d, board.cx, board.cy, b.w * 0.3)
+    d.rect(board, K.OAK, rx=3, sw=3)
+    K.sparkle(d, board.r, board.y, 10)
+
+
+@flag("Tama17Hiki_Go")
+def f_pad_shaded(d, b):
+    d.rect(b, "#8a8a90", rx=4, sw=3)
+    staff(d, b.inset(10, 30), ("sol", "mi", "mi", "sol", "do", "do"), names=False)
+
+
+@flag("Tama17_Go")
+def f_rubbing(d, b):
+    d.rect(b, "#9a9aa0", rx=4, sw=3)
+    d.rect(b.inset(6), "#b8b8bc", rx=4, stroke=None)
+    staff(d, b.inset(16, 60), ("sol", "mi", "mi", "sol", "do", "do"))
+
+
+@flag("Tama13Hiki_Go")
+def f_string_cut(d, b):
+    d.rect(b.inset(6), K.PINE, rx=10)
+    for s in (-1, 1):
+        d.path(f"M{b.cx:.0f} {b.b - 6:.0f}Q{b.cx + s * 60:.0f} {b.cy:.0f} {b.cx + s * 120:.0f} {b.b - 10:.0f}",
+               "none", stroke="#e8e0c8", sw=6)
+    K.symbol(d, "up", Box(b.cx - 30, b.y + 14, 60, 60), K.CREAM)
+
+
+@flag("Tama13_Go")
+def f_cut_string(d, b):
+    for s in (-1, 1):
+        d.line([(b.cx + s * 20, b.cy), (b.cx + s * b.w * 0.48, b.cy + s * 20)], stroke="#e8e0c8", sw=14)
+        d.line([(b.cx + s * 20, b.cy), (b.cx + s * b.w * 0.48, b.cy + s * 20)], stroke="#c8bca0", sw=4)
+
+
+@flag("Tama14Hiki_Go", "Tama15Hiki_Go", "Tama14_Go", "Tama15_Go")
+def f_bulb_in(d, b):
+    K.bulb(d, b, lit=False, fill="#f4f0e0")
+
+
+@flag("No_Back")
+def f_no_back(d, b):
+    d.rect(b, "#1b222c", rx=20, stroke=None, opacity=0.85)
+
+
+@flag("Tama5_Go")
+def f_blade_up(d, b):
+    K.glow(d, b.cx, b.cy, b.w * 0.5)
+    d.ellipse(b.cx, b.b - 20, b.w * 0.3, 14, "#1a1a1a", stroke=None, opacity=0.6)
