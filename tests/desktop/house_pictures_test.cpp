@@ -1,0 +1,112 @@
+// Every view of the house, the title and the screen around them drawn through the shared
+// renderer: no picture file missing, none that cannot be drawn, none still a stand-in, and no text
+// left to a device's fonts. Tests (tests/desktop).
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "frontends/render/contact_sheet.h"
+#include "frontends/render/renderer.h"
+#include "platform/draw_list.h"
+#include "platform/scene_loader.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+// Whether a rasterised picture has anything painted in it.
+bool painted(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface), w = cairo_image_surface_get_width(surface),
+        h = cairo_image_surface_get_height(surface);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride)[x] >> 24) return true;
+    return false;
+}
+
+// Everything wrong with the pictures of the game in `content`, one line each: every view shown in
+// turn and each picture on screen rasterised at the size it is drawn.
+std::vector<std::string> pictureProblems(const std::string& content) {
+    std::vector<std::string> problems;
+    auto h = testing_support::makeHarness(game::gameRegistry(), content);
+    try {
+        h.engine->loadScene("GameScene");
+    } catch (const std::exception& e) {
+        return {e.what()};
+    }
+    h.frames(1);
+    render::Rasterizer rasterizer(h.engine->pictures());
+    std::set<engine::PictureId> seen;
+    // Checks what is on screen now; returns whether the 700 x 600 view window has paint in it.
+    auto check = [&](const std::string& where) {
+        std::vector<engine::DrawItem> items;
+        engine::composeDrawList(h.scene(), items);
+        bool windowFilled = false;
+        for (const engine::DrawItem& item : items) {
+            if (!seen.insert(item.picture).second) continue;
+            const engine::Picture* picture = h.engine->pictures().get(item.picture);
+            if (picture->svg.find("font-family") != std::string::npos)
+                problems.push_back(where + ": picture " + picture->name + " leaves its text to the device's fonts");
+            render::Surface surface = rasterizer.rasterise(item.picture, int(item.rect.w), int(item.rect.h));
+            if (item.rect.w == 700 && item.rect.h == 600) windowFilled = windowFilled || painted(surface.get());
+        }
+        for (const std::string& warning : rasterizer.warnings()) problems.push_back(where + ": " + warning);
+        return windowFilled;
+    };
+    for (const std::string& view : render::viewNames()) {
+        if (!render::showView(h.scene(), view))
+            problems.push_back(view + ": the game has no place for it");
+        else if (!check(view) && view != "1_3")  // 1_3 shows 1_2's picture, checked already
+            problems.push_back(view + ": nothing is painted in the view window");
+    }
+    h.engine->loadScene("TitleScene");
+    h.frames(1);
+    check("title");
+    return problems;
+}
+
+TEST(HousePictures, EveryViewOfTheGameDrawsFromItsOwnPictures) {
+    std::vector<std::string> problems = pictureProblems(ESCAPE_CONTENT_DIR);
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+    EXPECT_EQ(render::viewNames().size(), 135u) << "133 views and the two bonus-stage names";
+}
+
+TEST(HousePictures, AMissingOrUnreadablePictureIsFound) {
+    struct Case {
+        const char* what;
+        const char* file;      // under content/pictures/
+        const char* contents;  // nullptr: the file is removed
+        const char* expected;  // in one of the problems
+    };
+    const Case cases[] = {
+        {"a view's picture removed", "views/SOFA1.svg", nullptr, "pictures/views/SOFA1.svg not found"},
+        {"a view's picture that is not SVG", "views/KUSI2.svg", "not a picture", "KUSI2"},
+        {"a view's picture cut short", "views/TV.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"700\"",
+         "TV"},
+        {"a pick-up's picture with a device font", "objects/Item5_Ari.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"220\" height=\"100\"><text font-family=\"serif\">"
+         "remote</text></svg>",
+         "leaves its text to the device's fonts"},
+    };
+    for (const Case& c : cases) {
+        TempDir copy;
+        fs::copy(ESCAPE_CONTENT_DIR, copy.path(), fs::copy_options::recursive);
+        fs::path target = copy.path() / "pictures" / c.file;
+        if (c.contents)
+            copy.write(std::string("pictures/") + c.file, c.contents);
+        else
+            fs::remove(target);
+        std::vector<std::string> problems = pictureProblems(copy.path().string());
+        bool found = false;
+        for (const std::string& p : problems) found = found || p.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(found) << c.what << ": expected a problem naming \"" << c.expected << "\"" << (problems.empty() ? "" : ", got: " + problems.front());
+    }
+}
+
+}  // namespace
