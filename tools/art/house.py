@@ -1430,7 +1430,8 @@ def dartboard_numbers(d, b, only=None, darts=True):
                f"A{r1:.1f} {r1:.1f} 0 0 1 {s.cx + r1 * math.cos(a1):.1f} {s.cy + r1 * math.sin(a1):.1f}"
                f"L{s.cx + r0 * math.cos(a1):.1f} {s.cy + r0 * math.sin(a1):.1f}Z", col, sw=1.5)
     d.circle(s.cx, s.cy, s.w * 0.1, "#c8402e", sw=2)
-    numbers = [20, 1, 18, 4, 13, 6, 10, 15, 2, 17, 3, 19, 7, 16, 8, 11, 14, 9, 12, 5]
+    # The house's own board: 2 sits in the upper half, 9 and 6 in the lower, where the darts are.
+    numbers = [20, 1, 2, 4, 13, 18, 10, 15, 9, 17, 3, 19, 6, 16, 8, 11, 14, 7, 12, 5]
     for k, n in enumerate(numbers):
         a = math.radians(-90 + k * 18)
         x, y = s.cx + s.w * 0.445 * math.cos(a), s.cy + s.w * 0.445 * math.sin(a)
@@ -1443,12 +1444,14 @@ def dartboard_numbers(d, b, only=None, darts=True):
             k = numbers.index(n)
             a = math.radians(-90 + k * 18)
             x, y = s.cx + s.w * 0.28 * math.cos(a), s.cy + s.w * 0.28 * math.sin(a)
-            dart(d, x, y, col, s.w * 0.09)
+            dart(d, x, y, col, s.w * 0.09, up=y < s.cy)
 
 
-def dart(d, x, y, col, size):
-    d.line([(x, y), (x + size * 1.6, y - size * 1.6)], sw=max(4, size * 0.12))
-    fl = Box(x + size * 1.3, y - size * 2.6, size * 1.3, size * 1.3)
+def dart(d, x, y, col, size, up=True):
+    """A dart stuck at (x, y), its flight up and right (or down and right) with its colour's mark."""
+    v = -1 if up else 1
+    d.line([(x, y), (x + size * 1.6, y + v * size * 1.6)], sw=max(4, size * 0.12))
+    fl = Box(x + size * 1.3, y + (-size * 2.6 if up else size * 1.3), size * 1.3, size * 1.3)
     d.poly([(fl.x, fl.b), (fl.cx, fl.y), (fl.r, fl.cy)], K.colour(col), sw=3)
     K.mark(d, col, Box(fl.cx - size * 0.28, fl.cy - size * 0.1, size * 0.56, size * 0.56))
     d.circle(x, y, max(4, size * 0.1), "#9a9aa0", sw=2)
@@ -1458,14 +1461,14 @@ def dart(d, x, y, col, size):
 def v_datu1(d, c):
     K.surface(d, "green")
     dartboard_numbers(d, Box(-50, 40, 800, 800), only=(2,))
-    K.label(d, "red dart: 2", 350, 580, 34, K.LIGHT)
+    K.plate(d, Box(200, 530, 300, 56), "red dart: 2", "#1b222c", K.LIGHT, 34)
 
 
 @view("DATU2")
 def v_datu2(d, c):
     K.surface(d, "green")
-    dartboard_numbers(d, Box(-50, -440, 800, 800), only=(9, 6))
-    K.label(d, "yellow dart: 9    blue dart: 6", 350, 560, 32, K.LIGHT)
+    dartboard_numbers(d, Box(-50, -520, 800, 800), only=(9, 6))
+    K.plate(d, Box(90, 520, 520, 56), "yellow dart: 9   blue dart: 6", "#1b222c", K.LIGHT, 32)
 
 
 @view("GE")

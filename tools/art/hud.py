@@ -117,7 +117,8 @@ def hint_page(number, text):
     head, _, rest = text.partition(". ")
     if rest:
         T.draw(d, head, w / 2, 150, T.fit_size(head, 34, w - 80, "serif"), K.INK, font="serif")
-    size = T.block(d, rest or text, Box(40, 180, w - 80, h - 320), HINT_TEXT, K.INK, font="plain")
+    size = T.block(d, rest or text, Box(40, 190, w - 80, h - 330), HINT_TEXT, K.INK, font="plain",
+                   top=True)
     if size < 24:
         raise ValueError(f"hint page {number} does not fit at a readable size")
     return d.render()

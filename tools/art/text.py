@@ -94,17 +94,17 @@ def draw(doc, text, x, y, size, fill="#2a241c", anchor="middle", font="sans", st
             + "".join(uses) + "</g>")
 
 
-def block(doc, text, box, size, fill="#2a241c", font="sans", leading=1.3, anchor="middle"):
+def block(doc, text, box, size, fill="#2a241c", font="sans", leading=1.3, anchor="middle", top=False):
     """Draws `text` wrapped into `box`, shrinking the size until every line fits; returns the size
-    used. Lines are centred vertically in the box."""
+    used. Lines are centred vertically in the box, or start at its top (`top`)."""
     while True:
         lines = wrap(text, size, box.w, font)
         if (len(lines) * size * leading <= box.h and all(width(l, size, font) <= box.w for l in lines)) \
                 or size <= 8:
             break
         size *= 0.94
-    top = box.cy - len(lines) * size * leading / 2
+    y0 = box.y if top else box.cy - len(lines) * size * leading / 2
     x = {"start": box.x, "middle": box.cx, "end": box.r}[anchor]
     for i, line in enumerate(lines):
-        draw(doc, line, x, top + (i + 0.78) * size * leading + (leading - 1) * size * -0.15, size, fill, anchor, font)
+        draw(doc, line, x, y0 + (i + 0.78) * size * leading + (leading - 1) * size * -0.15, size, fill, anchor, font)
     return size
