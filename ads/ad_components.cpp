@@ -6,28 +6,25 @@
 
 namespace game {
 namespace {
-const engine::StepName kReview1{ReviewManager::kType, "PushButtonReview_1"};
+const engine::Step<ReviewManager> kReview1{"PushButtonReview_1"};
 }
 
 void AdmobReward::describe(engine::Describe<AdmobReward>& d) {
     d.field("Android_Reward", &AdmobReward::Android_Reward).field("LoadMiss", &AdmobReward::LoadMiss);
     d.field("Kouryaku_In", &AdmobReward::Kouryaku_In).field("clear_In", &AdmobReward::clear_In);
-    d.field("conect", &AdmobReward::conect);
+    d.link("conect", &AdmobReward::conect, "MoveManager");
 }
 
 void AdMobBanner::describe(engine::Describe<AdMobBanner>& d) { d.field("Android_Banner", &AdMobBanner::Android_Banner); }
 
 void ReviewManager::describe(engine::Describe<ReviewManager>& d) {
-    d.field("conect", &ReviewManager::conect);
+    d.link("conect", &ReviewManager::conect, "MoveManager");
     d.handler("PushButtonReview_0", &ReviewManager::PushButtonReview_0);
     d.step("PushButtonReview_1", &ReviewManager::PushButtonReview_1);
 }
 
-void ReviewManager::start() { conect = scene().find("MoveManager"); }
-
 void ReviewManager::PushButtonReview_0() {
-    auto* moves = conect ? static_cast<MoveManager*>(conect->componentOfType(MoveManager::kType)) : nullptr;
-    if (moves && moves->door == 1) invoke(kReview1, 10);
+    if (conect->door == 1) invoke(kReview1, 10);
 }
 
 }  // namespace game

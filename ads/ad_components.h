@@ -9,6 +9,8 @@
 
 namespace game {
 
+class MoveManager;
+
 // A rewarded-advert gate: "AdmobReward" guards the hint pages, "AdmobReward2" the bonus stage.
 // One class serves both objects.
 class AdmobReward : public engine::Component {
@@ -20,7 +22,7 @@ public:
     int LoadMiss = 0;            // 1 once an advert failed to load or show
     int Kouryaku_In = 0;         // 1 after an advert closed before the ending
     int clear_In = 0;            // 1 once an exit door was pressed
-    engine::Object* conect = nullptr;
+    engine::Link<MoveManager> conect;  // "MoveManager"
 };
 
 class AdMobBanner : public engine::Component {
@@ -37,12 +39,10 @@ public:
     static constexpr const char* kType = "ReviewManager";
     static void describe(engine::Describe<ReviewManager>& d);
 
-    engine::Object* conect = nullptr;  // "MoveManager"
+    engine::Link<MoveManager> conect;  // "MoveManager"
 
     void PushButtonReview_0();
     void PushButtonReview_1() {}
-
-    void start() override;
 };
 
 }  // namespace game

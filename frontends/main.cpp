@@ -5,6 +5,8 @@
 #include <string>
 
 #include "frontends/console/console.h"
+#include "game/export.h"
+#include "game/register.h"
 #ifdef ESCAPE_WITH_DESKTOP
 #include "frontends/desktop/window.h"
 #include "frontends/render/contact_sheet.h"
@@ -28,6 +30,7 @@ void usage(std::ostream& out) {
            "                                     draw every view, the title and the hint pages to PNGs\n"
            "       escape console [--store FILE] [--ads fill|nofill] [--content DIR]\n"
            "                                     run commands from standard input\n"
+           "       escape classes --json         print the class tables and the view grid\n"
            "       escape --help | --version\n";
 }
 
@@ -41,6 +44,10 @@ int main(int argc, char** argv) {
     }
     if (command == "--version") {
         std::cout << "escape " << ESCAPE_VERSION << '\n';
+        return 0;
+    }
+    if (command == "classes" && argc == 3 && std::string(argv[2]) == "--json") {
+        std::cout << game::exportTables(game::gameRegistry());
         return 0;
     }
     if (command == "console") {

@@ -4,21 +4,12 @@
 
 #include <string>
 
+#include "ads/ad_components.h"
 #include "inventory/item_manager.h"
 #include "locks/button_pass_manager.h"
 #include "platform/engine.h"
 
 namespace game {
-namespace {
-// The other managers, found by these names at start, into conect2 .. conect7.
-constexpr const char* kConnected[] = {"ItemManager", "ButtonPassManager", "AdmobReward",
-                                      "ReviewManager", "AdMobBanner", "AdmobReward2"};
-
-template <class T>
-T* componentOn(engine::Object* o) {
-    return o ? static_cast<T*>(o->componentOfType(T::kType)) : nullptr;
-}
-}  // namespace
 
 MoveManager::MoveManager() {
     // List lengths made at creation; the scene's lists replace them.
@@ -54,8 +45,10 @@ void MoveManager::describe(engine::Describe<MoveManager>& d) {
     d.field("audioSource", &M::audioSource).field("door", &M::door);
     d.field("wallNo", &M::wallNo).field("move", &M::move).required();
     d.field("LeftRightBack", &M::LeftRightBack).required();
-    d.field("conect", &M::conect, 0);
-    for (int n = 2; n <= 7; ++n) d.field("conect" + std::to_string(n), &M::conect, n);
+    d.field("conect", &M::conect);
+    d.link("conect2", &M::conect2, "ItemManager").link("conect3", &M::conect3, "ButtonPassManager");
+    d.link("conect4", &M::conect4, "AdmobReward").link("conect5", &M::conect5, "ReviewManager");
+    d.link("conect6", &M::conect6, "AdMobBanner").link("conect7", &M::conect7, "AdmobReward2");
     d.field("Clear_fadeout", &M::Clear_fadeout).field("Clear_fadein", &M::Clear_fadein);
     d.field("BGM", &M::BGM).required();
     d.field("BGM2", &M::BGM2).field("Title_Clear", &M::Title_Clear);
@@ -85,15 +78,12 @@ void MoveManager::start() {
     saved_.load(engine().store());
     // 2. Our own sound player.
     audioSource = engine().soundPlayer(object());
-    // 3. The other managers.
-    for (int i = 0; i < 6; ++i) conect[std::size_t(i + 2)] = scene().find(kConnected[i]);
-    items_ = componentOn<ItemManager>(conect[2]);
-    buttons_ = componentOn<ButtonPassManager>(conect[3]);
+    // 3. The other managers were bound by name when the scene loaded (conect2 .. conect7).
     // 4.-5. The first view: the bonus stage once it was entered, else the front of the house.
-    wallNo = items_->omk_In != 0 ? "1_2" : "MAE";
+    wallNo = conect2->omk_In != 0 ? "1_2" : "MAE";
     Display();
     // 6. A light already switched on keeps its sequence running from the very start.
-    if (items_->tama[8] == 1) LIGHT_1();
+    if (conect2->tama[8] == 1) LIGHT_1();
 }
 
 void MoveManager::update() {
@@ -102,7 +92,7 @@ void MoveManager::update() {
     LeftRightBack->setLocalPosition({wallNo == "1_2" ? -1000.0f : -500.0f, -170, 0});
     if (BGMOFF_In == 1) BGM->setActive(false);
     if (BGMOFF_In == 0) BGM->setActive(true);
-    No_Back->setActive(NoBack_In == 1 || items_->NoBack_In == 1 || NoBack2_In == 1);
+    No_Back->setActive(NoBack_In == 1 || conect2->NoBack_In == 1 || NoBack2_In == 1);
 
     const engine::Image* page = Kouryaku_Go->image();
     KouryakuPageButton1_Go->setActive(!(page && page->shows(Kouryaku_Sp, 0)));

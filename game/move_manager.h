@@ -18,6 +18,9 @@ namespace game {
 
 class ItemManager;
 class ButtonPassManager;
+class AdmobReward;
+class ReviewManager;
+class AdMobBanner;
 
 class MoveManager : public engine::Component {
 public:
@@ -54,7 +57,14 @@ public:
     std::string wallNo;
     engine::Object* move = nullptr;
     engine::Object* LeftRightBack = nullptr;
-    std::array<engine::Object*, 8> conect{};  // conect (never set), conect2 .. conect7 at 2..7
+    engine::Object* conect = nullptr;  // declared, never set
+    // The other managers, bound by name when the scene loads; the game reaches them through these.
+    engine::Link<ItemManager> conect2;
+    engine::Link<ButtonPassManager> conect3;
+    engine::Link<AdmobReward> conect4;
+    engine::Link<ReviewManager> conect5;
+    engine::Link<AdMobBanner> conect6;
+    engine::Link<AdmobReward> conect7;  // the bonus gate: the same class on "AdmobReward2"
     engine::Object* Clear_fadeout = nullptr;
     engine::Object* Clear_fadein = nullptr;
     engine::Object* BGM = nullptr;
@@ -92,9 +102,6 @@ public:
     void GAMESCENE();
     void LIGHT_1();
 
-    // The other managers, found through conect2 and conect3 at start.
-    ItemManager* items() const { return items_; }
-    ButtonPassManager* buttons() const { return buttons_; }
     const SavedFields& saved() const { return saved_; }
 
     void start() override;
@@ -104,8 +111,6 @@ private:
     void play(const engine::Sound& sound) { audioSource->playOneShot(sound); }
 
     SavedFields saved_;
-    ItemManager* items_ = nullptr;
-    ButtonPassManager* buttons_ = nullptr;
 };
 
 }  // namespace game

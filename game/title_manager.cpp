@@ -6,8 +6,8 @@
 
 namespace game {
 namespace {
-const engine::StepName kGameScene{TitleManager::kType, "GAMESCENE"};
-const engine::StepName kFadeinDelete{TitleManager::kType, "FadeinDelete"};
+const engine::Step<TitleManager> kGameScene{"GAMESCENE"};
+const engine::Step<TitleManager> kFadeinDelete{"FadeinDelete"};
 
 constexpr double kGameSceneDelay = 5.0;     // from the choice to the game scene
 constexpr double kFadeinDeleteDelay = 2.5;  // the opening cover stays this long

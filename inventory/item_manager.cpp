@@ -59,7 +59,7 @@ void ItemManager::describe(engine::Describe<ItemManager>& d) {
     d.field("Coin_In3", &ItemManager::Coin_In3).field("Coin_In4", &ItemManager::Coin_In4);
     d.field("Set_In", &ItemManager::Set_In).field("Set_In2", &ItemManager::Set_In2);
     d.field("Set_In3", &ItemManager::Set_In3).field("Set_In4", &ItemManager::Set_In4);
-    d.field("audioSource", &ItemManager::audioSource).field("conect", &ItemManager::conect);
+    d.field("audioSource", &ItemManager::audioSource).link("conect", &ItemManager::conect, "MoveManager");
     d.handler("All", &ItemManager::All);
 }
 
@@ -67,8 +67,6 @@ void ItemManager::start() {
     saved_.load(engine().store());
     item_Flame_Set = 0;
     audioSource = engine().soundPlayer(object());
-    conect = scene().find("MoveManager");
-    moves_ = conect ? static_cast<MoveManager*>(conect->componentOfType(MoveManager::kType)) : nullptr;
 }
 
 void ItemManager::update() {

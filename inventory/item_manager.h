@@ -46,12 +46,11 @@ public:
     std::vector<int> Set_In4 = std::vector<int>(6);
 
     engine::SoundPlayer* audioSource = nullptr;
-    engine::Object* conect = nullptr;  // the "MoveManager" object
+    engine::Link<MoveManager> conect;  // the "MoveManager" object
 
     // Public handlers.
     void All();
 
-    MoveManager* moves() const { return moves_; }
     const SavedFields& saved() const { return saved_; }
 
     void start() override;
@@ -59,7 +58,6 @@ public:
 
 private:
     SavedFields saved_;
-    MoveManager* moves_ = nullptr;
 };
 
 }  // namespace game

@@ -8,6 +8,9 @@
 
 namespace game {
 
+class MoveManager;
+class ItemManager;
+
 class ButtonPassManager : public engine::Component {
 public:
     static constexpr const char* kType = "ButtonPassManager";
@@ -16,8 +19,8 @@ public:
     int buttonNo = 0;  // the solved signal, 0..6; never stored
 
     engine::SoundPlayer* audioSource = nullptr;
-    engine::Object* conect = nullptr;   // "MoveManager"
-    engine::Object* conect2 = nullptr;  // "ItemManager"
+    engine::Link<MoveManager> conect;   // "MoveManager"
+    engine::Link<ItemManager> conect2;  // "ItemManager"
     engine::Object* conect3 = nullptr;  // declared, never assigned
 
     void start() override;

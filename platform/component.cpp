@@ -1,33 +1,42 @@
 // Component steps, delayed calls and the start-up check of step names. Engine layer (platform/).
 #include "platform/component.h"
 
+#include <set>
+
 #include "platform/engine.h"
 
 namespace engine {
 namespace {
-std::vector<StepName*>& allStepNames() {
-    static std::vector<StepName*> names;
+struct NotedStep {
+    std::type_index type;
+    std::string name;
+    bool operator<(const NotedStep& o) const { return type != o.type ? type < o.type : name < o.name; }
+};
+std::set<NotedStep>& notedSteps() {
+    static std::set<NotedStep> names;
     return names;
 }
 }  // namespace
 
-StepName::StepName(std::string type, std::string step) : type_(std::move(type)), step_(std::move(step)) {
-    allStepNames().push_back(this);
+StepName::StepName(std::type_index type, std::string name) : type_(type), name_(std::move(name)) {
+    notedSteps().insert({type_, name_});
 }
 
 std::vector<std::string> StepName::unknownIn(const ComponentRegistry& registry) {
     std::vector<std::string> unknown;
-    for (const StepName* name : allStepNames()) {
-        // Classes of other registries (another build's, a test's) are checked by their own engines.
-        const ClassInfo* info = registry.find(name->type_);
-        if (info && !info->step(name->step_)) unknown.push_back(name->type_ + "." + name->step_);
-    }
+    // Classes of other registries (another build's, a test's) are checked by their own engines.
+    for (const ClassInfo* info : registry.all())
+        for (const NotedStep& noted : notedSteps())
+            if (noted.type == info->cppType && !info->step(noted.name)) unknown.push_back(info->type + "." + noted.name);
     return unknown;
 }
 
 void Component::invoke(const StepName& step, double seconds) {
-    const MethodInfo* target = class_->step(step.step());
-    if (!target) throw ContentError(class_->type + " has no step \"" + step.step() + "\" to call later");
+    if (step.type() != class_->cppType)
+        throw ContentError("the step \"" + step.name() + "\" belongs to another class than " + class_->type +
+                           " (on \"" + object_->name() + "\")");
+    const MethodInfo* target = class_->step(step.name());
+    if (!target) throw ContentError(class_->type + " has no step \"" + step.name() + "\" to call later");
     engine_->schedule(*this, *target, seconds);
 }
 

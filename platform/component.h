@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/reflect.h"
@@ -14,21 +15,42 @@ class Engine;
 class Scene;
 class Object;
 
-// The name of a step that code calls later (`Display`, `FADE_3`). Every StepName registers itself
-// at static initialisation; the engine checks them all against the class tables when it starts,
-// so a misspelt delayed call fails at start-up with its name, not silently at the tap.
+// A handle on a step that code calls later (`Display`, `FADE_3`): the step's class, by its C++
+// type, and the step's exact name. A plain value: copy it, move it, keep it in tables. Every name a
+// handle is made with is noted (as text, never as a pointer to the handle), and each engine checks
+// them all against its class tables when it starts, so a misspelt step fails at start-up with its
+// name, not silently at the tap. Make handles at namespace scope so that the check sees them.
 class StepName {
 public:
-    StepName(std::string type, std::string step);
-    const std::string& type() const { return type_; }
-    const std::string& step() const { return step_; }
+    const std::string& name() const { return name_; }
+    std::type_index type() const { return type_; }
 
-    // The StepNames of classes in `registry` that name no step of their class ("Type.Step").
+    // "Type.Step" for every noted handle whose class is in `registry` (under any of its type
+    // names) and names no step of that class's table.
     static std::vector<std::string> unknownIn(const class ComponentRegistry& registry);
 
+protected:
+    StepName(std::type_index type, std::string name);
+
 private:
-    std::string type_, step_;
+    std::type_index type_;
+    std::string name_;
 };
+
+// A step of component class T: `const engine::Step<MoveManager> kDisplay{"Display"};`
+template <class T>
+class Step : public StepName {
+public:
+    explicit Step(std::string name) : StepName(typeid(T), std::move(name)) {}
+};
+
+// Step handles for a numbered family: `numberedSteps<MoveManager>("FADE_", 1, 26)` is FADE_1 ... FADE_26.
+template <class T>
+std::vector<Step<T>> numberedSteps(const std::string& prefix, int first, int last) {
+    std::vector<Step<T>> out;
+    for (int n = first; n <= last; ++n) out.emplace_back(prefix + std::to_string(n));
+    return out;
+}
 
 // Lifecycle, in the order the engine runs it:
 //   awake()  once, when the scene is loaded (every component of the scene, in file order);
@@ -50,6 +72,7 @@ public:
 
     // Runs `step` of this component `seconds` from now, in the first frame at or after that time.
     // The same step may be pending several times; pending calls die with the component's scene.
+    // Throws ContentError when the step is not one of this component's class.
     void invoke(const StepName& step, double seconds);
 
     // Seconds elapsed in the current frame.

@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/scene_loader.h"
 
 namespace engine {
 namespace {
-// Frame times are sums of float steps: a call due at 2.5 s must run in the frame that reaches
-// 2.5 s even when the sum of 150 steps of 1/60 s lands a hair below it.
-constexpr double kDueSlack = 1e-6;
+// Scenes whose start steps load the next scene: more than this many in a row is a loop.
+constexpr int kMostChainedLoads = 8;
 
 // Keeps `busy` raised while game code runs, so that a scene load it asks for waits until it returns.
 struct Busy {
@@ -54,11 +54,13 @@ void Engine::loadScene(const std::string& name) {
         return;
     }
     loadNow(name);
+    settle();
 }
 
 void Engine::loadNow(const std::string& name) {
     Busy busy(busy_);
     std::unique_ptr<Scene> next = buildScene(name, *this);
+    std::vector<std::function<void()>> bindings = bind(*next, "scenes/" + name + ".json");
 
     Scene::Survivors survivors;
     if (scene_) {
@@ -77,6 +79,7 @@ void Engine::loadNow(const std::string& name) {
     std::vector<Component*> fresh = next->components();
     scene_ = std::move(next);
     scene_->adoptSurvivors(std::move(survivors), *this);
+    for (auto& assign : bindings) assign();
 
     // Creation steps in file order, then start steps in the scene's start order.
     std::vector<Component*> fileOrder;
@@ -92,6 +95,92 @@ void Engine::loadNow(const std::string& name) {
     startShown();
 }
 
+std::vector<std::function<void()>> Engine::bind(Scene& next, const std::string& file) {
+    std::vector<std::function<void()>> out;
+    std::unordered_set<const Object*> kept;
+    if (scene_)
+        for (Object* o : scene_->keptObjects()) kept.insert(o);
+    // A name is found in the new scene first, then among the objects kept from the old one.
+    auto find = [&](const std::string& name) -> Object* {
+        if (Object* o = next.find(name)) return o;
+        for (const Object* o : kept)
+            if (o->name() == name) return const_cast<Object*>(o);
+        return nullptr;
+    };
+    auto fail = [&](const Object& where, const std::string& message) {
+        throw ContentError(file + ": object \"" + where.name() + "\": " + message);
+    };
+    auto bindLink = [&](Component& c, const FieldInfo& f, Object* target) {
+        const LinkInfo& link = *f.link;
+        Component* found = link.find(*target);
+        if (!found)
+            fail(c.object(), c.classInfo().type + "." + f.name + " needs a " + link.type + " on \"" + target->name() +
+                                 "\", which has none");
+        out.push_back([&link, &c, target, found] { link.set(c, target, found); });
+    };
+
+    // The new scene's links: the object the scene named, else the one found by the link's name.
+    for (Component* c : next.components())
+        for (const FieldInfo& f : c->classInfo().fields) {
+            if (f.kind != FieldKind::Link) continue;
+            Object* target = f.of<Object*>(*c);
+            if (!target && !f.link->defaultName.empty()) {
+                target = find(f.link->defaultName);
+                if (!target)
+                    fail(c->object(), c->classInfo().type + "." + f.name + " needs the object \"" +
+                                          f.link->defaultName + "\" with a " + f.link->type + ", and the scene has none");
+            }
+            if (target) bindLink(*c, f, target);
+            else if (f.required) fail(c->object(), c->classInfo().type + "." + f.name + " must link to a " + f.link->type);
+        }
+
+    // Kept objects' references into the old scene: the new scene's object of the same name.
+    if (!scene_) return out;
+    auto refind = [&](Component& c, const FieldInfo& f, Object* old) -> Object* {
+        if (!old || kept.count(old)) return old;
+        Object* now = next.find(old->name());
+        if (!now)
+            fail(c.object(), "kept across the load, its " + c.classInfo().type + "." + f.name + " refers to \"" +
+                                 old->name() + "\", which the new scene lacks");
+        return now;
+    };
+    for (Component* c : scene_->components()) {
+        if (!kept.count(&c->object())) continue;
+        for (const FieldInfo& f : c->classInfo().fields) {
+            if (f.kind == FieldKind::Object) {
+                Object** slot = &f.of<Object*>(*c);
+                Object* now = refind(*c, f, *slot);
+                out.push_back([slot, now] { *slot = now; });
+            } else if (f.kind == FieldKind::ObjectList) {
+                auto* list = &f.of<std::vector<Object*>>(*c);
+                std::vector<Object*> now;
+                for (Object* o : *list) now.push_back(refind(*c, f, o));
+                out.push_back([list, now] { *list = now; });
+            } else if (f.kind == FieldKind::Link) {
+                Object* old = f.of<Object*>(*c);
+                if (old && !kept.count(old)) bindLink(*c, f, refind(*c, f, old));
+            }
+        }
+    }
+    // Kept buttons that call handlers of the old scene's components.
+    for (const Object* o : kept) {
+        auto* object = const_cast<Object*>(o);
+        if (!object->button()) continue;
+        for (Call& call : object->button()->calls) {
+            if (kept.count(&call.target->object())) continue;
+            const std::string& holder = call.target->object().name();
+            Object* now = next.find(holder);
+            Component* target = now ? now->componentWithHandler(call.handler->name) : nullptr;
+            if (!target)
+                fail(*object, "kept across the load, its button calls " + holder + "." + call.handler->name +
+                                  ", which the new scene lacks");
+            const MethodInfo* handler = target->classInfo().handler(call.handler->name);
+            out.push_back([&call, target, handler] { call = {target, handler}; });
+        }
+    }
+    return out;
+}
+
 void Engine::startShown() {
     for (Component* c : scene_->components())
         if (c->object().shownInHierarchy()) startOnce(*c);
@@ -104,7 +193,7 @@ void Engine::startOnce(Component& c) {
 }
 
 void Engine::schedule(Component& component, const MethodInfo& step, double seconds) {
-    Pending p{time_ + seconds, seq_++, &component, &step};
+    Pending p{now_ + toTicks(seconds), seq_++, &component, &step};
     auto at = std::upper_bound(pending_.begin(), pending_.end(), p, [](const Pending& a, const Pending& b) {
         return a.due < b.due || (a.due == b.due && a.seq < b.seq);
     });
@@ -117,12 +206,13 @@ void Engine::tick(double seconds) {
     if (!scene_) return;
     {
         Busy busy(busy_);
-        delta_ = seconds;
-        time_ += seconds;
+        double exact = std::max(0.0, seconds) * double(kTicksPerSecond) + carry_;
+        frameTicks_ = Ticks(exact + 0.5);  // exact >= 0: the nearest tick, without a libm call each frame
+        carry_ = exact - double(frameTicks_);
+        now_ += frameTicks_;
 
         // Due calls are taken out before any runs: what they schedule waits for a later frame.
-        auto end = std::find_if(pending_.begin(), pending_.end(),
-                                [&](const Pending& p) { return p.due > time_ + kDueSlack; });
+        auto end = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.due > now_; });
         std::vector<Pending> due(pending_.begin(), end);
         pending_.erase(pending_.begin(), end);
         for (const Pending& p : due) p.step->run(*p.component);
@@ -165,7 +255,13 @@ void Engine::call(Component& component, const MethodInfo& handler) {
 }
 
 void Engine::settle() {
-    while (busy_ == 0 && loadRequest_) {
+    for (int chained = 0; busy_ == 0 && loadRequest_; ++chained) {
+        if (chained == kMostChainedLoads) {
+            std::string looping = std::move(*loadRequest_);
+            loadRequest_.reset();
+            throw ContentError("scene \"" + looping + "\" is one of " + std::to_string(chained) +
+                               " scene loads in a row, each asked for by the one before: a loop");
+        }
         std::string name = std::move(*loadRequest_);
         loadRequest_.reset();
         loadNow(name);

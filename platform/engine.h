@@ -3,6 +3,8 @@
 // graph out. Engine layer (platform/).
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +44,14 @@ private:
     std::string root_;
 };
 
+// Game time counts whole ticks of 1/600000 s. Frames of 1/60 s and delays in hundredths of a second
+// are whole numbers of ticks, so the delayed calls and every clock that counts frame times (the
+// fades) agree exactly at every frame, and times print without float noise.
+using Ticks = std::int64_t;
+inline constexpr Ticks kTicksPerSecond = 600000;
+inline Ticks toTicks(double seconds) { return Ticks(std::llround(seconds * double(kTicksPerSecond))); }
+inline double toSeconds(Ticks ticks) { return double(ticks) / double(kTicksPerSecond); }
+
 struct Services {
     std::unique_ptr<ProgressStore> store = std::make_unique<MemoryStore>();
     std::unique_ptr<SoundBackend> sound = std::make_unique<RecordingSound>();
@@ -58,10 +68,13 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // --- driven by the front end ---
-    // Loads "scenes/NAME.json" now when no frame is running, else at the end of the frame. The old
-    // scene's components and their pending calls end, except objects marked to survive loads.
+    // Loads "scenes/NAME.json" now when no frame is running, else at the end of the frame; a load
+    // that the new scene's own creation or start steps ask for follows at once. The old scene's
+    // components and their pending calls end, except objects marked to survive loads. Links are
+    // bound, and a kept object's references into the old scene re-found by name in the new one,
+    // before the old scene goes: a scene that can't be bound throws ContentError and changes nothing.
     void loadScene(const std::string& name);
-    // One frame: due delayed calls (oldest first, ties in scheduling order; calls scheduled during
+    // One frame of `seconds` (counted in whole ticks, the rounding carried to the next frame): due delayed calls (oldest first, ties in scheduling order; calls scheduled during
     // the pass wait for a later frame), posted events, then every shown component's per-frame step
     // in start order; then music follows the shown music objects and the store may write out.
     void tick(double seconds);
@@ -79,8 +92,12 @@ public:
     const ContentSource& content() const { return *content_; }
     PictureLibrary& pictures() { return pictures_; }
     const PictureLibrary& pictures() const { return pictures_; }
-    double time() const { return time_; }
-    float deltaTime() const { return float(delta_); }
+    // Seconds since the engine started, and in the current frame.
+    double time() const { return toSeconds(now_); }
+    float deltaTime() const { return float(toSeconds(frameTicks_)); }
+    // The same in ticks, for clocks that must agree with the delayed calls.
+    Ticks clock() const { return now_; }
+    Ticks frameTicks() const { return frameTicks_; }
     ProgressStore& store() { return *services_.store; }
     SoundBackend& sound() { return *services_.sound; }
     BrowserOpener& browser() { return *services_.browser; }
@@ -95,13 +112,16 @@ public:
 
 private:
     struct Pending {
-        double due;
+        Ticks due;
         std::uint64_t seq;
         Component* component;
         const MethodInfo* step;
     };
 
     void loadNow(const std::string& name);
+    // Works out the links of `next`'s components and the new targets of kept objects' references;
+    // returns the assignments to make once the old scene is gone. Throws ContentError.
+    std::vector<std::function<void()>> bind(Scene& next, const std::string& file);
     void settle();  // carries out a load asked for while a frame or handler ran
     void startShown();
     void startOnce(Component& component);  // a component's start step, the first time only
@@ -117,8 +137,9 @@ private:
     std::unordered_map<const Object*, std::unique_ptr<SoundPlayer>> players_;
     std::optional<std::string> loadRequest_;
     std::string music_;
-    double time_ = 0;
-    double delta_ = 0;
+    Ticks now_ = 0;
+    Ticks frameTicks_ = 0;
+    double carry_ = 0;  // the part of a tick the last frame's time was rounded by
     std::uint64_t seq_ = 0;
     int busy_ = 0;  // > 0 while a frame or a touch runs game code
 };

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/component.h"
 #include "platform/reflect.h"
 #include "platform/types.h"
 
 namespace engine {
 
-class Component;
 struct MethodInfo;
 
 struct Image {
@@ -87,6 +87,13 @@ public:
     Component* componentWithHandler(std::string_view handler) const;
     Component* componentWithField(std::string_view field) const;
     Component* componentOfType(std::string_view type) const;
+    // The first component that is a C (by its C++ class, whatever type name its table has), or null.
+    template <class C>
+    C* component() const {
+        for (Component* c : components_)
+            if (auto* found = dynamic_cast<C*>(c)) return found;
+        return nullptr;
+    }
 
 private:
     friend class Scene;
@@ -106,5 +113,10 @@ private:
     bool survives_ = false;
     std::string music_;
 };
+
+template <class C>
+C* componentOn(const Object& object) {
+    return object.component<C>();
+}
 
 }  // namespace engine

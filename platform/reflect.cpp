@@ -16,9 +16,12 @@ std::string_view fieldKindName(FieldKind kind) {
         case FieldKind::Pictures: return "picture list";
         case FieldKind::SoundClip: return "sound";
         case FieldKind::Player: return "sound player";
+        case FieldKind::Link: return "link";
     }
     return "?";
 }
+
+void describeError(const std::string& message) { throw ContentError(message); }
 
 namespace {
 template <class Map, class Vec>

@@ -3,12 +3,15 @@
 // Engine layer (platform/).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -33,11 +36,29 @@ struct Sound {
     std::string file;  // empty: the scene gave no recording, playing is still recorded
 };
 
-enum class FieldKind { Int, Float, Text, Object, IntList, ObjectList, Pictures, SoundClip, Player };
+enum class FieldKind { Int, Float, Text, Object, IntList, ObjectList, Pictures, SoundClip, Player, Link };
 
 std::string_view fieldKindName(FieldKind kind);
 
 class SoundPlayer;
+
+// A link from one component to the component of class C on another object (`conect2` to the item
+// manager). Declared once in the class table with its C++ type and the object it is found on;
+// the engine binds it when the scene loads and refuses the scene when that object is missing or
+// carries no C. Code reads it as a pointer: `conect2->omk_In`.
+template <class C>
+struct Link {
+    Object* object = nullptr;
+    C* component = nullptr;
+
+    C* operator->() const { return component; }
+    C& operator*() const { return *component; }
+    explicit operator bool() const { return component != nullptr; }
+};
+
+// The first component on `object` that is a C, or null (defined in platform/object.h).
+template <class C>
+C* componentOn(const Object& object);
 
 template <class M> struct FieldKindOf;
 template <> struct FieldKindOf<int> { static constexpr FieldKind value = FieldKind::Int; };
@@ -50,11 +71,23 @@ template <> struct FieldKindOf<PictureList> { static constexpr FieldKind value =
 template <> struct FieldKindOf<Sound> { static constexpr FieldKind value = FieldKind::SoundClip; };
 template <> struct FieldKindOf<SoundPlayer*> { static constexpr FieldKind value = FieldKind::Player; };
 
+// What a link field knows of its target: the class it needs and the object it is found on.
+struct LinkInfo {
+    std::string type;          // the target's class, as the tables name it (`ItemManager`)
+    std::string defaultName;   // the object it is found on unless the scene names another
+    // The component of the link's C++ class on `object`, or null.
+    std::function<Component*(const Object& object)> find;
+    // Sets the link (object and component together, both null to clear it).
+    std::function<void(Component& owner, Object* object, Component* target)> set;
+};
+
 struct FieldInfo {
     std::string name;
     FieldKind kind;
-    std::function<void*(Component&)> address;  // points at a value of the type `kind` names
+    // Points at a value of the type `kind` names; for a link, at its `Object*`.
+    std::function<void*(Component&)> address;
     bool required = false;                     // the scene must set it (objects the logic drives)
+    std::shared_ptr<const LinkInfo> link;      // for FieldKind::Link
 
     template <class V> V& of(Component& c) const { return *static_cast<V*>(address(c)); }
 };
@@ -65,8 +98,15 @@ struct MethodInfo {
     std::function<void(Component&)> run;
 };
 
+// One component class's table. It is built once, in place, and never copied: its name indexes
+// point into its own lists.
 struct ClassInfo {
+    ClassInfo() = default;
+    ClassInfo(const ClassInfo&) = delete;
+    ClassInfo& operator=(const ClassInfo&) = delete;
+
     std::string type;
+    std::type_index cppType = typeid(void);  // the C++ class behind `type` (two names may share one)
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> handlers;
@@ -85,12 +125,19 @@ private:
     std::unordered_map<std::string_view, const MethodInfo*> stepIndex_;
 };
 
-// Fills a ClassInfo for component class T. Families are registered from one loop:
+// Thrown while a class table is described (a bad index, a duplicate name). Caught nowhere in the
+// game: a wrong table stops the program at start-up with its message.
+[[noreturn]] void describeError(const std::string& message);
+
+// Fills a ClassInfo for component class T. A family is one loop over a table of rows:
+//   d.handlers(kHotspots, &T::openView);   // every row's `name` calls openView(row)
+//   d.steps(kFadeFrames, &T::fadeFrame);   // every row's `name` is a step running fadeFrame(row)
 //   for (int n = 1; n <= 25; ++n) d.field("t" + std::to_string(n) + "open", &T::topen, n);
 template <class T>
 class Describe {
 public:
     explicit Describe(ClassInfo& info) : info_(info) {
+        info_.cppType = typeid(T);
         info_.create = [] { return std::unique_ptr<Component>(new T()); };
     }
 
@@ -99,22 +146,47 @@ public:
         requires std::is_base_of_v<B, T>
     Describe& field(std::string name, M B::*member) {
         info_.fields.push_back({std::move(name), FieldKindOf<M>::value,
-                                [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
+                                [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }, false,
+                                nullptr});
         return *this;
     }
 
-    // One element of an array member, exposed under a name of its own (`t7open`, `haveItem30`).
-    template <class A, class B>
+    // Entry `index` of an array member, exposed under a name of its own (`t7open`, `haveItem30`).
+    template <class E, std::size_t N, class B>
         requires std::is_base_of_v<B, T>
-    Describe& field(std::string name, A B::*member, int index) {
-        using Elem = std::remove_reference_t<decltype((std::declval<T&>().*member)[0])>;
-        info_.fields.push_back({std::move(name), FieldKindOf<Elem>::value, [member, index](Component& c) -> void* {
+    Describe& field(std::string name, std::array<E, N> B::*member, int index) {
+        if (index < 0 || std::size_t(index) >= N)
+            describeError(info_.type + "." + name + ": entry " + std::to_string(index) + " is outside its array of " +
+                          std::to_string(N));
+        info_.fields.push_back({std::move(name), FieldKindOf<E>::value,
+                                [member, index](Component& c) -> void* {
                                     return &(static_cast<T&>(c).*member)[std::size_t(index)];
-                                }});
+                                },
+                                false, nullptr});
         return *this;
     }
 
-    // Marks the field added last as one the scene file must set.
+    // A link to the component of class C on the object named `defaultName` (a scene file may name
+    // another). `C::kType` names the class in messages and in the exported tables.
+    template <class C, class B>
+        requires std::is_base_of_v<B, T>
+    Describe& link(std::string name, Link<C> B::*member, std::string defaultName) {
+        auto info = std::make_shared<LinkInfo>();
+        info->type = C::kType;
+        info->defaultName = std::move(defaultName);
+        info->find = [](const Object& o) -> Component* { return componentOn<C>(o); };
+        info->set = [member](Component& owner, Object* object, Component* target) {
+            Link<C>& l = static_cast<T&>(owner).*member;
+            l.object = object;
+            l.component = static_cast<C*>(target);  // `target` came from `find`: it is a C
+        };
+        info_.fields.push_back({std::move(name), FieldKind::Link,
+                                [member](Component& c) -> void* { return &(static_cast<T&>(c).*member).object; },
+                                false, std::move(info)});
+        return *this;
+    }
+
+    // Marks the field added last as one the scene must set (a link: whose object must be there).
     Describe& required() {
         info_.fields.back().required = true;
         return *this;
@@ -142,7 +214,26 @@ public:
         return *this;
     }
 
+    // A family of handlers: one per row, under the row's `name`, each running `worker` with a copy
+    // of its row. `worker` is a member `void (T::*)(const Row&)` or a callable `(T&, const Row&)`.
+    template <class Rows, class Worker>
+    Describe& handlers(const Rows& rows, Worker worker) {
+        for (const auto& row : rows) info_.handlers.push_back(rowMethod(row, worker));
+        return *this;
+    }
+    // A family of steps, the same way (`FADE_1` ... `FADE_26` from the fade's frame table).
+    template <class Rows, class Worker>
+    Describe& steps(const Rows& rows, Worker worker) {
+        for (const auto& row : rows) info_.steps.push_back(rowMethod(row, worker));
+        return *this;
+    }
+
 private:
+    template <class Row, class Worker>
+    static MethodInfo rowMethod(const Row& row, Worker worker) {
+        return {std::string(row.name), [worker, row](Component& c) { std::invoke(worker, static_cast<T&>(c), row); }};
+    }
+
     ClassInfo& info_;
 };
 

@@ -82,24 +82,31 @@ Object* Scene::hitTest(Vec2 p) const {
     return hit;
 }
 
-Scene::Survivors Scene::takeSurvivors() {
-    Survivors out;
-    std::unordered_set<const Object*> moving;
+std::vector<Object*> Scene::keptObjects() const {
+    std::vector<Object*> out;
+    std::unordered_set<const Object*> seen;
     std::function<void(Object&)> collect = [&](Object& o) {
-        moving.insert(&o);
+        if (!seen.insert(&o).second) return;
+        out.push_back(&o);
         for (Object* child : o.children()) collect(*child);
     };
-    for (auto& o : objects_)
-        if (o->survivesLoad() && !moving.count(o.get())) {
-            // A kept object leaves its parent and becomes a root of every later scene.
-            if (o->parent_) {
-                auto& siblings = o->parent_->children_;
-                siblings.erase(std::find(siblings.begin(), siblings.end(), o.get()));
-                o->parent_ = nullptr;
-            }
-            collect(*o);
-        }
+    for (const auto& o : objects_)
+        if (o->survivesLoad()) collect(*o);
+    return out;
+}
+
+Scene::Survivors Scene::takeSurvivors() {
+    Survivors out;
+    std::vector<Object*> keptList = keptObjects();
+    std::unordered_set<const Object*> moving(keptList.begin(), keptList.end());
     if (moving.empty()) return out;
+    // A kept object leaves its parent and becomes a root of every later scene.
+    for (Object* o : keptList)
+        if (o->survivesLoad() && o->parent_ && !moving.count(o->parent_)) {
+            auto& siblings = o->parent_->children_;
+            siblings.erase(std::find(siblings.begin(), siblings.end(), o));
+            o->parent_ = nullptr;
+        }
 
     for (auto it = objects_.begin(); it != objects_.end();) {
         if (moving.count(it->get())) {

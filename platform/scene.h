@@ -87,6 +87,8 @@ public:
         std::vector<std::unique_ptr<Component>> components;
     };
     Survivors takeSurvivors();
+    // The objects a load keeps: those marked to survive and everything under them.
+    std::vector<Object*> keptObjects() const;
     void adoptSurvivors(Survivors survivors, Engine& engine);
 
 private:

@@ -159,7 +159,7 @@ private:
             const Json fields = c.value("fields", Json::object());
             for (auto& [field, value] : fields.items()) setField(component, field, value);
             for (const FieldInfo& f : component.classInfo().fields)
-                if (f.required && !fields.contains(f.name))
+                if (f.required && f.kind != FieldKind::Link && !fields.contains(f.name))
                     fail(component.classInfo().type + " needs its field \"" + f.name + "\" set");
         }
     }
@@ -194,6 +194,9 @@ private:
             case FieldKind::Float: expect(v.is_number()); f->of<float>(c) = v.get<float>(); break;
             case FieldKind::Text: expect(v.is_string()); f->of<std::string>(c) = v.get<std::string>(); break;
             case FieldKind::Object: f->of<Object*>(c) = objectNamed(v, name); break;
+            // The engine finds the linked component on it (or on the link's own object) once
+            // the scene is built.
+            case FieldKind::Link: f->of<Object*>(c) = objectNamed(v, name); break;
             case FieldKind::IntList: {
                 expect(v.is_array());
                 auto& list = f->of<std::vector<int>>(c);

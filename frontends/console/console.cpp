@@ -1,12 +1,16 @@
-// The console front end's commands. Front end (frontends/console).
+// The command table every front end runs, and the console front end. Front end (frontends/console).
 #include "frontends/console/console.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 
 #include "game/register.h"
 #include "platform/file_store.h"
@@ -16,8 +20,6 @@ namespace console {
 namespace {
 
 using engine::FieldKind;
-
-constexpr double kFrame = 1.0 / 60.0;
 
 struct CommandError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -32,10 +34,18 @@ std::vector<std::string> words(const std::string& line) {
 
 template <class T>
 T number(const std::string& text, const char* what) {
+    auto refuse = [&] { return CommandError(std::string("\"") + text + "\" is not " + what); };
     T value{};
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size())
-        throw CommandError(std::string("\"") + text + "\" is not " + what);
+    if constexpr (std::is_floating_point_v<T>) {
+        // strtod, not from_chars: the web toolchain's library has no floating-point from_chars.
+        if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) throw refuse();
+        char* end = nullptr;
+        value = T(std::strtod(text.c_str(), &end));
+        if (end != text.c_str() + text.size()) throw refuse();
+    } else {
+        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || ptr != text.data() + text.size()) throw refuse();
+    }
     return value;
 }
 
@@ -68,30 +78,8 @@ FieldPath parsePath(const std::string& text) {
 
 }  // namespace
 
-Console::Console(const Options& options) : screenshot_(options.screenshot) {
-    engine::Services services;
-    auto sound = std::make_unique<engine::RecordingSound>();
-    auto browser = std::make_unique<engine::RecordingBrowser>();
-    auto log = std::make_unique<engine::RecordingLog>();
-    sound_ = sound.get();
-    browser_ = browser.get();
-    log_ = log.get();
-    if (!options.storeFile.empty())
-        services.store = std::make_unique<engine::FileStore>(options.storeFile,
-                                                             [l = log_](const std::string& text) { l->line(text); });
-    services.sound = std::move(sound);
-    services.browser = std::move(browser);
-    services.log = std::move(log);
-    engine_ = std::make_unique<engine::Engine>(game::gameRegistry(),
-                                               std::make_unique<engine::FolderContent>(options.content),
-                                               std::move(services));
-    engine_->loadScene("TitleScene");
-}
-
-Console::~Console() = default;
-
-engine::Object& Console::objectNamed(const std::string& name) const {
-    engine::Scene* scene = engine_->scene();
+engine::Object& Commands::objectNamed(const std::string& name) const {
+    engine::Scene* scene = engine_.scene();
     if (name.find('.') == std::string::npos) {
         engine::Object* o = scene->find(name);
         if (!o) throw CommandError("no object \"" + name + "\"");
@@ -103,7 +91,7 @@ engine::Object& Console::objectNamed(const std::string& name) const {
     if (!c) throw CommandError("\"" + p.object + "\" has no field \"" + p.field + "\"");
     const engine::FieldInfo& f = *c->classInfo().field(p.field);
     engine::Object* target = nullptr;
-    if (f.kind == FieldKind::Object && p.index < 0) {
+    if ((f.kind == FieldKind::Object || f.kind == FieldKind::Link) && p.index < 0) {
         target = f.of<engine::Object*>(*c);
     } else if (f.kind == FieldKind::ObjectList && p.index >= 0) {
         auto& list = f.of<std::vector<engine::Object*>>(*c);
@@ -116,7 +104,7 @@ engine::Object& Console::objectNamed(const std::string& name) const {
     return *target;
 }
 
-std::string Console::get(const std::string& path) const {
+std::string Commands::get(const std::string& path) const {
     FieldPath p = parsePath(path);
     engine::Object& holder = objectNamed(p.object);
     engine::Component* c = holder.componentWithField(p.field);
@@ -124,7 +112,7 @@ std::string Console::get(const std::string& path) const {
     const engine::FieldInfo& f = *c->classInfo().field(p.field);
     auto name = [](const engine::Object* o) { return o ? o->name() : std::string("-"); };
     auto pictureName = [&](engine::PictureId id) {
-        const engine::Picture* pic = engine_->pictures().get(id);
+        const engine::Picture* pic = engine_.pictures().get(id);
         return pic ? pic->name : std::string("-");
     };
     auto entry = [&](std::size_t size) {
@@ -136,7 +124,8 @@ std::string Console::get(const std::string& path) const {
         case FieldKind::Int: return engine::formatNumber(f.of<int>(*c));
         case FieldKind::Float: return engine::formatNumber(f.of<float>(*c));
         case FieldKind::Text: return f.of<std::string>(*c);
-        case FieldKind::Object: return name(f.of<engine::Object*>(*c));
+        case FieldKind::Object:
+        case FieldKind::Link: return name(f.of<engine::Object*>(*c));
         case FieldKind::SoundClip: return f.of<engine::Sound>(*c).file;
         case FieldKind::Player: {
             auto* player = f.of<engine::SoundPlayer*>(*c);
@@ -164,7 +153,7 @@ std::string Console::get(const std::string& path) const {
     return joined(items, " ");
 }
 
-void Console::set(const std::string& path, const std::vector<std::string>& values) {
+void Commands::set(const std::string& path, const std::vector<std::string>& values) {
     FieldPath p = parsePath(path);
     engine::Object& holder = objectNamed(p.object);
     engine::Component* c = holder.componentWithField(p.field);
@@ -195,6 +184,15 @@ void Console::set(const std::string& path, const std::vector<std::string>& value
             return;
         }
         case FieldKind::Object: f.of<engine::Object*>(*c) = objectOrNone(one()); return;
+        case FieldKind::Link: {
+            // A link always holds a component of its class: it can be moved, never cleared.
+            engine::Object* target = objectOrNone(one());
+            if (!target) throw CommandError(path + " is a link to a " + f.link->type + " and can't be cleared");
+            engine::Component* found = f.link->find(*target);
+            if (!found) throw CommandError("\"" + target->name() + "\" has no " + f.link->type + " for " + path);
+            f.link->set(*c, target, found);
+            return;
+        }
         case FieldKind::IntList: {
             auto& list = f.of<std::vector<int>>(*c);
             sameLength(list.size());
@@ -218,7 +216,7 @@ void Console::set(const std::string& path, const std::vector<std::string>& value
             sameLength(list.size());
             std::vector<engine::PictureId> parsed;
             for (const auto& v : values) {
-                engine::PictureId id = v == "-" ? engine::kNoPicture : engine_->pictures().id(v);
+                engine::PictureId id = v == "-" ? engine::kNoPicture : engine_.pictures().id(v);
                 if (v != "-" && id == engine::kNoPicture) throw CommandError("no picture \"" + v + "\"");
                 parsed.push_back(id);
             }
@@ -231,126 +229,248 @@ void Console::set(const std::string& path, const std::vector<std::string>& value
     }
 }
 
-void Console::runFrames(int count) {
-    for (int i = 0; i < count; ++i) engine_->tick(kFrame);
+// ---------------------------------------------------------------------------------------------
+// The command table: one row per command, the same for every front end.
+
+namespace {
+using Words = std::vector<std::string>;
+}  // namespace
+
+struct Commands::Row {
+    const char* name;
+    int fewest, most;  // arguments after the name; -1: any number
+    std::function<void(Commands&, const Words&, const std::function<void(const std::string&)>& print)> run;
+    const char* takes = nullptr;  // what it takes, in words, where counting says too little
+};
+
+const std::vector<Commands::Row>& Commands::table() {
+    using Print = std::function<void(const std::string&)>;
+    auto numberOf = [](const std::string& text) { return number<float>(text, "a number"); };
+    auto imageOf = [](Commands& c, const std::string& name) -> const engine::Image& {
+        const engine::Image* image = c.objectNamed(name).image();
+        if (!image) throw CommandError(name + " has no image");
+        return *image;
+    };
+    auto recorded = [](auto* recorder, const char* what) -> decltype(*recorder) {
+        if (!recorder) throw CommandError(std::string("this front end does not record ") + what);
+        return *recorder;
+    };
+    static const std::vector<Row> rows = {
+        {"load", 1, 1, [](Commands& c, const Words& w, const Print&) { c.engine_.loadScene(w[1]); }},
+        {"tap", 1, 1,
+         [](Commands& c, const Words& w, const Print&) {
+             engine::Object& o = c.objectNamed(w[1]);
+             if (!o.shownInHierarchy()) throw CommandError(w[1] + " is not shown");
+             c.pause_.frames += c.host_.touch(c.engine_.scene()->worldToCanvas(o.worldCentre()));
+         }},
+        {"touch", 2, 2,
+         [numberOf](Commands& c, const Words& w, const Print&) {
+             c.pause_.frames += c.host_.touch({numberOf(w[1]), numberOf(w[2])});
+         }},
+        {"call", 1, 1,
+         [](Commands& c, const Words& w, const Print&) {
+             FieldPath p = parsePath(w[1]);
+             engine::Object& o = c.objectNamed(p.object);
+             engine::Component* target = o.componentWithHandler(p.field);
+             if (!target) throw CommandError("\"" + p.object + "\" has no handler \"" + p.field + "\"");
+             c.engine_.call(*target, *target->classInfo().handler(p.field));
+         }},
+        {"frame", 0, 1,
+         [](Commands& c, const Words& w, const Print&) {
+             int n = w.size() == 2 ? number<int>(w[1], "a frame count") : 1;
+             if (n < 0) throw CommandError("frame count must not be negative");
+             c.pause_.frames += n;
+         }},
+        {"wait", 1, 1,
+         [](Commands& c, const Words& w, const Print&) {
+             double seconds = number<double>(w[1], "a number of seconds");
+             if (!(seconds >= 0) || seconds > 1e6) throw CommandError("bad number of seconds");
+             c.pause_.seconds += seconds;
+         }},
+        {"get", 1, 1, [](Commands& c, const Words& w, const Print& print) { print(c.get(w[1])); }},
+        {"set", 2, -1,
+         [](Commands& c, const Words& w, const Print&) { c.set(w[1], Words(w.begin() + 2, w.end())); },
+         "OBJECT.FIELD and a value"},
+        {"shown", 1, 1,
+         [](Commands& c, const Words& w, const Print& print) {
+             print(c.objectNamed(w[1]).shownInHierarchy() ? "1" : "0");
+         }},
+        {"pos", 1, 1,
+         [](Commands& c, const Words& w, const Print& print) {
+             engine::Vec3 p = c.objectNamed(w[1]).localPosition();
+             print(engine::formatNumber(p.x) + " " + engine::formatNumber(p.y) + " " + engine::formatNumber(p.z));
+         }},
+        {"alpha", 1, 1,
+         [imageOf](Commands& c, const Words& w, const Print& print) {
+             print(engine::formatNumber(imageOf(c, w[1]).alpha));
+         }},
+        {"picture", 2, 2,
+         [imageOf](Commands& c, const Words& w, const Print& print) {
+             const engine::Image& image = imageOf(c, w[1]);
+             FieldPath p = parsePath(w[2]);
+             engine::Component* holder = c.objectNamed(p.object).componentWithField(p.field);
+             const engine::FieldInfo* f = holder ? holder->classInfo().field(p.field) : nullptr;
+             if (!f || f->kind != FieldKind::Pictures) throw CommandError(w[2] + " is not a picture list");
+             const auto& list = f->of<engine::PictureList>(*holder);
+             int found = -1;
+             for (int i = 0; i < int(list.entries.size()) && found < 0; ++i)
+                 if (image.shows(list, i)) found = i;
+             print(engine::formatNumber(found));
+         }},
+        {"store", 1, 1,
+         [](Commands& c, const Words& w, const Print& print) {
+             auto value = c.engine_.store().find(w[1]);
+             print(value ? engine::formatNumber(*value) : "none");
+         }},
+        {"put", 2, 2,
+         [](Commands& c, const Words& w, const Print&) {
+             c.engine_.store().set(w[1], number<std::int32_t>(w[2], "an integer"));
+         }},
+        {"sounds", 0, 0,
+         [recorded](Commands& c, const Words&, const Print& print) {
+             print(joined(recorded(c.host_.sounds, "sounds").take(), " "));
+         }},
+        {"log", 0, 0,
+         [recorded](Commands& c, const Words&, const Print& print) {
+             print(joined(recorded(c.host_.log, "log lines").take(), " | "));
+         }},
+        {"opened", 0, 0,
+         [recorded](Commands& c, const Words&, const Print& print) {
+             print(joined(recorded(c.host_.opened, "opened addresses").take(), " "));
+         }},
+        {"ads", 0, -1, [](Commands&, const Words&, const Print&) { throw CommandError("no advert provider yet"); }},
+        {"scene", 0, 0,
+         [](Commands& c, const Words&, const Print& print) {
+             print(c.engine_.scene() ? c.engine_.scene()->name() : "");
+         }},
+        {"screenshot", 1, 1,
+         [](Commands& c, const Words& w, const Print&) { c.pause_.frames += c.host_.screenshot(w[1]); }},
+        {"where", 1, 1,
+         [](Commands& c, const Words& w, const Print& print) {
+             engine::Vec2 p = c.host_.windowPoint(c.engine_.scene()->worldToCanvas(c.objectNamed(w[1]).worldCentre()));
+             print(std::to_string(std::lround(p.x)) + " " + std::to_string(std::lround(p.y)));
+         }},
+        {"pixel", 2, 2,
+         [numberOf](Commands& c, const Words& w, const Print& print) {
+             print(c.host_.pixel({numberOf(w[1]), numberOf(w[2])}));
+         }},
+        {"quit", 0, 0, [](Commands& c, const Words&, const Print&) { c.pause_.quit = true; }},
+        {"kill", 0, 0, [](Commands& c, const Words&, const Print&) { c.host_.kill(c.failed_ ? 1 : 0); }},
+    };
+    return rows;
 }
 
-bool Console::execute(const std::string& rawLine, std::ostream& out) {
-    std::string line = rawLine.substr(0, rawLine.find('#'));
-    std::vector<std::string> w = words(line);
+std::vector<std::string> Commands::names() {
+    std::vector<std::string> out;
+    for (const Row& row : table()) out.push_back(row.name);
+    return out;
+}
+
+bool Commands::execute(const std::string& rawLine, std::ostream& out) {
+    Words w = words(rawLine.substr(0, rawLine.find('#')));
     if (w.empty()) return true;
-    const std::string& cmd = w[0];
-    auto args = [&](std::size_t n) {
-        if (w.size() != n + 1) throw CommandError(cmd + " takes " + std::to_string(n) + " argument(s)");
-    };
     auto print = [&](const std::string& text) { out << (text.empty() ? "-" : text) << '\n'; };
     try {
-        if (cmd == "load") {
-            args(1);
-            engine_->loadScene(w[1]);
-        } else if (cmd == "tap") {
-            args(1);
-            engine::Object& o = objectNamed(w[1]);
-            if (!o.shownInHierarchy()) throw CommandError(w[1] + " is not shown");
-            engine_->touch(engine_->scene()->worldToCanvas(o.worldCentre()));
-        } else if (cmd == "touch") {
-            args(2);
-            engine_->touch({number<float>(w[1], "a number"), number<float>(w[2], "a number")});
-        } else if (cmd == "call") {
-            args(1);
-            FieldPath p = parsePath(w[1]);
-            engine::Object& o = objectNamed(p.object);
-            engine::Component* c = o.componentWithHandler(p.field);
-            if (!c) throw CommandError("\"" + p.object + "\" has no handler \"" + p.field + "\"");
-            engine_->call(*c, *c->classInfo().handler(p.field));
-        } else if (cmd == "frame") {
-            if (w.size() > 2) throw CommandError("frame takes at most one argument");
-            int n = w.size() == 2 ? number<int>(w[1], "a frame count") : 1;
-            if (n < 0) throw CommandError("frame count must not be negative");
-            runFrames(n);
-        } else if (cmd == "wait") {
-            args(1);
-            double seconds = number<double>(w[1], "a number of seconds");
-            if (!(seconds >= 0) || seconds > 1e6) throw CommandError("bad number of seconds");
-            runFrames(int(std::ceil(seconds / kFrame - 1e-9)));
-        } else if (cmd == "get") {
-            args(1);
-            print(get(w[1]));
-        } else if (cmd == "set") {
-            if (w.size() < 3) throw CommandError("set takes OBJECT.FIELD and a value");
-            set(w[1], std::vector<std::string>(w.begin() + 2, w.end()));
-        } else if (cmd == "shown") {
-            args(1);
-            print(objectNamed(w[1]).shownInHierarchy() ? "1" : "0");
-        } else if (cmd == "pos") {
-            args(1);
-            engine::Vec3 p = objectNamed(w[1]).localPosition();
-            print(engine::formatNumber(p.x) + " " + engine::formatNumber(p.y) + " " + engine::formatNumber(p.z));
-        } else if (cmd == "alpha") {
-            args(1);
-            const engine::Image* image = objectNamed(w[1]).image();
-            if (!image) throw CommandError(w[1] + " has no image");
-            print(engine::formatNumber(image->alpha));
-        } else if (cmd == "picture") {
-            args(2);
-            const engine::Image* image = objectNamed(w[1]).image();
-            if (!image) throw CommandError(w[1] + " has no image");
-            FieldPath p = parsePath(w[2]);
-            engine::Component* c = objectNamed(p.object).componentWithField(p.field);
-            const engine::FieldInfo* f = c ? c->classInfo().field(p.field) : nullptr;
-            if (!f || f->kind != FieldKind::Pictures) throw CommandError(w[2] + " is not a picture list");
-            const auto& list = f->of<engine::PictureList>(*c);
-            int found = -1;
-            for (int i = 0; i < int(list.entries.size()) && found < 0; ++i)
-                if (image->shows(list, i)) found = i;
-            print(engine::formatNumber(found));
-        } else if (cmd == "store") {
-            args(1);
-            auto value = engine_->store().find(w[1]);
-            print(value ? engine::formatNumber(*value) : "none");
-        } else if (cmd == "put") {
-            args(2);
-            engine_->store().set(w[1], number<std::int32_t>(w[2], "an integer"));
-        } else if (cmd == "sounds") {
-            args(0);
-            print(joined(sound_->take(), " "));
-        } else if (cmd == "log") {
-            args(0);
-            print(joined(log_->take(), " | "));
-        } else if (cmd == "opened") {
-            args(0);
-            print(joined(browser_->take(), " "));
-        } else if (cmd == "ads") {
-            throw CommandError("no advert provider yet");
-        } else if (cmd == "scene") {
-            args(0);
-            print(engine_->scene() ? engine_->scene()->name() : "");
-        } else if (cmd == "screenshot") {
-            args(1);
-            if (!screenshot_) throw CommandError("no renderer yet");
-            if (std::string failed = screenshot_(*engine_, w[1]); !failed.empty()) throw CommandError(failed);
-        } else if (cmd == "kill") {
-            // As when the system kills the app: nothing is flushed or shut down.
-            out.flush();
-            std::fflush(nullptr);
-            std::_Exit(0);
-        } else {
-            throw CommandError("unknown command \"" + cmd + "\"");
+        const std::string& cmd = w[0];
+        auto row = std::find_if(table().begin(), table().end(), [&](const Row& r) { return cmd == r.name; });
+        if (row == table().end()) throw CommandError("unknown command \"" + cmd + "\"");
+        int given = int(w.size()) - 1;
+        if (given < row->fewest || (row->most >= 0 && given > row->most)) {
+            if (row->takes) throw CommandError(cmd + " takes " + row->takes);
+            if (row->fewest == row->most) throw CommandError(cmd + " takes " + std::to_string(row->fewest) + " argument(s)");
+            if (row->most < 0) throw CommandError(cmd + " takes at least " + std::to_string(row->fewest) + " arguments");
+            throw CommandError(cmd + " takes at most " + std::to_string(row->most) + " argument(s)");
         }
+        row->run(*this, w, print);
     } catch (const std::exception& e) {
         out << "error: " << e.what() << '\n';
+        failed_ = true;
         return false;
     }
     return true;
 }
 
-int Console::run(std::istream& in, std::ostream& out) {
-    int status = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (!execute(line, out)) status = 1;
-        out.flush();
+Pause Commands::takePause() { return std::exchange(pause_, {}); }
+
+void Commands::runPause(engine::Engine& engine, const Pause& pause) {
+    int frames = pause.frames + int(std::ceil(pause.seconds / kFrame - 1e-9));
+    for (int i = 0; i < frames; ++i) engine.tick(kFrame);
+}
+
+// What a front end can't do, by default.
+int Host::screenshot(const std::string&) { throw CommandError("no renderer in this build"); }
+engine::Vec2 Host::windowPoint(engine::Vec2) { throw CommandError("there is no window here"); }
+std::string Host::pixel(engine::Vec2) { throw CommandError("there is no window here"); }
+void Host::kill(int status) {
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The console front end
+
+class Console::ConsoleHost final : public Host {
+public:
+    ConsoleHost(std::function<std::string(engine::Engine&, const std::string&)> screenshot)
+        : screenshot_(std::move(screenshot)) {}
+    engine::Engine* engine = nullptr;
+
+    int touch(engine::Vec2 canvas) override {
+        engine->touch(canvas);
+        return 0;
     }
-    return status;
+    int screenshot(const std::string& file) override {
+        if (!screenshot_) throw CommandError("no renderer yet");
+        if (std::string failed = screenshot_(*engine, file); !failed.empty()) throw CommandError(failed);
+        return 0;
+    }
+    // A killed console process reports nothing of how the script went.
+    [[noreturn]] void kill(int) override { Host::kill(0); }
+
+private:
+    std::function<std::string(engine::Engine&, const std::string&)> screenshot_;
+};
+
+Console::Console(const Options& options) : host_(std::make_unique<ConsoleHost>(options.screenshot)) {
+    engine::Services services;
+    auto sound = std::make_unique<engine::RecordingSound>();
+    auto browser = std::make_unique<engine::RecordingBrowser>();
+    auto log = std::make_unique<engine::RecordingLog>();
+    host_->sounds = sound.get();
+    host_->opened = browser.get();
+    host_->log = log.get();
+    if (!options.storeFile.empty())
+        services.store = std::make_unique<engine::FileStore>(options.storeFile,
+                                                             [l = log.get()](const std::string& text) { l->line(text); });
+    services.sound = std::move(sound);
+    services.browser = std::move(browser);
+    services.log = std::move(log);
+    engine_ = std::make_unique<engine::Engine>(game::gameRegistry(),
+                                               std::make_unique<engine::FolderContent>(options.content),
+                                               std::move(services));
+    host_->engine = engine_.get();
+    commands_ = std::make_unique<Commands>(*engine_, *host_);
+    engine_->loadScene("TitleScene");
+}
+
+Console::~Console() = default;
+
+bool Console::execute(const std::string& line, std::ostream& out) {
+    bool ok = commands_->execute(line, out);
+    Commands::runPause(*engine_, commands_->takePause());
+    return ok;
+}
+
+int Console::run(std::istream& in, std::ostream& out) {
+    for (std::string line; std::getline(in, line);) {
+        bool ok = commands_->execute(line, out);
+        Pause pause = commands_->takePause();
+        Commands::runPause(*engine_, pause);
+        out.flush();
+        if (ok && pause.quit) break;
+    }
+    return commands_->anyFailed() ? 1 : 0;
 }
 
 int consoleMain(int argc, char** argv, Options options) {

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "frontends/console/console.h"
 #include "platform/text_format.h"
 
 namespace desktop {
@@ -91,18 +92,16 @@ void TextureCache::endFrame() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Script: console-like commands run between frames, for tests under a virtual display.
-//   tap NAME | touch X Y      a click at the object's centre / a canvas point, through the window
-//   wait SECONDS | frame [N]  let game time pass / let N frames run
-//   load SCENE | put KEY V    load a scene / write a value into the progress store
-//   shown NAME | store KEY | scene     print one line each
-//   where NAME                window point (screen points) of the object's centre, for real clicks
-//   screenshot FILE.png       save the window's pixels; `pixel X Y` then prints #rrggbb at a canvas point
-//   quit | kill               end in order (store flushed) / end at once, as a killed process
+// Script: the shared command table (frontends/console) run between frames, for tests under a
+// virtual display. What differs here is only how a command reaches the game: `tap` and `touch`
+// are clicks through the window's own event handling, `frame` and `wait` let the window's real
+// frames pass, `screenshot` saves the window's pixels (then `pixel X Y` prints #rrggbb at a canvas
+// point), and `where NAME` prints the window point of an object for real clicks.
 
-class Script {
+class Script final : public console::Host {
 public:
-    Script(const std::string& file, Window& window, engine::Engine& engine) : window_(window), engine_(engine) {
+    Script(const std::string& file, Window& window, engine::Engine& engine)
+        : window_(window), engine_(engine), commands_(engine, *this) {
         std::ifstream in(file);
         if (!in) throw std::runtime_error("cannot read the script " + file);
         for (std::string line; std::getline(in, line);) lines_.push_back(line);
@@ -112,8 +111,16 @@ public:
     bool beforeFrame() {
         if (waitFrames_ > 0) return --waitFrames_, true;
         if (engine_.time() + 1e-9 < waitUntil_) return true;
-        while (next_ < lines_.size())
-            if (!step(lines_[next_++])) return true;
+        while (next_ < lines_.size()) {
+            commands_.execute(lines_[next_++], std::cout);
+            std::cout.flush();
+            console::Pause pause = commands_.takePause();
+            if (pause.quit) next_ = lines_.size();
+            if (pause.seconds > 0) waitUntil_ = engine_.time() + pause.seconds;
+            // This frame is the first of those asked for.
+            if (pause.frames > 0) waitFrames_ = pause.frames - 1;
+            if (pause.frames > 0 || pause.seconds > 0) return true;
+        }
         return false;
     }
     // After the frame was drawn: takes the screenshot asked for.
@@ -121,36 +128,17 @@ public:
         if (shot_.empty()) return;
         pixels_ = window_.readPixels(shotW_, shotH_);
         shotBox_ = window_.letterbox();
-        fail(render::writePng(shot_, pixels_.data(), shotW_, shotH_, shotW_ * 4));
+        if (std::string failed = render::writePng(shot_, pixels_.data(), shotW_, shotH_, shotW_ * 4); !failed.empty()) {
+            std::cout << "error: " << failed << std::endl;
+            failedShot_ = true;
+        }
         shot_.clear();
     }
-    int status() const { return failed_ ? 1 : 0; }
+    int status() const { return commands_.anyFailed() || failedShot_ ? 1 : 0; }
 
-private:
-    void fail(const std::string& message) {
-        if (message.empty()) return;
-        std::cout << "error: " << message << std::endl;
-        failed_ = true;
-    }
-    void print(const std::string& text) { std::cout << (text.empty() ? "-" : text) << std::endl; }
-
-    template <class T>
-    T number(const std::string& text) {
-        T value{};
-        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec != std::errc() || ptr != text.data() + text.size())
-            throw std::runtime_error("\"" + text + "\" is not a number");
-        return value;
-    }
-
-    engine::Object& object(const std::string& name) {
-        engine::Object* o = engine_.scene() ? engine_.scene()->find(name) : nullptr;
-        if (!o) throw std::runtime_error("no object \"" + name + "\"");
-        return *o;
-    }
-
-    // A left click at a canvas point, entering through the window's own event handling.
-    void click(engine::Vec2 canvas) {
+    // A left click at a canvas point, entering through the window's own event handling in the
+    // coming frame.
+    int touch(engine::Vec2 canvas) override {
         engine::Vec2 p = window_.canvasToWindow(canvas);
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
             SDL_Event e{};
@@ -162,94 +150,32 @@ private:
             e.button.y = int(std::lround(p.y));
             SDL_PushEvent(&e);
         }
+        return 1;
+    }
+    int screenshot(const std::string& file) override {
+        shot_ = file;
+        return 1;
+    }
+    engine::Vec2 windowPoint(engine::Vec2 canvas) override { return window_.canvasToWindow(canvas); }
+    std::string pixel(engine::Vec2 c) override {
+        if (pixels_.empty()) throw std::runtime_error("pixel needs a screenshot first");
+        int x = int(std::floor(shotBox_.offsetX + c.x * shotBox_.scale));
+        int y = int(std::floor(shotBox_.offsetY + c.y * shotBox_.scale));
+        if (x < 0 || y < 0 || x >= shotW_ || y >= shotH_) throw std::runtime_error("pixel outside the window");
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "#%06x", unsigned(pixels_[std::size_t(y) * shotW_ + x] & 0xFFFFFF));
+        return hex;
     }
 
-    // Returns false when the command waits for a later frame.
-    bool step(const std::string& raw) {
-        std::istringstream ss(raw.substr(0, raw.find('#')));
-        std::vector<std::string> w;
-        for (std::string word; ss >> word;) w.push_back(word);
-        if (w.empty()) return true;
-        const std::string& cmd = w[0];
-        auto args = [&](std::size_t n) {
-            if (w.size() != n + 1) throw std::runtime_error(cmd + " takes " + std::to_string(n) + " argument(s)");
-        };
-        try {
-            if (cmd == "tap") {
-                args(1);
-                engine::Object& o = object(w[1]);
-                if (!o.shownInHierarchy()) throw std::runtime_error(w[1] + " is not shown");
-                click(engine_.scene()->worldToCanvas(o.worldCentre()));
-                return false;
-            } else if (cmd == "touch") {
-                args(2);
-                click({number<float>(w[1]), number<float>(w[2])});
-                return false;
-            } else if (cmd == "wait") {
-                args(1);
-                waitUntil_ = engine_.time() + number<double>(w[1]);
-                return false;
-            } else if (cmd == "frame") {
-                waitFrames_ = w.size() > 1 ? number<int>(w[1]) - 1 : 0;
-                return false;
-            } else if (cmd == "load") {
-                args(1);
-                engine_.loadScene(w[1]);
-            } else if (cmd == "put") {
-                args(2);
-                engine_.store().set(w[1], number<std::int32_t>(w[2]));
-            } else if (cmd == "store") {
-                args(1);
-                auto v = engine_.store().find(w[1]);
-                print(v ? engine::formatNumber(*v) : "none");
-            } else if (cmd == "shown") {
-                args(1);
-                print(object(w[1]).shownInHierarchy() ? "1" : "0");
-            } else if (cmd == "where") {
-                args(1);
-                engine::Vec2 p = window_.canvasToWindow(engine_.scene()->worldToCanvas(object(w[1]).worldCentre()));
-                print(std::to_string(std::lround(p.x)) + " " + std::to_string(std::lround(p.y)));
-            } else if (cmd == "scene") {
-                args(0);
-                print(engine_.scene() ? engine_.scene()->name() : "");
-            } else if (cmd == "screenshot") {
-                args(1);
-                shot_ = w[1];
-                return false;
-            } else if (cmd == "pixel") {
-                args(2);
-                if (pixels_.empty()) throw std::runtime_error("pixel needs a screenshot first");
-                engine::Vec2 c{number<float>(w[1]), number<float>(w[2])};
-                int x = int(std::floor(shotBox_.offsetX + c.x * shotBox_.scale));
-                int y = int(std::floor(shotBox_.offsetY + c.y * shotBox_.scale));
-                if (x < 0 || y < 0 || x >= shotW_ || y >= shotH_) throw std::runtime_error("pixel outside the window");
-                char hex[16];
-                std::snprintf(hex, sizeof hex, "#%06x", unsigned(pixels_[std::size_t(y) * shotW_ + x] & 0xFFFFFF));
-                print(hex);
-            } else if (cmd == "quit") {
-                args(0);
-                next_ = lines_.size();
-                return true;
-            } else if (cmd == "kill") {
-                std::cout.flush();
-                std::fflush(nullptr);
-                std::_Exit(status());
-            } else {
-                throw std::runtime_error("unknown command \"" + cmd + "\"");
-            }
-        } catch (const std::exception& e) {
-            fail(e.what());
-        }
-        return true;
-    }
-
+private:
     Window& window_;
     engine::Engine& engine_;
+    console::Commands commands_;
     std::vector<std::string> lines_;
     std::size_t next_ = 0;
     double waitUntil_ = 0;
     int waitFrames_ = 0;
-    bool failed_ = false;
+    bool failedShot_ = false;
     std::string shot_;
     std::vector<std::uint32_t> pixels_;
     int shotW_ = 0, shotH_ = 0;

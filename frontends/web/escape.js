@@ -18,7 +18,6 @@
   const MAX_PIXEL_RATIO = 3;
   const MAX_FRAME_SECONDS = 0.1;
   const ITEM_FLOATS = 10;  // picture, rect x y w h, clip x y w h, alpha (web_main.cpp)
-  const NO_VALUE = -2147483648;
 
   const canvas = document.getElementById('game');
   const stage = document.getElementById('stage');
@@ -457,12 +456,12 @@
       const [pressable, ...handlers] = text.split(' ');
       return { pressable: pressable === '1', handlers };
     },
-    shown: (name) => M.ccall('web_object_shown', 'number', ['string'], [name]),
-    store(key) {
-      const v = M.ccall('web_store_get', 'number', ['string', 'number'], [key, NO_VALUE]);
-      return v === NO_VALUE ? null : v;
+    // One line of the command table the console and the window's --script run too; returns the
+    // lines it printed (an empty list for a command that prints nothing).
+    command(line) {
+      const text = M.ccall('web_command', 'string', ['string'], [line]);
+      return text ? text.replace(/\n$/, '').split('\n') : [];
     },
-    loadScene: (name) => M.ccall('web_load_scene', 'number', ['string'], [name]) === 0,
     // The last frame's draw list, with picture names.
     drawList() {
       const items = [];

@@ -8,7 +8,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
-import { PHONE, launch, serve } from './browser_harness.mjs';
+import { PHONE, command, launch, serve } from './browser_harness.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.resolve(process.argv[2] || path.join(root, 'build-web/site'));
@@ -33,7 +33,7 @@ try {
   await page.evaluate(() => window.escape.firstFrame);
   await page.waitForTimeout(3000);  // the title fading in
   const title = await page.evaluate(() => window.escape.frameStats(150));
-  await page.evaluate(() => window.escape.loadScene('GameScene'));
+  await command(page, 'load GameScene');
   await page.waitForFunction(() => window.escape.scene() === 'GameScene');
   await page.waitForTimeout(2500);
   const gameRest = await page.evaluate(() => window.escape.frameStats(120));

@@ -3,7 +3,7 @@
 #
 #   make -f frontends/web/web.mk ROOT=... OUT=... WORK=...
 
-SOURCE_DIRS := platform game views inventory locks sequences menu effects ads frontends/web
+SOURCE_DIRS := platform game views inventory locks sequences menu effects ads frontends/console frontends/web
 SOURCES := $(sort $(foreach d,$(SOURCE_DIRS),$(wildcard $(ROOT)/$(d)/*.cpp)))
 OBJECTS := $(patsubst $(ROOT)/%.cpp,$(WORK)/obj/%.o,$(SOURCES))
 

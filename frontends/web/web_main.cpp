@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/console/console.h"
 #include "frontends/web/web_store.h"
 #include "game/register.h"
 #include "platform/draw_list.h"
@@ -106,10 +107,27 @@ private:
 // One draw item as the page reads it: picture id, rect x y w h, clip x y w h, alpha.
 constexpr std::size_t kItemFloats = 10;
 
+// Commands from the page's test harness: touches go straight to the engine, and frames that a
+// command asks for run at once, in frames of 1/60 s, before the page draws its next frame.
+class PageHost final : public console::Host {
+public:
+    explicit PageHost(engine::Engine& engine) : engine_(engine) {}
+    int touch(engine::Vec2 canvas) override {
+        engine_.touch(canvas);
+        return 0;
+    }
+
+private:
+    engine::Engine& engine_;
+};
+
 struct Game {
     LocalStorage storage;
     WebContent* content = nullptr;
     std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<PageHost> host;
+    std::unique_ptr<console::Commands> commands;
+    std::string answer;  // backs the text web_command returns
     std::vector<engine::DrawItem> items;
     std::vector<float> flat;
     std::string text;  // backs the strings handed to the page
@@ -155,6 +173,8 @@ EMSCRIPTEN_KEEPALIVE int web_start() {
         auto content = std::make_unique<WebContent>();
         state->content = content.get();
         state->engine = std::make_unique<engine::Engine>(game::gameRegistry(), std::move(content), std::move(services));
+        state->host = std::make_unique<PageHost>(*state->engine);
+        state->commands = std::make_unique<console::Commands>(*state->engine, *state->host);
         state->engine->loadScene("TitleScene");
     } catch (const std::exception& e) {
         report("the game could not start", e);
@@ -273,30 +293,21 @@ EMSCRIPTEN_KEEPALIVE const char* web_hit_test(float x, float y) {
     return hit ? hit->name().c_str() : "";
 }
 
-// 1 if the object NAME is shown in the hierarchy, 0 if hidden, -1 if there is none.
-EMSCRIPTEN_KEEPALIVE int web_object_shown(const char* name) {
-    engine::Scene* scene = state->engine->scene();
-    const engine::Object* o = scene ? scene->find(name) : nullptr;
-    return o ? (o->shownInHierarchy() ? 1 : 0) : -1;
-}
-
 // Game time in seconds: the sum of every frame's time since the start.
 EMSCRIPTEN_KEEPALIVE double web_time() { return state->engine->time(); }
 
-// The progress store's value under KEY, or `fallback`.
-EMSCRIPTEN_KEEPALIVE int web_store_get(const char* key, int fallback) {
-    return state->engine->store().get(std::string_view(key), fallback);
-}
-
-// Loads a scene by name, as the game would (before the next frame).
-EMSCRIPTEN_KEEPALIVE int web_load_scene(const char* name) {
+// Runs one line of the command table every front end shares (`shown NAME`, `store KEY`, `load
+// SCENE`, `tap NAME`, `wait 1`, ...) and returns what it printed, "error: ..." lines included.
+EMSCRIPTEN_KEEPALIVE const char* web_command(const char* line) {
+    std::ostringstream out;
     try {
-        state->engine->loadScene(name);
+        state->commands->execute(line, out);
+        console::Commands::runPause(*state->engine, state->commands->takePause());
     } catch (const std::exception& e) {
-        report("scene load failed", e);
-        return -1;
+        out << "error: " << e.what() << '\n';
     }
-    return 0;
+    state->answer = out.str();
+    return state->answer.c_str();
 }
 
 }  // extern "C"

@@ -4,6 +4,9 @@
 // the scene holding exactly what the design places. Tests (tests/content).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -127,6 +130,48 @@ TEST(HouseDesign, EveryControlLiesInsideItsPictureWithAName) {
     }
 }
 
+// A finger needs 80 canvas units each way; nothing tappable may be under 44. The item slots sit 71
+// apart and are the one exception to the 80; a hidden tester's control is no player's concern.
+std::vector<std::string> touchTargetFaults(const Json& views) {
+    static const std::regex slot("Item([1-9]|10)_Icon");
+    std::vector<std::string> faults;
+    for (const Json& v : views)
+        for (const Json& c : v["controls"]) {
+            if (c.value("calls", Json::array()).empty()) continue;
+            float w = c["rect"][2], h = c["rect"][3];
+            std::string name = c["object"];
+            bool exempt = c.value("hidden", false) || std::regex_match(name, slot);
+            if (std::min(w, h) < 44 || (!exempt && std::min(w, h) < 80))
+                faults.push_back(v["name"].get<std::string>() + "/" + name);
+        }
+    return faults;
+}
+
+TEST(HouseDesign, EveryControlAPlayerNeedsFitsAFinger) {
+    EXPECT_EQ(touchTargetFaults(design()["views"]), std::vector<std::string>{});
+}
+
+TEST(HouseDesign, TheTouchCheckCatchesAPlantedSmallControl) {
+    struct Case {
+        const char* name;
+        Json control;
+        bool fault;
+    };
+    const Case cases[] = {
+        {"a pencil as thin as drawn", {{"object", "Item3_Ari"}, {"calls", {"x"}}, {"rect", {0, 0, 260, 50}}}, true},
+        {"a finger-sized pick-up", {{"object", "Item3_Ari"}, {"calls", {"x"}}, {"rect", {0, 0, 80, 80}}}, false},
+        {"a slot of the strip", {{"object", "Item4_Icon"}, {"calls", {"x"}}, {"rect", {0, 0, 66, 66}}}, false},
+        {"a slot shrunk too far", {{"object", "Item4_Icon"}, {"calls", {"x"}}, {"rect", {0, 0, 40, 66}}}, true},
+        {"a hidden corner", {{"object", "Corner"}, {"hidden", true}, {"calls", {"x"}}, {"rect", {0, 0, 60, 60}}}, false},
+        {"a hidden speck", {{"object", "Corner"}, {"hidden", true}, {"calls", {"x"}}, {"rect", {0, 0, 30, 60}}}, true},
+        {"a picture that takes no taps", {{"object", "Flame"}, {"calls", Json::array()}, {"rect", {0, 0, 10, 10}}}, false},
+    };
+    for (const Case& c : cases) {
+        Json views = Json::array({{{"name", "V"}, {"controls", Json::array({c.control})}}});
+        EXPECT_EQ(!touchTargetFaults(views).empty(), c.fault) << c.name;
+    }
+}
+
 TEST(HouseDesign, NoTwoControlsThatTakeTapsOverlap) {
     std::map<std::string, std::vector<Control>> tappable;
     for (const Control& c : controls())
@@ -202,9 +247,26 @@ TEST(HouseDesign, LocksOpenWhereTheGameSendsThem) {
     }
 }
 
-TEST(HouseDesign, HintPagesAndTheHiddenShortcut) {
-    ASSERT_EQ(design()["hint_pages"].size(), 25u);
-    for (const Json& page : design()["hint_pages"]) EXPECT_FALSE(page.get<std::string>().empty());
+// Each hint page is found by its title and sketch, nudges first and tells the answer only below.
+TEST(HouseDesign, HintPagesNudgeBeforeTheyTell) {
+    const Json& pages = design()["hint_pages"];
+    ASSERT_EQ(pages.size(), 25u);
+    std::size_t shortest = SIZE_MAX, longest = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const Json& page = pages[i];
+        for (const char* part : {"title", "sketch", "nudge", "answer"})
+            EXPECT_FALSE(page.value(part, std::string()).empty()) << "page " << i + 1 << " has no " << part;
+        std::string nudge = page.value("nudge", std::string()), answer = page.value("answer", std::string());
+        EXPECT_EQ(nudge.find(answer), std::string::npos) << "page " << i + 1 << " tells its answer in the nudge";
+        std::size_t length = nudge.size() + answer.size();
+        shortest = std::min(shortest, length);
+        longest = std::max(longest, length);
+    }
+    // Balanced: no page crams several places into one while another says almost nothing.
+    EXPECT_LE(longest, 3 * shortest) << "pages range from " << shortest << " to " << longest << " characters";
+}
+
+TEST(HouseDesign, TheHiddenShortcut) {
     std::set<int> targets;
     std::set<std::string> counters;
     for (const Json& s : design()["shortcuts"]) {

@@ -8,6 +8,7 @@
 #include "effects/fades.h"
 #include "game/register.h"
 #include "platform/draw_list.h"
+#include "platform/text_format.h"
 #include "support/test_support.h"
 
 namespace {
@@ -22,8 +23,10 @@ class TapProbe : public engine::Component {
 public:
     static constexpr const char* kType = "TapProbe";
     std::vector<std::string> hits;
+    int marks = 0;  // times Mark ran
     void Under() { hits.push_back("Under"); }
     void Over() { hits.push_back("Over"); }
+    void Mark() { ++marks; }
 };
 
 // The game's classes plus the probe.
@@ -32,7 +35,7 @@ const engine::ComponentRegistry& registry() {
         engine::ComponentRegistry reg;
         game::registerComponents(reg);
         reg.add<TapProbe>(TapProbe::kType, [](engine::Describe<TapProbe>& d) {
-            d.handler("Under", &TapProbe::Under).handler("Over", &TapProbe::Over);
+            d.handler("Under", &TapProbe::Under).handler("Over", &TapProbe::Over).step("Mark", &TapProbe::Mark);
         });
         return reg;
     }();
@@ -74,9 +77,7 @@ protected:
     float alpha(const std::string& name) const { return h.object(name).image()->alpha; }
     game::Fade& fade(const std::string& name) const {
         engine::Object& o = h.object(name);
-        auto* c = o.componentOfType(game::FadeIn::kType);
-        if (!c) c = o.componentOfType(game::FadeOut::kType);
-        return *static_cast<game::Fade*>(c);
+        return *o.component<game::Fade>();
     }
 
     TempDir dir;
@@ -100,6 +101,27 @@ TEST_F(FadeTest, AlphaFollowsTheClockOverShownFramesAndIsSetUnclamped) {
         EXPECT_NEAR(fade("In").time, 2 * c.in, 2e-4);
         EXPECT_NEAR(fade("Out").time, 2 * c.out, 2e-4);
     }
+}
+
+TEST_F(FadeTest, TheFadeClockAgreesWithTheEngineClockAtEveryFrame) {
+    // Both fades started with the scene; a call due at an instant runs in the frame whose fade
+    // clock reaches that instant, never a frame apart, and the clock prints without float noise.
+    auto& probe = h.component<TapProbe>("Probe");
+    static const engine::Step<TapProbe> kMark{"Mark"};
+    for (double at : {0.5, 1.0, 2.5, 3.35}) probe.invoke(kMark, at);
+    std::vector<float> clockAtMarks;
+    for (int frame = 1; frame <= 240; ++frame) {
+        int before = probe.marks;
+        h.frames(1);
+        if (probe.marks > before) clockAtMarks.push_back(fade("Out").time);
+        ASSERT_EQ(fade("Out").time, float(h.engine->time())) << "frame " << frame;
+        ASSERT_EQ(fade("In").time, float(2.0 - h.engine->time())) << "frame " << frame;
+    }
+    const std::vector<float> expected{0.5f, 1.0f, 2.5f, float(201.0 / 60.0)};  // 3.35 s ends in frame 201
+    EXPECT_EQ(clockAtMarks, expected);
+    EXPECT_EQ(engine::formatNumber(fade("Out").time / 2), "2") << "240 frames: 4 s of a 2 s fade";
+    h.frames(30);
+    EXPECT_EQ(engine::formatNumber(fade("Out").time), "4.5");
 }
 
 TEST_F(FadeTest, DrawingClampsTheAlpha) {

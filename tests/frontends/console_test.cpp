@@ -6,6 +6,7 @@
 
 #include "frontends/console/console.h"
 #include "platform/text_format.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -63,6 +64,54 @@ TEST(Console, AFailingCommandReportsAndTheRestStillRuns) {
     for (int i : {0, 2, 3, 4, 5, 6}) EXPECT_EQ(got[std::size_t(i)].rfind("error: ", 0), 0u) << got[std::size_t(i)];
     EXPECT_EQ(got[7], "none");
     EXPECT_EQ(status, 1);
+}
+
+// A front end that only notes what the command table asks of it.
+class NotingHost final : public console::Host {
+public:
+    std::vector<engine::Vec2> touches;
+    int touch(engine::Vec2 canvas) override {
+        touches.push_back(canvas);
+        return 1;  // like the window: the touch arrives with the next frame
+    }
+};
+
+TEST(CommandTable, WhatACommandNeedsOfItsFrontEndGoesThroughTheHost) {
+    auto h = testing_support::gameHarness();
+    h.engine->loadScene("TitleScene");
+    NotingHost host;
+    console::Commands commands(*h.engine, host);
+    std::ostringstream out;
+    struct Case {
+        const char* line;
+        console::Pause pause;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"tap NewGame", {1, 0, false}, ""},
+        {"touch 360 640", {1, 0, false}, ""},
+        {"frame 3", {3, 0, false}, ""},
+        {"wait 0.5", {0, 0.5, false}, ""},
+        {"scene", {}, "TitleScene\n"},
+        {"where NewGame", {}, "error: there is no window here\n"},
+        {"sounds", {}, "error: this front end does not record sounds\n"},
+        {"quit", {0, 0, true}, ""},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        commands.execute(c.line, out);
+        console::Pause p = commands.takePause();
+        EXPECT_EQ(out.str(), c.printed) << c.line;
+        EXPECT_EQ(p.frames, c.pause.frames) << c.line;
+        EXPECT_EQ(p.seconds, c.pause.seconds) << c.line;
+        EXPECT_EQ(p.quit, c.pause.quit) << c.line;
+    }
+    ASSERT_EQ(host.touches.size(), 2u);
+    engine::Object& newGame = *h.engine->scene()->find("NewGame");
+    EXPECT_EQ(host.touches[0], h.engine->scene()->worldToCanvas(newGame.worldCentre()));
+    EXPECT_EQ(host.touches[1], (engine::Vec2{360, 640}));
+    EXPECT_EQ(h.engine->time(), 0.0) << "the table runs no frames itself: the front end does";
+    EXPECT_TRUE(commands.anyFailed());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // objects it keeps in step every frame, the resets and the scene reload. Tests (tests/game).
 #include <gtest/gtest.h>
 
+#include "ads/ad_components.h"
+
 #include "game/move_manager.h"
 #include "game/progress_keys.h"
 #include "inventory/item_manager.h"
@@ -90,7 +92,7 @@ TEST_F(GameSceneTest, ItemsLoadBeforeTheMoveManagerReadsThem) {
     start({{"KEY_OMK", 1}});
     EXPECT_EQ(items().omk_In, 1);
     EXPECT_EQ(moves().wallNo, "1_2");
-    EXPECT_EQ(moves().items(), &items());
+    EXPECT_EQ(moves().conect2.component, &items());
 }
 
 TEST_F(GameSceneTest, TheLockThirteenMarkFollowsItsFlagFromTheFirstFrame) {
@@ -179,8 +181,8 @@ TEST_F(GameSceneTest, ItemResetClearsTheNinetySavedValuesOnly) {
 }
 
 TEST_F(GameSceneTest, TheSceneReloadEndsPendingCallsAndStartsAfresh) {
-    static const engine::StepName gameScene{"MoveManager", "GAMESCENE"};
-    static const engine::StepName display{"MoveManager", "Display"};
+    static const engine::Step<game::MoveManager> gameScene{"GAMESCENE"};
+    static const engine::Step<game::MoveManager> display{"Display"};
     start();
     items().omk_In = 1;  // entering the bonus stage
     moves().invoke(gameScene, 3);
@@ -195,12 +197,18 @@ TEST_F(GameSceneTest, TheSceneReloadEndsPendingCallsAndStartsAfresh) {
 TEST_F(GameSceneTest, TheGameFindsItsManagersByName) {
     start();
     auto& m = moves();
-    const char* names[] = {"ItemManager", "ButtonPassManager", "AdmobReward", "ReviewManager", "AdMobBanner", "AdmobReward2"};
-    for (int i = 0; i < 6; ++i) {
-        ASSERT_NE(m.conect[std::size_t(i + 2)], nullptr) << names[i];
-        EXPECT_EQ(m.conect[std::size_t(i + 2)]->name(), names[i]);
+    const std::pair<const char*, engine::Object*> links[] = {
+        {"ItemManager", m.conect2.object},  {"ButtonPassManager", m.conect3.object}, {"AdmobReward", m.conect4.object},
+        {"ReviewManager", m.conect5.object}, {"AdMobBanner", m.conect6.object},     {"AdmobReward2", m.conect7.object},
+    };
+    for (const auto& [name, object] : links) {
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_EQ(object->name(), name);
     }
-    EXPECT_EQ(m.conect[0], nullptr);
+    // The bonus gate is the hint gate's class on its own object, reached by its C++ class.
+    EXPECT_EQ(m.conect7.component, &h.component<game::AdmobReward>("AdmobReward2"));
+    EXPECT_NE(m.conect7.component, m.conect4.component);
+    EXPECT_EQ(m.conect, nullptr);
     EXPECT_EQ(m.audioSource->owner(), "MoveManager");
 }
 

@@ -35,8 +35,8 @@ public:
     void Keep() { object().setSurvivesLoad(true); }
 };
 
-const engine::StepName kLater{Probe::kType, "Later"};
-const engine::StepName kAgain{Probe::kType, "Again"};
+const engine::Step<Probe> kLater{"Later"};
+const engine::Step<Probe> kAgain{"Again"};
 
 void Probe::Later() {
     note("Later@" + std::to_string(int(engine().time() * 60 + 0.5)));
@@ -47,15 +47,17 @@ void Probe::Again() {
     invoke(kLater, 0);  // scheduled while the pass runs: waits for the next frame
 }
 
+void describeProbe(engine::Describe<Probe>& d) {
+    d.field("count", &Probe::count).field("delay", &Probe::delay).field("other", &Probe::other);
+    d.handler("Hit", &Probe::Hit).handler("Second", &Probe::Second).handler("Reload", &Probe::Reload);
+    d.handler("Keep", &Probe::Keep);
+    d.step("Later", &Probe::Later).step("Again", &Probe::Again);
+}
+
 const engine::ComponentRegistry& probeRegistry() {
     static const engine::ComponentRegistry r = [] {
         engine::ComponentRegistry reg;
-        reg.add<Probe>("Probe", [](engine::Describe<Probe>& d) {
-            d.field("count", &Probe::count).field("delay", &Probe::delay).field("other", &Probe::other);
-            d.handler("Hit", &Probe::Hit).handler("Second", &Probe::Second).handler("Reload", &Probe::Reload);
-            d.handler("Keep", &Probe::Keep);
-            d.step("Later", &Probe::Later).step("Again", &Probe::Again);
-        });
+        reg.add<Probe>("Probe", describeProbe);
         return reg;
     }();
     return r;
@@ -241,17 +243,119 @@ TEST_F(EngineTest, EachObjectHasItsOwnSoundPlayer) {
     EXPECT_EQ(h.sound->take(), (std::vector<std::string>{"A.unlock", "B.push1"}));
 }
 
-TEST(StepNames, AStepNameThatNoStepOfItsClassHasStopsTheEngineAtStartUp) {
-    static const engine::StepName misspelt{"Misspelt", "Dispaly"};
-    engine::ComponentRegistry reg;
-    reg.add<Probe>("Misspelt", [](engine::Describe<Probe>& d) { d.step("Display", &Probe::Second); });
+// A class with a 26-step fade, registered from its frame table with one worker, whose steps
+// name the next one through handles kept in a table.
+class Fader : public engine::Component {
+public:
+    static constexpr const char* kType = "Fader";
+    std::vector<int> frames;
+    struct Frame {
+        std::string name;
+        int picture;
+        int next;  // index of the next frame, -1 at the end
+    };
+    void frame(const Frame& f);
+};
+
+const std::vector<Fader::Frame>& fadeFrames() {
+    static const auto rows = [] {
+        std::vector<Fader::Frame> out;
+        for (int n = 1; n <= 26; ++n) out.push_back({"FADE_" + std::to_string(n), n <= 13 ? n : 26 - n, n < 26 ? n : -1});
+        return out;
+    }();
+    return rows;
+}
+// Handles in a vector that grew one by one (each growth moves them): the engine's start-up check
+// must not care where a handle lives.
+const std::vector<engine::Step<Fader>> kFadeSteps = engine::numberedSteps<Fader>("FADE_", 1, 26);
+
+void Fader::frame(const Frame& f) {
+    frames.push_back(f.picture);
+    if (f.next >= 0) invoke(kFadeSteps[std::size_t(f.next)], 0.02);
+}
+
+template <class T>
+void describeFader(engine::Describe<T>& d) {
+    d.field("frames", &Fader::frames);
+    d.steps(fadeFrames(), &Fader::frame);
+}
+
+engine::ContentError startError(const engine::ComponentRegistry& reg) {
     TempDir dir;
     try {
         testing_support::makeHarness(reg, dir.path().string());
-        FAIL() << "the engine started with a misspelt step";
     } catch (const engine::ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("Misspelt.Dispaly"), std::string::npos) << e.what();
+        return e;
     }
+    return engine::ContentError("");
+}
+
+TEST(StepHandles, AFamilyOfHandlesKeptInATableRunsItsStepsInOrder) {
+    engine::ComponentRegistry reg;
+    reg.add<Fader>("Fader", [](engine::Describe<Fader>& d) { describeFader(d); });
+    TempDir dir;
+    dir.write("scenes/F.json", R"({"scene": "F", "objects": [{"name": "F", "components": [{"type": "Fader"}]}]})");
+    auto h = testing_support::makeHarness(reg, dir.path().string());
+    h.engine->loadScene("F");
+    Fader& f = h.component<Fader>("F");
+    f.invoke(kFadeSteps[0], 0.02);
+    // 0.02 s is 1.2 frames: each step lands in the second frame after the one before.
+    h.frames(26 * 2);
+    std::vector<int> expected;
+    for (int n = 1; n <= 26; ++n) expected.push_back(n <= 13 ? n : 26 - n);
+    EXPECT_EQ(f.frames, expected);
+    EXPECT_EQ(h.engine->pendingCalls(), 0u);
+}
+
+// A class of its own, so that its misspelt handle troubles no other test's engine.
+class OtherFader : public Fader {};
+const engine::Step<OtherFader> kMisspelt{"FADE_27"};
+
+TEST(StepHandles, EveryHandleIsCheckedAtStartUpUnderEachTypeNameOfItsClass) {
+    engine::ComponentRegistry reg;
+    // One class under two type names, as the hint and bonus gates are: the check covers both.
+    reg.add<OtherFader>("Fader", [](engine::Describe<OtherFader>& d) { describeFader(d); });
+    reg.add<OtherFader>("Fader2", [](engine::Describe<OtherFader>& d) { describeFader(d); });
+    std::string message = startError(reg).what();
+    EXPECT_NE(message.find("Fader.FADE_27"), std::string::npos) << message;
+    EXPECT_NE(message.find("Fader2.FADE_27"), std::string::npos) << message;
+    EXPECT_EQ(message.find("FADE_26"), std::string::npos) << message;
+}
+
+TEST(StepHandles, AStepOfOneClassCannotBeCalledOnAComponentOfAnother) {
+    engine::ComponentRegistry reg;
+    reg.add<Fader>("Fader", [](engine::Describe<Fader>& d) { describeFader(d); });
+    // A Probe table that also happens to have a step named FADE_1.
+    reg.add<Probe>("Probe", [](engine::Describe<Probe>& d) {
+        describeProbe(d);
+        d.step("FADE_1", &Probe::Second);
+    });
+    TempDir dir;
+    dir.write("scenes/S.json", R"({"scene": "S", "objects": [{"name": "P", "components": [{"type": "Probe"}]}]})");
+    auto h = testing_support::makeHarness(reg, dir.path().string());
+    h.engine->loadScene("S");
+    EXPECT_THROW(h.component<Probe>("P").invoke(kFadeSteps[0], 0), engine::ContentError);
+    EXPECT_EQ(h.engine->pendingCalls(), 0u);
+}
+
+TEST(ClassTables, AClassTableIsNeverCopied) {
+    // Its name indexes point into its own lists: a copy's would point into the original.
+    EXPECT_FALSE(std::is_copy_constructible_v<engine::ClassInfo>);
+    EXPECT_FALSE(std::is_copy_assignable_v<engine::ClassInfo>);
+}
+
+TEST(ClassTables, AnEntryOutsideItsArrayIsRefused) {
+    struct Flags : engine::Component {
+        std::array<int, 26> topen{};
+    };
+    for (int index : {-1, 26, 100}) {
+        engine::ComponentRegistry reg;
+        EXPECT_THROW(reg.add<Flags>("Flags", [&](engine::Describe<Flags>& d) { d.field("tNopen", &Flags::topen, index); }),
+                     engine::ContentError)
+            << index;
+    }
+    engine::ComponentRegistry reg;
+    reg.add<Flags>("Flags", [](engine::Describe<Flags>& d) { d.field("t25open", &Flags::topen, 25); });
 }
 
 TEST(ClassTables, ANameDeclaredTwiceIsRefused) {
@@ -259,6 +363,192 @@ TEST(ClassTables, ANameDeclaredTwiceIsRefused) {
     EXPECT_THROW(reg.add<Probe>("Twice", [](engine::Describe<Probe>& d) {
         d.field("count", &Probe::count).field("count", &Probe::count);
     }), engine::ContentError);
+}
+
+// A family of handlers from a table, the way hotspots are: one row per handler, one worker.
+class Walker : public engine::Component {
+public:
+    static constexpr const char* kType = "Walker";
+    struct Hotspot {
+        const char* name;
+        const char* view;
+        int needsClosed;  // the lock that must still be closed, 0 for none
+    };
+    static constexpr Hotspot kHotspots[] = {{"AAOku", "OKU", 7}, {"AAMigi", "MIGI", 0}, {"AAAT", "1_2", 0}};
+    std::string wallNo = "MAE";
+    std::array<int, 8> topen{};
+    void open(const Hotspot& h) {
+        if (h.needsClosed && topen[std::size_t(h.needsClosed)] == 1) return;
+        wallNo = h.view;
+    }
+};
+
+TEST(RowFamilies, EachRowOfATableIsAHandlerOfItsOwnNameRunByOneWorker) {
+    engine::ComponentRegistry reg;
+    reg.add<Walker>("Walker", [](engine::Describe<Walker>& d) {
+        d.field("wallNo", &Walker::wallNo).field("t7open", &Walker::topen, 7);
+        d.handlers(Walker::kHotspots, &Walker::open);
+    });
+    ASSERT_EQ(reg.find("Walker")->handlers.size(), 3u);
+    TempDir dir;
+    dir.write("scenes/W.json", R"({"scene": "W", "objects": [{"name": "W", "components": [{"type": "Walker"}]},
+      {"name": "Oku", "pos": [0, 0], "size": [100, 100], "button": ["W.AAOku"]}]})");
+    auto h = testing_support::makeHarness(reg, dir.path().string());
+    h.engine->loadScene("W");
+    Walker& w = h.component<Walker>("W");
+    const engine::ClassInfo& info = w.classInfo();
+    struct Case {
+        const char* handler;
+        int t7open;
+        const char* view;
+    };
+    const Case cases[] = {{"AAMigi", 0, "MIGI"}, {"AAOku", 0, "OKU"}, {"AAAT", 1, "1_2"}, {"AAOku", 1, "1_2"}};
+    for (const Case& c : cases) {
+        w.topen[7] = c.t7open;
+        h.engine->call(w, *info.handler(c.handler));
+        EXPECT_EQ(w.wallNo, c.view) << c.handler << " with t7open " << c.t7open;
+    }
+    w.topen[7] = 0;
+    h.tap("Oku");  // a control bound in the scene file by the row's name
+    EXPECT_EQ(w.wallNo, "OKU");
+}
+
+// Links: a component's reference to another component, by C++ class.
+class Linker : public engine::Component {
+public:
+    static constexpr const char* kType = "Linker";
+    engine::Link<Probe> peer;
+};
+
+const engine::ComponentRegistry& linkRegistry() {
+    static const engine::ComponentRegistry r = [] {
+        engine::ComponentRegistry reg;
+        reg.add<Linker>("Linker", [](engine::Describe<Linker>& d) { d.link("peer", &Linker::peer, "Peer"); });
+        reg.add<Probe>("Probe", describeProbe);
+        // A different C++ class whose type name only looks like the linked one.
+        reg.add<Walker>("ProbeLookalike", [](engine::Describe<Walker>&) {});
+        return reg;
+    }();
+    return r;
+}
+
+TEST(Links, ALinkIsBoundByItsClassWhenTheSceneLoadsOrTheSceneIsRefused) {
+    struct Case {
+        const char* what;
+        const char* objects;   // besides the linker
+        const char* fields;    // the linker's
+        const char* boundTo;   // the object the link ends on, or null: the load is refused
+        std::vector<std::string> words;  // in the error
+    };
+    const Case cases[] = {
+        {"found by its name", R"({"name": "Peer", "components": [{"type": "Probe"}]})", "{}", "Peer", {}},
+        {"the scene names another object", R"({"name": "Peer", "components": [{"type": "Probe"}]},
+          {"name": "Elsewhere", "components": [{"type": "Probe"}]})", R"({"peer": "Elsewhere"})", "Elsewhere", {}},
+        {"no such object", R"({"name": "Someone"})", "{}", nullptr, {"Linker.peer", "\"Peer\"", "Probe"}},
+        {"the object carries another class", R"({"name": "Peer", "components": [{"type": "ProbeLookalike"}]})", "{}",
+         nullptr, {"Linker.peer", "Probe", "\"Peer\""}},
+        {"the named object carries none", R"({"name": "Peer", "components": [{"type": "Probe"}]}, {"name": "Bare"})",
+         R"({"peer": "Bare"})", nullptr, {"Linker.peer", "\"Bare\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("scenes/Old.json", R"({"scene": "Old", "objects": [{"name": "Peer", "components": [{"type": "Probe"}]},
+          {"name": "L", "components": [{"type": "Linker"}]}]})");
+        dir.write("scenes/S.json", std::string(R"({"scene": "S", "objects": [)") + c.objects +
+                                       R"(, {"name": "L", "components": [{"type": "Linker", "fields": )" + c.fields + "}]}]}");
+        auto h = testing_support::makeHarness(linkRegistry(), dir.path().string());
+        h.engine->loadScene("Old");
+        if (c.boundTo) {
+            h.engine->loadScene("S");
+            Linker& l = h.component<Linker>("L");
+            ASSERT_NE(l.peer.object, nullptr);
+            EXPECT_EQ(l.peer.object->name(), c.boundTo);
+            EXPECT_EQ(l.peer.component, h.object(c.boundTo).component<Probe>());
+            continue;
+        }
+        try {
+            h.engine->loadScene("S");
+            ADD_FAILURE() << "the scene loaded";
+        } catch (const engine::ContentError& e) {
+            for (const auto& w : c.words) EXPECT_NE(std::string(e.what()).find(w), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(h.scene().name(), "Old") << "a refused scene leaves the old one";
+        EXPECT_EQ(h.component<Linker>("L").peer.component, &h.component<Probe>("Peer"));
+    }
+}
+
+TEST(Links, AComponentIsFoundByItsCppClassUnderAnyTypeName) {
+    engine::ComponentRegistry reg;
+    reg.add<Probe>("Probe", describeProbe);
+    reg.add<Probe>("Probe2", describeProbe);
+    TempDir dir;
+    dir.write("scenes/S.json", R"({"scene": "S", "objects": [{"name": "Second", "components": [{"type": "Probe2"}]}]})");
+    auto h = testing_support::makeHarness(reg, dir.path().string());
+    h.engine->loadScene("S");
+    EXPECT_NE(h.object("Second").component<Probe>(), nullptr);
+    EXPECT_EQ(h.object("Second").component<Walker>(), nullptr);
+}
+
+// A kept object whose fields and button point at objects of the scene it came from.
+TEST(KeptObjects, ReferencesIntoTheOldSceneAreFoundAgainInTheNewOneOrTheLoadIsRefused) {
+    TempDir dir;
+    const std::string target = R"({"name": "Target", "components": [{"type": "Probe"}]}, )";
+    auto scene = [](const std::string& name, const std::string& objects) {
+        return R"({"scene": ")" + name + R"(", "objects": [)" + objects + R"({"name": "Filler"}]})";
+    };
+    dir.write("scenes/First.json", R"({"scene": "First", "objects": [
+      {"name": "Target", "components": [{"type": "Probe"}]},
+      {"name": "Kept", "survive": true, "pos": [0, 0], "size": [100, 100], "button": ["Target.Hit"],
+       "components": [{"type": "Probe", "fields": {"other": "Target"}}, {"type": "Linker", "fields": {"peer": "Target"}}]}]})");
+    dir.write("scenes/Second.json", scene("Second", target));
+    dir.write("scenes/Third.json", scene("Third", ""));
+    auto h = testing_support::makeHarness(linkRegistry(), dir.path().string());
+    h.engine->loadScene("First");
+    Probe& kept = *h.object("Kept").component<Probe>();
+
+    h.engine->loadScene("Second");
+    engine::Object& now = h.object("Target");
+    EXPECT_EQ(kept.other, &now);
+    EXPECT_EQ(h.object("Kept").component<Linker>()->peer.component, now.component<Probe>());
+    h.tap("Kept");
+    EXPECT_EQ(now.component<Probe>()->count, 1) << "the kept button calls the new scene's Target";
+
+    try {
+        h.engine->loadScene("Third");
+        ADD_FAILURE() << "Third loaded although the kept object refers to a Target it lacks";
+    } catch (const engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Target\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("\"Kept\""), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(h.scene().name(), "Second");
+    EXPECT_EQ(kept.other, &h.object("Target"));
+}
+
+// Loads another scene from its start step.
+class Forward : public engine::Component {
+public:
+    static constexpr const char* kType = "Forward";
+    std::string next;
+    void start() override { engine().loadScene(next); }
+};
+
+TEST(SceneLoads, ALoadAskedForByANewScenesStartStepHappensAtOnce) {
+    engine::ComponentRegistry reg;
+    reg.add<Forward>("Forward", [](engine::Describe<Forward>& d) { d.field("next", &Forward::next); });
+    reg.add<Probe>("Probe", describeProbe);
+    TempDir dir;
+    auto forward = [](const char* name, const char* next) {
+        return std::string(R"({"scene": ")") + name + R"(", "objects": [{"name": "F", "components": [{"type": "Forward", "fields": {"next": ")" +
+               next + R"("}}]}]})";
+    };
+    dir.write("scenes/Splash.json", forward("Splash", "Menu"));
+    dir.write("scenes/Loop.json", forward("Loop", "Loop"));
+    dir.write("scenes/Menu.json", R"({"scene": "Menu", "objects": [{"name": "P", "components": [{"type": "Probe"}]}]})");
+    auto h = testing_support::makeHarness(reg, dir.path().string());
+    h.engine->loadScene("Splash");
+    EXPECT_EQ(h.scene().name(), "Menu") << "without waiting for a frame";
+    EXPECT_THROW(h.engine->loadScene("Loop"), engine::ContentError) << "a scene that loads itself for ever";
 }
 
 TEST(BrowserOpener, OpensOnlyPlainHttpsAddresses) {

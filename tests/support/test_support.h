@@ -54,7 +54,9 @@ struct Harness {
     }
     template <class T>
     T& component(const std::string& objectName) const {
-        return *static_cast<T*>(object(objectName).componentOfType(T::kType));
+        T* c = object(objectName).component<T>();
+        if (!c) throw std::runtime_error(objectName + " has no " + T::kType);
+        return *c;
     }
     void frames(int n) const {
         for (int i = 0; i < n; ++i) engine->tick(1.0 / 60.0);

@@ -58,7 +58,7 @@ TEST_F(DisplayTest, MovesThePanelToTheViewsCellAndLeavesItForNamesWithoutOne) {
 }
 
 TEST_F(DisplayTest, ADelayedDisplayShowsTheViewCurrentWhenItRuns) {
-    static const engine::StepName display{"MoveManager", "Display"};
+    static const engine::Step<game::MoveManager> display{"Display"};
     auto& m = moves();
     m.wallNo = "NAKAOPEN";
     m.invoke(display, 0.18);

@@ -7,7 +7,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { PHONE, decodePng, launch, serve } from '../../frontends/web/browser_harness.mjs';
+import { PHONE, command, decodePng, launch, serve } from '../../frontends/web/browser_harness.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = process.env.ESCAPE_WEB_SITE || path.join(root, 'build-web/site');
@@ -27,6 +27,12 @@ async function openGame({ reload = false } = {}) {
 async function frames(count) {
   const start = await page.evaluate(() => window.escape.frames);
   await page.waitForFunction((n) => window.escape.frames >= n, start + count);
+}
+
+// The progress store's value under KEY, as the game reads it, or null.
+async function stored(key) {
+  const [text] = await command(page, 'store ' + key);
+  return text === 'none' ? null : Number(text);
 }
 
 async function screenshot(name) {
@@ -165,7 +171,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
         await page.waitForFunction(() => window.escape.audio.started > 0, null, { timeout: 5000 });
     } else {
       // No new-game button in the title content yet: start the game scene directly.
-      assert.ok(await page.evaluate(() => window.escape.loadScene('GameScene')));
+      await command(page, 'load GameScene');
     }
     await page.waitForFunction(() => window.escape.scene() === 'GameScene', null, { timeout: 15000 });
     await frames(5);
@@ -227,14 +233,13 @@ describe('the web game on a phone', { concurrency: false }, () => {
     await frames(30);  // past the store's write-out interval
     const before = await storedValues();
     assert.ok(before && Object.keys(before).length > 0, 'the game scene wrote its keys to localStorage');
-    for (const [key, value] of Object.entries(before))
-      assert.equal(await page.evaluate((k) => window.escape.store(k), key), value, key);
+    for (const [key, value] of Object.entries(before)) assert.equal(await stored(key), value, key);
 
     await openGame({ reload: true });
-    assert.equal(await page.evaluate(() => window.escape.scene()), 'TitleScene');
-    const keys = Object.keys(before);
-    const after = await page.evaluate((ks) => ks.map((k) => window.escape.store(k)), keys);
-    assert.deepEqual(Object.fromEntries(keys.map((k, i) => [k, after[i]])), before);
+    assert.deepEqual(await command(page, 'scene'), ['TitleScene']);
+    const after = {};
+    for (const key of Object.keys(before)) after[key] = await stored(key);
+    assert.deepEqual(after, before);
   });
 
   it('a click on the privacy button opens its page in a new tab that cannot reach the game', async (t) => {
@@ -280,8 +285,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
     assert.equal(seen.aside, damaged);
     assert.match(seen.log, /damaged/);
     const good = JSON.parse(previous).values;
-    for (const [key, value] of Object.entries(good))
-      assert.equal(await page.evaluate((k) => window.escape.store(k), key), value, key);
+    for (const [key, value] of Object.entries(good)) assert.equal(await stored(key), value, key);
     // The next write-out puts a good value back under the main key.
     await page.waitForFunction((text) => localStorage.getItem('escape.progress') !== text, damaged);
     assert.deepEqual(await storedValues(), good);

@@ -119,5 +119,5 @@ def build(design, grid_names):
                                 "but nothing is drawn under it")
     for item in design["items"]:
         out[item_file(item["number"])] = item_picture(item["number"])
-    out.update(hud.pictures(design))
+    out.update(hud.pictures(design, lambda name: draw_view(by_name[name], by_name)[0]))
     return out

@@ -60,8 +60,26 @@ def v_mae(d, c):
     K.painting(d, left.part(0.2, 0.18, 0.6, 0.2))
     K.cabinet(d, left.part(0.1, 0.66, 0.8, 0.18), 3)
     K.door(d, left.part(0.2, 0.38, 0.5, 0.26), keyhole=False)
+    floor_mirror(d, c("FloorMirror"))
     for n in ("ShortCorner1", "ShortCorner2", "ShortCorner3", "ShortCorner4"):
         c(n)  # hidden shortcuts: nothing is drawn to give them away
+
+
+def floor_mirror(d, b):
+    """The wide mirror standing at the foot of the view: the front door behind you shows in it,
+    its brass lock box glinting, and a curved arrow says "turn round"."""
+    d.rect(b, K.BRASS, rx=18)
+    glass = b.inset(12)
+    d.rect(glass, "#8fa8b0", rx=10, sw=3)
+    door = glass.part(0.38, 0.08, 0.24, 0.92)
+    d.rect(door, "#6a3a24", sw=3)
+    d.rect(Box(door.r + 6, door.y + door.h * 0.3, 22, 26), K.BRASS, rx=3, sw=2)
+    K.sparkle(d, door.r + 17, door.y + door.h * 0.3, 12)
+    d.line([(glass.x + 10, glass.b - 10), (glass.x + 60, glass.y + 8)], stroke="#e8f2f4", sw=6, opacity=0.7)
+    turn = glass.part(0.04, 0.15, 0.26, 0.8).square()
+    d.path(f"M{turn.x + 6:.0f} {turn.cy:.0f}A{turn.w * 0.38:.0f} {turn.h * 0.32:.0f} 0 1 1 {turn.r - 6:.0f} {turn.cy + 4:.0f}",
+           "none", stroke=K.CREAM, sw=6)
+    d.poly([(turn.r - 6, turn.cy + 16), (turn.r - 18, turn.cy - 2), (turn.r + 6, turn.cy - 2)], K.CREAM, sw=2)
 
 
 @view("USIRO")
@@ -215,14 +233,22 @@ def v_tv(d, c):
 @view("MIGI")
 def v_migi(d, c):
     K.room(d, "first rooms")
-    K.window(d, Box(110, 30, 200, 130))
-    K.shelf(d, c("LongShelf"), 1)
+    shelf = c("LongShelf")
+    K.window(d, Box(shelf.x + 20, 14, shelf.w - 40, shelf.y - 28))
+    K.shelf(d, shelf, 1)
     sofa = c("RightSofa")
     K.sofa(d, sofa.part(0, 0, 1, 0.7), "#2f5a46")
     K.table(d, sofa.part(0.15, 0.66, 0.7, 0.34))
-    far = c("FarEnd")
-    d.poly([(far.x, far.y), (far.r, far.y - 30), (far.r, far.b + 30), (far.x, far.b)], "#b59f7a")
-    K.door(d, far.part(0.2, 0.35, 0.6, 0.6), keyhole=False)
+    K.arch(d, c("FarEnd"), far_end_glimpse)
+
+
+def far_end_glimpse(d, b):
+    """The far end of the right-hand wall seen through the open archway: light, a tall shelf, a door."""
+    d.rect(b, "#e6d2a6", stroke=None)
+    d.rect(b.part(0, 0.78, 1, 0.22), "#7a5636", stroke=None)
+    K.glow(d, b.cx, b.y + b.h * 0.3, b.w * 0.9, 0.6)
+    K.shelf(d, b.part(0.04, 0.3, 0.4, 0.52), 3)
+    K.door(d, b.part(0.52, 0.28, 0.42, 0.55), "#7a4a2a", panels=False)
 
 
 @view("MIGI2")
@@ -236,7 +262,28 @@ def v_migi2(d, c):
     K.plant(d, sh.part(0.12, 0.38, 0.24, 0.24))
     d.rect(sh.part(0.5, 0.46, 0.36, 0.14), "#6a2a2a", rx=4, sw=3)
     d.rect(sh.part(0.1, 0.72, 0.8, 0.2), "#4a3a2c", sw=3)
-    K.door(d, c("GamesRoomDoor"), "#7a4a2a")
+    door = c("GamesRoomDoor")
+    # The arc the door wears into the floor as it swings open across the shelf.
+    r = door.x - sh.x
+    d.path(f"M{door.x:.0f} {door.b - 2:.0f}A{r:.0f} {40:.0f} 0 0 1 {sh.x:.0f} {door.b - 2:.0f}",
+           "none", stroke="#5a4028", sw=5, stroke_dasharray="14 10")
+    K.door(d, door, "#7a4a2a")
+    taps_off_plate(d, Box(door.x + door.w * 0.5, door.cy - 92, door.w * 0.46, 80))
+
+
+def taps_off_plate(d, b):
+    """A brass plate: the bath and the sauna with their taps turned off, a bar across each."""
+    d.rect(b, K.BRASS, rx=6, sw=3)
+    tub, stove = b.inset(6).row(2, 6)
+    d.path(f"M{tub.x + 2:.0f} {tub.cy:.0f}H{tub.r - 2:.0f}Q{tub.r - 4:.0f} {tub.b - 4:.0f} {tub.cx:.0f} "
+           f"{tub.b - 4:.0f}Q{tub.x + 4:.0f} {tub.b - 4:.0f} {tub.x + 2:.0f} {tub.cy:.0f}Z", "#f3ead4", sw=2.5)
+    d.line([(tub.x + 8, tub.cy), (tub.x + 8, tub.y + 6), (tub.x + 18, tub.y + 6)], sw=3)
+    d.rect(stove.part(0.2, 0.4, 0.6, 0.55), "#5a5a5a", sw=2.5)
+    for f in (0.35, 0.65):
+        d.path(f"M{stove.x + stove.w * f:.0f} {stove.y + stove.h * 0.36:.0f}q-5 -8 0 -14q5 -8 0 -14", "none",
+               sw=2.5)
+    for cell in (tub, stove):
+        d.line([(cell.x + 2, cell.b - 2), (cell.r - 2, cell.y + 2)], stroke=K.BRICK, sw=5)
 
 
 @view("SANDAN")
@@ -731,7 +778,8 @@ def v_hasigo(d, c):
         if abs(y + 10 - gap.cy) < 50:
             continue
         d.rect(Box(lad.x + lad.w * 0.14, y, lad.w * 0.72, 18), "#c89a60", sw=3)
-    c("Tama18Hiki_Go", drawn=False)
+    hatch = c("Tama18Hiki_Go", drawn=False).part(0.1, 0, 0.8, 0.22)
+    d.rect(Box(hatch.x - 20, 0, hatch.w + 40, hatch.b), "#3a2c1c", sw=3)  # the closed ceiling hatch
     for s in (0.1, 0.9):
         d.circle(lad.x + lad.w * s - (0 if s < 0.5 else 4) + 2, gap.cy, 5, K.INK, stroke=None)
 
@@ -1215,9 +1263,28 @@ def v_light2(d, c):
 @view("LIGHT3")
 def v_light3(d, c):
     K.surface(d, "sauna")
-    d.line([(350, 0), (350, 380)], sw=6)
-    d.circle(350, 420, 50, K.BRASS)
-    K.label(d, "click!", 480, 300, 48, K.LIGHT)
+    d.rect(d.box, "#000", stroke=None, opacity=0.3)  # the room blinks dark as the switch clicks
+    cord = c("SwingingCord")
+    top, pull = (cord.cx, cord.y - 100), (cord.cx + 60, cord.y + cord.h * 0.62)
+    for k, alpha in ((-2, 0.25), (-1, 0.45)):  # where the cord just was
+        d.line([top, (pull[0] + k * 50, pull[1] - abs(k) * 8)], stroke=K.INK, sw=4, opacity=alpha)
+    d.line([top, pull], sw=6)
+    d.circle(pull[0], pull[1] + 26, 28, K.BRASS)
+    for k in (1, 2):
+        r = 50 + 26 * k
+        d.path(f"M{pull[0] + r * 0.5:.0f} {pull[1] - r * 0.6:.0f}q{r * 0.45:.0f} {r * 0.55:.0f} 0 {r * 1.1:.0f}",
+               "none", stroke=K.CREAM, sw=4)
+    K.label(d, "click!", 560, 170, 44, K.LIGHT)
+    tag = Box(cord.x - 200, cord.y + cord.h * 0.3, 340, 110)
+    d.line([(pull[0], pull[1] + 50), (tag.cx, tag.y)], sw=2)
+    d.rect(tag, K.PAPER, rx=10, sw=3)
+    K.label(d, "pull once, then", tag.cx, tag.y + 44, 28)
+    K.label(d, "step back and watch", tag.cx, tag.y + 88, 28)
+    # A painted hand at the foot of the view points down to the back button under it.
+    hand = Box(60, 440, 120, 120)
+    with d.group(transform=f"rotate(180 {hand.cx:.0f} {hand.cy:.0f})"):
+        K.symbol(d, "hand", hand)
+    K.label(d, "back", 250, 540, 36, K.LIGHT)
 
 
 @view("YAZI")
@@ -1348,10 +1415,14 @@ def painted_ladder(d, b):
     d.poly([P(b, 20, 14), P(b, 50, 0), P(b, 80, 14)], "#8a6a4a", sw=2)
 
 
-def table_lamp(d, b, bulbs=0):
-    d.rect(b.part(0.35, 0.55, 0.3, 0.35), K.BRASS, sw=3)
-    d.rect(b.part(0.15, 0.88, 0.7, 0.12), K.BRASS, rx=4, sw=3)
-    d.poly([P(b, 20, 55), P(b, 80, 55), P(b, 68, 5), P(b, 32, 5)], "#e8d8a8")
+def table_lamp(d, b):
+    """The games-room lamp seen across the room: drum shade with its row of six windows, stem, base."""
+    d.rect(b.part(0.42, 0.45, 0.16, 0.45), K.BRASS, sw=3)
+    d.rect(b.part(0.15, 0.85, 0.7, 0.15), K.BRASS, rx=4, sw=3)
+    shade = b.part(0.05, 0.05, 0.9, 0.42)
+    d.rect(shade, "#e8d8a8", rx=6)
+    for cell in shade.inset(6, shade.h * 0.3).row(6, 3):
+        d.circle(cell.cx, cell.cy, min(cell.w, cell.h) * 0.45, "#8e8a80", stroke=K.BRASS, sw=2)
 
 
 @view("GORAKU2")
@@ -1572,26 +1643,44 @@ def v_kibakoopen2(d, c):
 @view("GNAGA")
 def v_gnaga(d, c):
     K.surface(d, "green")
-    d.rect(Box(0, 460, 700, 140), K.OAK, stroke=None)
-    lamp = c("TableLamp")
-    table_lamp(d, lamp)
-    for n in ("Tama14Hiki_Go", "Tama15Hiki_Go"):
-        s = c(n, drawn=False)
-        d.rect(Box(s.cx - 12, s.b - 16, 24, 16), "#8a8a80", sw=2)
+    d.rect(Box(0, 490, 700, 110), K.OAK, stroke=None)
+    w1, w2 = c("Tama14Hiki_Go", drawn=False), c("Tama15Hiki_Go", drawn=False)
+    sockets, base = c("BulbSockets"), c("TableLamp")
+    shade = Box(w1.x - 12, w1.y - 26, w2.r - w1.x + 24, w1.h + 46)
+    d.rect(Box(base.cx - 14, shade.b, 28, base.y + 40 - shade.b), K.BRASS, sw=3)  # the bare stem
+    for s in (w1, w2):  # the empty sockets under the shade
+        d.rect(Box(s.cx - 18, shade.b + 4, 36, 30), "#8a8a80", rx=5, sw=3)
+        d.line([(s.cx - 12, shade.b + 14), (s.cx + 12, shade.b + 14)], sw=K.FINE)
+    d.rect(shade, "#e8d8a8", rx=10)
+    d.rect(Box(shade.x, shade.y, shade.w, 12), K.BRASS, rx=4, sw=3)
+    K.shade_windows(d, w1, (1, 2, 3))
+    K.shade_windows(d, w2, (4, 5, 6))
+    table_lamp_base(d, base)
     K.vase(d, c("GamesVase"), dried=True)
+
+
+def table_lamp_base(d, b):
+    """The lamp's wide brass base, a black button left and a white one right, rimmed in brass."""
+    plinth = b.part(0, 0.2, 1, 0.8)
+    d.rect(plinth, K.BRASS, rx=18)
+    for k, name in enumerate(("black", "white")):
+        cell = plinth.inset(plinth.w * 0.08, plinth.h * 0.2).row(2, plinth.w * 0.12)[k].square()
+        d.circle(cell.cx, cell.cy, cell.w * 0.5, K.BRASS, sw=3)
+        d.circle(cell.cx, cell.cy, cell.w * 0.38, K.colour(name), sw=3)
 
 
 @view("LAMP")
 def v_lamp(d, c):
     K.surface(d, "green")
-    so = c("BulbSockets")
-    d.rect(Box(so.x, so.b - 30, so.w, 40), K.BRASS, rx=8)
-    for n in ("Tama14_Go", "Tama15_Go"):
-        s = c(n, drawn=False)
-        d.rect(Box(s.cx - 22, s.b - 36, 44, 40), "#8a8a80", rx=4, sw=3)
-    d.rect(Box(300, so.b + 10, 100, 180), K.BRASS)
-    base = Box(120, 370, 460, 210)
-    d.rect(base, K.BRASS, rx=20)
+    w1, w2 = c("Tama14_Go", drawn=False), c("Tama15_Go", drawn=False)
+    shade = Box(w1.x - 40, -20, w2.r - w1.x + 80, w1.b + 30)
+    d.rect(Box(300, shade.b, 100, 60), K.BRASS, sw=3)
+    base = Box(150, shade.b + 50, 400, 600 - shade.b - 70)
+    d.rect(shade, "#e8d8a8", rx=12)
+    d.rect(Box(shade.x, shade.b - 18, shade.w, 18), K.BRASS, rx=4, sw=3)
+    K.shade_windows(d, w1, (1, 2, 3))
+    K.shade_windows(d, w2, (4, 5, 6))
+    d.rect(base, K.BRASS, rx=24)
     K.button(d, c("BlackButton"), colour_name="black")
     K.button(d, c("WhiteButton"), colour_name="white")
     for k in range(2):
@@ -1836,18 +1925,28 @@ def f_milk(d, b):
     d.ellipse(b.cx, b.cy, b.w * 0.42, b.h * 0.36, "#fffdf6", sw=2)
 
 
+def light_from_hatch(d, b):
+    """Light falling down the ladder from the open hatch at the top of b."""
+    d.poly([(b.x + b.w * 0.2, b.y), (b.r - b.w * 0.2, b.y), (b.r, b.b), (b.x, b.b)], "#fff2c0", stroke=None,
+           opacity=0.35)
+
+
 @flag("Tama18Hiki_Go2")
 def f_mended_ladder(d, b):
     K.ladder(d, b, missing=False, rungs=6)
-    K.glow(d, b.cx, b.y + b.h * 0.2, b.w * 0.6, 0.8)
-    K.symbol(d, "up", Box(b.cx - 20, b.y + 6, 40, 40), K.CREAM)
+    light_from_hatch(d, b)
+    d.rect(Box(b.x, b.y, b.w, 16), "#fff2c0", stroke=None)  # the hatch open above
+    K.symbol(d, "up", Box(b.cx - 26, b.y + 24, 52, 52), K.CREAM)
 
 
 @flag("Tama18Hiki_Go")
-def f_new_rung(d, b):
-    d.rect(b.part(0.14, 0.25, 0.72, 0.5), "#d8aa70", sw=3)
-    for x in (0.16, 0.84):
-        d.circle(b.x + b.w * x, b.cy, 4, "#5a5a5a", stroke=None)
+def f_ladder_climb(d, b):
+    hatch = b.part(0.1, 0, 0.8, 0.22)
+    d.rect(hatch, "#fff2c0", sw=3)
+    d.poly([(hatch.x, hatch.y), (hatch.x - 20, hatch.b + 30), (hatch.x + 20, hatch.b + 40), (hatch.x + 30, hatch.y)],
+           "#5a4028", sw=3)  # the hatch lid swung down
+    light_from_hatch(d, Box(hatch.x, hatch.b, hatch.w, b.h - hatch.h))
+    K.symbol(d, "up", Box(b.cx - 34, b.y + b.h * 0.5, 68, 68), K.CREAM)
 
 
 @flag("Tama18_Go")
@@ -1944,9 +2043,14 @@ def f_cut_string(d, b):
         d.line([(b.cx + s * 20, b.cy), (b.cx + s * b.w * 0.48, b.cy + s * 20)], stroke="#c8bca0", sw=4)
 
 
-@flag("Tama14Hiki_Go", "Tama15Hiki_Go", "Tama14_Go", "Tama15_Go")
-def f_bulb_in(d, b):
-    K.bulb(d, b, lit=False, fill="#f4f0e0")
+@flag("Tama14Hiki_Go", "Tama14_Go")
+def f_first_bulb_in(d, b):
+    K.shade_windows(d, b, (1, 2, 3), lit=True)
+
+
+@flag("Tama15Hiki_Go", "Tama15_Go")
+def f_second_bulb_in(d, b):
+    K.shade_windows(d, b, (4, 5, 6), lit=True)
 
 
 @flag("No_Back")

@@ -108,18 +108,66 @@ def folding_screen(w, h):
     return d.render()
 
 
-def hint_page(number, text):
+# The small sketches at the head of each hint page, in page order: the views they show in little
+# (a view name) or an item as it looks in the strip (its number); "strip" is the screen's own foot.
+HINT_SKETCHES = [
+    ["strip"], ["COFFEE", "TUKUE", "WINE"], ["SOFA2", "MAKE"], ["TV", "KAMI", "E"], ["BOOK", "BOOKPASS"],
+    ["WINE", "WINEPASS"], [2, 6], ["KUSIPASS", "SOFA1", "SOFA2"], ["CFPASS", "ROKU"], ["COINPASS", "COFFEE3"],
+    ["HTANA", "SW"], ["PL", "PLANA"], ["SDOORPASS", 5], ["LIGHT", "LIGHTPASS"], ["STAORU", "STAORUPASS", "SDOOR"],
+    ["YAZI", "YAZIPASS"], ["TUBO", "MAKIPASS"], ["ORBPASS", 15, "MIGI2"], ["DATU", "DATUPASS"],
+    ["KIBAKO", "SUTOPASS"], ["GNAGA", "LAMP"], ["GKAMI", "ONPUPASS"], ["HASIGO", "BIRIPASS"], ["USIRO", "BOOK"],
+    ["LASTPASS"],
+]
+
+
+def strip_sketch(w, h):
+    """The foot of the screen in little: the magnifier, a row of slots (one held), the back button."""
+    d = Doc(w, h, background="#2e2a24")
+    slots = Box(w * 0.2, h * 0.2, w * 0.6, h * 0.26).row(5, 8)
+    for k, s in enumerate(slots + Box(w * 0.2, h * 0.52, w * 0.6, h * 0.26).row(5, 8)):
+        d.rect(s, "#4a4236", rx=6, stroke="#e0c070" if k == 1 else "#6a604e", sw=7 if k == 1 else 3)
+    K.symbol(d, "magnifier" if "magnifier" in K.SYMBOLS else "ring", Box(w * 0.03, h * 0.3, w * 0.13, h * 0.4),
+             K.CREAM)
+    back = Box(w * 0.84, h * 0.34, w * 0.14, h * 0.32)
+    d.rect(back, K.SLATE, rx=10, stroke=K.CREAM, sw=3)
+    K.symbol(d, "left", back.inset(back.w * 0.2, back.h * 0.15), K.CREAM, sw=3)
+    return d
+
+
+def sketch_row(d, b, entries, view_doc):
+    """Up to three little pictures side by side, each framed and washed pale like a pencil sketch."""
+    cells = b.row(len(entries), 16)
+    for cell, entry in zip(cells, entries):
+        if entry == "strip":
+            pic = strip_sketch(700, 300)
+        elif isinstance(entry, int):
+            pic = Doc(100, 100, background=K.LIGHT)
+            K.item(pic, entry, pic.box.inset(10), slot=True)
+        else:
+            pic = view_doc(entry)
+        frame = cell.fit(pic.w / pic.h)
+        d.embed(pic, frame)
+        d.rect(frame, K.PAPER, stroke=None, opacity=0.2)
+        d.rect(frame, "none", stroke="#3a3328", sw=3, rx=4)
+
+
+def hint_page(number, page, view_doc):
+    """One hint page: title and sketch at the head, the nudge, and under a rule the answer, printed
+    upside down in a pale box so the eye skips it until the player wants it."""
     w, h = HINT_PAGE
     d = Doc(w, h)
     d.rect(Box(4, 4, w - 8, h - 8), K.PAPER, stroke="#3a3328", sw=6, rx=24)
-    T.draw(d, f"HINT {number} / 25", w / 2, 76, 40, K.BRICK, spacing=2)
-    d.line([(60, 100), (w - 60, 100)], stroke=K.SAND, sw=3)
-    head, _, rest = text.partition(". ")
-    if rest:
-        T.draw(d, head, w / 2, 150, T.fit_size(head, 34, w - 80, "serif"), K.INK, font="serif")
-    size = T.block(d, rest or text, Box(40, 190, w - 80, h - 330), HINT_TEXT, K.INK, font="plain",
-                   top=True)
-    if size < 24:
+    T.draw(d, f"HINT {number} / 25", w / 2, 54, 28, K.BRICK, spacing=2)
+    title = page["title"]
+    T.draw(d, title, w / 2, 100, T.fit_size(title, 38, w - 60, "serif"), K.INK, font="serif")
+    sketch_row(d, Box(40, 120, w - 80, 170), HINT_SKETCHES[number - 1], view_doc)
+    nudge = T.block(d, page["nudge"], Box(36, 305, w - 72, 280), HINT_TEXT, K.INK, font="plain", top=True)
+    d.line([(60, 598), (w - 60, 598)], stroke=K.SAND, sw=3)
+    answer_box = Box(24, 612, w - 48, h - 636)
+    d.rect(answer_box, "#e6dcc2", rx=14, stroke=None)
+    with d.group(transform=f"rotate(180 {answer_box.cx:.0f} {answer_box.cy:.0f})"):
+        answer = T.block(d, page["answer"], answer_box.inset(14, 10), 26, "#4a4030", font="plain")
+    if min(nudge, answer) < 24:
         raise ValueError(f"hint page {number} does not fit at a readable size")
     return d.render()
 
@@ -128,7 +176,8 @@ def page_button(w, h, words):
     return _button(w, h, K.SLATE, words, 34, h * 0.3, spacing=2)
 
 
-def pictures(design):
+def pictures(design, view_doc):
+    """Every picture around the view; `view_doc(name)` draws a view, for the hint pages' sketches."""
     out = title_pictures()
     out["pictures/hud/background.svg"] = background(design)
     out["pictures/hud/back.svg"] = back_button(200, 80)
@@ -137,6 +186,6 @@ def pictures(design):
     out["pictures/hud/prev.svg"] = page_button(160, 80, "PREV")
     out["pictures/hud/next.svg"] = page_button(160, 80, "NEXT")
     out["pictures/hud/marker.svg"] = Doc(100, 100).render()
-    for k, text in enumerate(design.get("hint_pages", []), start=1):
-        out[f"pictures/hints/hint{k}.svg"] = hint_page(k, text)
+    for k, page in enumerate(design.get("hint_pages", []), start=1):
+        out[f"pictures/hints/hint{k}.svg"] = hint_page(k, page, view_doc)
     return out

@@ -774,6 +774,27 @@ def bulb(d, b, lit=False, colour_name=None, fill=None):
         d.circle(b.cx, b.y + b.h * 0.4, min(b.w * 0.42, b.h * 0.38), "#fff", stroke=None, opacity=0.35)
 
 
+SHADE_PATTERN = (1, 0, 1, 1, 0, 0)  # the lamp shade's windows 1 to 6: 1 clear glass, 0 black glass
+
+
+def shade_windows(d, b, numbers, lit=False, size=None):
+    """Round brass-rimmed windows of the games-room lamp's drum shade, in a row across b, each with
+    its number. Without a bulb they are grey and dull; lit, a clear window glows white and a
+    black-glass one stays black (ringed in the light round it), so tone and number both tell."""
+    cells = b.row(len(numbers), b.w * 0.04)
+    for cell, n in zip(cells, numbers):
+        r = min(cell.w, cell.h) * 0.46
+        clear = SHADE_PATTERN[n - 1] == 1
+        if lit and clear:
+            glow(d, cell.cx, cell.cy, r * 2.2)
+        d.circle(cell.cx, cell.cy, r, BRASS, sw=3)
+        fill = ("#fffbe8" if clear else "#141210") if lit else "#8e8a80"
+        d.circle(cell.cx, cell.cy, r * 0.76, fill, sw=2)
+        ink = LIGHT if lit and not clear else INK
+        s = size or max(24, r * 0.9)
+        T.draw(d, str(n), cell.cx, cell.cy + s * 0.36, s, ink)
+
+
 def lantern(d, b, number, lit=False):
     """A lantern hanging from a numbered peg."""
     d.rect(Box(b.cx - b.w * 0.3, b.y, b.w * 0.6, b.h * 0.2), BRASS, rx=6, sw=3)
@@ -940,6 +961,8 @@ def spots(d, b, pattern):
         s = cell.square()
         if on:
             glow(d, s.cx, s.cy, s.w * 0.8)
+        else:
+            d.circle(s.cx, s.cy, s.w * 0.5, "none", stroke="#fff6c8", sw=5)  # the dark spot ringed in light
         d.circle(s.cx, s.cy, s.w * 0.42, "#fff6c8" if on else "#2a2620", sw=3)
 
 

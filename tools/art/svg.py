@@ -140,6 +140,15 @@ class Doc:
 
         return _G()
 
+    def embed(self, other, b):
+        """Draws another picture scaled into box b (its shared shapes join this picture's)."""
+        for k, v in other.defs.items():
+            self.define(k, v)
+        self.add(f'<svg x="{num(b.x)}" y="{num(b.y)}" width="{num(b.w)}" height="{num(b.h)}" '
+                 f'viewBox="0 0 {num(other.w)} {num(other.h)}">')
+        self.body.extend(other.body)
+        self.add("</svg>")
+
     def render(self):
         head = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{num(self.w)}" height="{num(self.h)}" '
                 f'viewBox="0 0 {num(self.w)} {num(self.h)}" stroke-linejoin="round" stroke-linecap="round">')

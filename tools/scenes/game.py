@@ -1,36 +1,22 @@
 """The game scene: the seven managers, the picture panel with a cell per view, the navigation
 panel, the covers and the hint pages."""
 import json
-import re
 
 from art.build import object_file, view_file
 
-from .common import CANVAS, ROOT, Pictures
+from .common import CANVAS, ROOT, Pictures, built_handlers, game_tables
 
 WINDOW = {"pos": [0, 240], "size": [700, 600]}  # the view window on the canvas (centre, size)
 
 
 def view_grid():
-    """[(name, column, row)] from the table in views/view_atlas.cpp."""
-    source = (ROOT / "views" / "view_atlas.cpp").read_text()
-    block = source[source.index("kGrid[kColumns][kRows] = {"):]
-    block = block[: block.index("};")]
-    cells = []
-    for column, row_text in enumerate(re.findall(r"\{([^{}]*)\}", block), start=1):
-        for row, name in enumerate(re.findall(r'"([^"]*)"', row_text)):
-            if name:
-                cells.append((name, column, row))
-    return cells
+    """[(name, column, row)] of every view, as the game exports its atlas."""
+    return [(v["name"], v["column"], v["row"]) for v in game_tables()["views"]]
 
 
 def cell_offset(column, row):
     """Where cell (row, column) sits on the panel: the opposite of the panel position showing it."""
     return [700 * column, -(0 if row == 0 else 116 + 600 * row)]
-
-
-# Handlers that exist in the game so far: a control of the house design enters the scene once
-# every handler it calls is here (the design data keeps the others waiting).
-BUILT_HANDLERS = {"MoveManager.All", "ItemManager.All", "ReviewManager.PushButtonReview_0"}
 
 
 def house_design():
@@ -49,7 +35,7 @@ def design_object(control, pictures):
     else:
         obj["alpha"] = 0
     calls = control.get("calls") or []
-    if calls and all(call in BUILT_HANDLERS for call in calls):
+    if calls and all(call in built_handlers() for call in calls):
         obj["button"] = calls
     else:
         obj["touch"] = False  # its handlers are still to come: let touches reach what lies beneath
@@ -71,7 +57,8 @@ def place_design(cells, pictures):
         placed = {}
         for control in view["controls"]:
             calls = control.get("calls") or []
-            wanted = control["kind"] in ("pickup", "flag") or (calls and all(c in BUILT_HANDLERS for c in calls))
+            # A control enters the scene once the game has every handler it calls.
+            wanted = control["kind"] in ("pickup", "flag") or (calls and all(c in built_handlers() for c in calls))
             if not wanted:
                 continue
             obj = design_object(control, pictures)
