@@ -396,10 +396,12 @@ def v_ueopen(d, c):
 @view("BOOKPASS")
 def v_bookpass(d, c):
     K.surface(d, "wood")
-    d.rect(Box(40, 150, 620, 300), "#6a2a2a", rx=14)
-    d.rect(Box(40, 150, 60, 300), "#4a1a1a", rx=10)
-    for k in range(3):
-        K.dial(d, c(f"Change2_Go[{k}]"), "circle")
+    first, last = c("Change2_Go[0]"), c("Change2_Go[2]")
+    for k in range(1, 3):
+        c(f"Change2_Go[{k}]")
+    # The spine laid out so that its three dials fall on the three dial controls.
+    w = (last.r - first.x) / 0.8
+    spine_dials(d, Box(first.x - w * 0.14, first.y - first.h * 0.125, w, first.h * 1.25), ("circle",) * 3)
 
 
 @view("NAKAOPEN")
@@ -541,20 +543,60 @@ def v_cfpass(d, c):
     saucer = c("Saucer")
     d.ellipse(saucer.cx, saucer.cy, saucer.w * 0.48, saucer.h * 0.42, K.LIGHT)
     d.ellipse(saucer.cx, saucer.cy - 4, saucer.w * 0.3, saucer.h * 0.2, "#e8e0d0", sw=2)
-    tray = c("CandleTray")
-    d.rect(tray, "#8a1f1f", rx=12)
-    d.rect(tray.inset(10), "#6a1515", rx=8, sw=2)
+    resting_tray(d, c("CandleTray"))
     c("Set_Go2[0]", drawn=False)
     c("Tama_Go", drawn=False)
-    K.painting(d, c("DoorPainting"), cat_and_hand)
+    K.painting(d, c("DoorPainting").inset(-10), cat_and_hand)
+
+
+def resting_tray(d, b, pencil=False):
+    """The little lacquer tray, drawn as a resting place: a pencil's outline painted on it, and on the
+    painting's tray the pencil itself."""
+    d.rect(b, "#8a1f1f", rx=14)
+    d.rect(b.inset(12), "#6a1515", rx=10, sw=2)
+    slot = b.inset(b.w * 0.14, b.h * 0.36)
+    if pencil:
+        K.item(d, 3, slot.inset(-4))
+    else:
+        d.poly([(slot.x, slot.y), (slot.r - slot.h, slot.y), (slot.r, slot.cy), (slot.r - slot.h, slot.b),
+                (slot.x, slot.b)], "none", stroke="#e8c8a0", sw=3, stroke_dasharray="8 6")
+
+
+def cat_lapping(d, b):
+    """A white cat crouched in profile, its head down at a saucer of milk."""
+    saucer = b.part(0.02, 0.82, 0.5, 0.16)
+    d.ellipse(saucer.cx, saucer.cy, saucer.w / 2, saucer.h / 2, K.LIGHT, sw=2.5)
+    d.ellipse(saucer.cx, saucer.cy - 1, saucer.w * 0.32, saucer.h * 0.26, "#fffdf6", stroke=None)
+    d.path(f"M{b.x + b.w * 0.9:.0f} {b.y + b.h * 0.6:.0f}q{b.w * 0.12:.0f} {-b.h * 0.3:.0f} {-b.w * 0.02:.0f} "
+           f"{-b.h * 0.5:.0f}", "none", stroke=K.INK, sw=max(3, b.w * 0.06))
+    d.path(f"M{b.x + b.w * 0.9:.0f} {b.y + b.h * 0.6:.0f}q{b.w * 0.12:.0f} {-b.h * 0.3:.0f} {-b.w * 0.02:.0f} "
+           f"{-b.h * 0.5:.0f}", "none", stroke=K.LIGHT, sw=max(1, b.w * 0.06 - 5))
+    d.ellipse(b.x + b.w * 0.62, b.y + b.h * 0.62, b.w * 0.3, b.h * 0.2, K.LIGHT, sw=3)
+    head = (b.x + b.w * 0.3, b.y + b.h * 0.7)
+    for s in (-1, 1):
+        d.poly([(head[0] + s * b.w * 0.1, head[1] - b.h * 0.08), (head[0] + s * b.w * 0.13, head[1] - b.h * 0.24),
+                (head[0] + s * b.w * 0.01, head[1] - b.h * 0.14)], K.LIGHT, sw=2.5)
+    d.circle(*head, b.w * 0.13, K.LIGHT, sw=3)
+    d.line([(head[0] - b.w * 0.09, head[1] + b.h * 0.01), (head[0] - b.w * 0.03, head[1] - b.h * 0.01)], sw=2.5)
+    d.ellipse(head[0] - b.w * 0.1, head[1] + b.h * 0.13, b.w * 0.03, b.h * 0.025, "#e88aa0", stroke=None)
+    for x in (0.44, 0.72):
+        d.rect(Box(b.x + b.w * x, b.y + b.h * 0.72, b.w * 0.07, b.h * 0.16), K.LIGHT, rx=4, sw=2.5)
+
+
+def empty_hand_over_candles(d, b, tray=None):
+    """An open, empty hand held over a row of candles (and, if given a box, the tray with the
+    pencil laid on it)."""
+    K.symbol(d, "hand", b.part(0.28, 0.0, 0.44, 0.46))
+    for k, col in enumerate(("green", "red", "purple")):
+        K.candle(d, b.part(0.08 + k * 0.3, 0.5, 0.24, 0.5), col)
+    if tray is not None:
+        resting_tray(d, tray, pencil=True)
 
 
 def cat_and_hand(d, b):
     d.rect(b, K.PAPER, sw=2)
-    beckoning_cat(d, b.part(0.04, 0.1, 0.26, 0.86), paw=False)
-    d.ellipse(*P(b, 36, 86), b.w * 0.08, b.h * 0.08, K.LIGHT, sw=2)
-    K.symbol(d, "hand", b.part(0.5, 0.05, 0.2, 0.7))
-    d.rect(b.part(0.72, 0.7, 0.24, 0.2), "#8a1f1f", rx=4, sw=2)
+    cat_lapping(d, b.part(0.03, 0.08, 0.42, 0.88))
+    empty_hand_over_candles(d, b.part(0.56, 0.06, 0.4, 0.9))
 
 
 @view("CFPASSUP")
@@ -564,17 +606,8 @@ def v_cfpassup(d, c):
     d.rect(pic, K.BRASS, rx=6)
     inner = pic.inset(24)
     d.rect(inner, K.PAPER, sw=3)
-    beckoning_cat(d, inner.part(0.04, 0.2, 0.3, 0.6), paw=False)
-    d.ellipse(*P(inner, 22, 88), 60, 20, K.LIGHT)
-    d.ellipse(*P(inner, 22, 87), 40, 10, "#fff", sw=2)
-    K.label(d, "1  milk", inner.x + inner.w * 0.2, inner.y + 60, 36)
-    K.symbol(d, "hand", inner.part(0.45, 0.3, 0.2, 0.4))
-    K.item(d, 3, inner.part(0.45, 0.7, 0.2, 0.1))
-    d.line([P(inner, 60, 80), P(inner, 75, 80)], sw=5)
-    d.rect(inner.part(0.72, 0.72, 0.24, 0.16), "#8a1f1f", rx=8)
-    K.label(d, "2  tray", inner.x + inner.w * 0.55, inner.y + 60, 36)
-    K.label(d, "3", inner.x + inner.w * 0.86, inner.y + 60, 36)
-    K.candle(d, inner.part(0.8, 0.2, 0.12, 0.4), "red", lit=True)
+    cat_lapping(d, inner.part(0.04, 0.2, 0.44, 0.7))
+    empty_hand_over_candles(d, inner.part(0.5, 0.06, 0.34, 0.74), tray=inner.part(0.56, 0.8, 0.4, 0.16))
 
 
 @view("CFPASSOPEN")
@@ -638,7 +671,7 @@ def roku_close(n, col):
         K.label_in(d, str(n), door.part(0.1, 0.3, 0.8, 0.3), 140, K.BRASS)
         cloth = Box(300, 440, 340, 80)
         d.rect(cloth, "#c8b8e0", rx=10)
-        K.candle(d, Box(400, 120, 140, 330), col)
+        K.candle(d, Box(380, 90, 180, 370), col)
         K.label(d, col.upper(), 470, 570, 34, K.LIGHT)
     return draw
 
@@ -667,10 +700,24 @@ def v_eopen(d, c):
 
 
 def diary(d, b):
+    """The diary shut, its clasp at the right; the stamp on its cover draws the book box's spine
+    with its three dials set to square, triangle, square, in the very style of the box."""
     d.rect(b, "#4a2a5a", rx=8)
     d.rect(b.part(0.9, 0.3, 0.1, 0.4), K.BRASS, rx=3, sw=3)
-    for cell, sym in zip(b.part(0.1, 0.3, 0.7, 0.4).row(3, 6), ("square", "triangle", "square")):
-        K.symbol(d, sym, cell, K.BRASS)
+    stamp = b.part(0.06, 0.26, 0.78, 0.48)
+    d.rect(stamp, "none", stroke=K.BRASS, sw=3, rx=8)
+    spine_dials(d, stamp.inset(stamp.w * 0.04, stamp.h * 0.08), ("square", "triangle", "square"))
+
+
+def spine_dials(d, b, faces):
+    """The book box's spine with its three shape dials: the same drawing on the box and on the
+    diary's stamp, so the stamp reads as "set the box so"."""
+    d.rect(b, "#6a2a2a", rx=b.h * 0.06)
+    d.rect(b.part(0, 0, 0.08, 1), "#4a1a1a", rx=b.h * 0.05)
+    cells = b.part(0.14, 0.1, 0.8, 0.8).row(3, b.w * 0.06)
+    for cell, face in zip(cells, faces):
+        K.dial(d, cell.square(), face)
+    return cells
 
 
 def chest_small(d, b):
@@ -694,21 +741,27 @@ def v_bookopen(d, c):
     left = Box(50, 60, 290, 480)
     d.rect(left, "#e8dcc0", sw=3)
     pocket = c("CoverPocket")
+    d.rect(Box(pocket.x + 20, pocket.y - 24, pocket.w - 40, 60), K.LIGHT, rx=6, sw=3)  # card A's edge
     d.rect(pocket, "#d8c8a0", rx=6, sw=3)
     d.line([(pocket.x, pocket.y + 30), (pocket.r, pocket.y + 30)], sw=2)
     pages = c("Book1_Go", drawn=False)
     d.rect(Box(360, 60, 290, 480), K.PAPER, sw=3)
     diary_page(d, Box(360, 60, 290, 480))
     rib = c("Ribbon")
-    d.poly([(rib.cx - 16, rib.y - 40), (rib.cx + 16, rib.y - 40), (rib.cx + 16, rib.b), (rib.cx, rib.b - 18),
-            (rib.cx - 16, rib.b)], "#c8402e", sw=3)
+    corner = Box(rib.x - 10, rib.b - 80, rib.w + 40, 90)
+    d.poly([(corner.x, corner.b), (corner.x, corner.y + 20), (corner.r, corner.y), (corner.r, corner.b)], K.LIGHT,
+           sw=3)  # card B's corner peeking out under the ribbon
+    K.symbol(d, "sun", Box(corner.r - 44, corner.y + 22, 36, 36))
+    half = rib.w * 0.3
+    d.poly([(rib.cx - half, rib.y - 40), (rib.cx + half, rib.y - 40), (rib.cx + half, rib.b), (rib.cx, rib.b - 28),
+            (rib.cx - half, rib.b)], "#c8402e", sw=3)
     K.button(d, c("PageForward"), "right", fill=K.CREAM)
     K.button(d, c("PageBack"), "left", fill=K.CREAM)
     _ = pages
 
 
 def diary_page(d, b):
-    K.label(d, "My diary", b.cx, b.y + 60, 34, K.INK2, font="serif")
+    K.label(d, "My diary", b.x + 20, b.y + 60, 30, K.INK2, anchor="start", font="serif")
     for k in range(6):
         y = b.y + 110 + k * 44
         d.line([(b.x + 24, y), (b.r - 24 - (k % 3) * 30, y)], stroke="#b8a888", sw=3)
@@ -734,11 +787,21 @@ def v_kusipass(d, c):
     d.rect(Box(30, 60, 640, 480), K.OAK, rx=16)
     patch = c("LidPatch")
     d.rect(patch, "#d8c8a0", rx=8)
+    d.rect(patch.inset(5), "none", stroke="#9a8a6a", sw=2, rx=6, stroke_dasharray="6 5")
     for cell, col in zip(patch.inset(14, 24).row(4, 8), ("#d8b860", "#7aa0c0", "#c87a6a", "#b0a0d0")):
         d.rect(cell, col, rx=8, sw=2)
     c("Button2_Go", drawn=False)
     for k, sym in enumerate(("circle", "triangle", "square", "star"), start=1):
-        K.button(d, c(f"ChestButton{k}"), sym, fill=K.CREAM)
+        cloth_button(d, c(f"ChestButton{k}"), sym)
+
+
+def cloth_button(d, b, sym):
+    """A padded cloth button with its shape embroidered in black thread, as on the cushions."""
+    d.rect(b, "#6a5a44", rx=b.w * 0.2, sw=3)
+    pad = b.inset(b.w * 0.07)
+    d.rect(pad, "#e8dcc0", rx=pad.w * 0.22)
+    d.rect(pad.inset(6), "none", stroke="#9a8a6a", sw=2, rx=pad.w * 0.18, stroke_dasharray="6 5")
+    K.symbol(d, sym, pad.inset(pad.w * 0.2), "#1a1814")
 
 
 @view("KUSIPASSUP")
@@ -762,9 +825,28 @@ def v_kusipassopen(d, c):
 @view("COINPASS")
 def v_coinpass(d, c):
     K.surface(d, "wood")
-    d.rect(Box(40, 150, 620, 300), K.BRASS, rx=20)
+    d.rect(Box(40, 200, 620, 240), K.BRASS, rx=20)
     for k, n in enumerate(("I", "II", "III", "IV")):
         K.hollow(d, c(f"Coin_Go[{k}]"), n)
+    closing_plate(d, Box(90, 30, 520, 150))
+
+
+def closing_plate(d, b):
+    """The brass plate above the coin box: this door's bolt, a rod from it, and the living room's
+    sliding doors drawn shut by it (a cupboard, the arch, the sofa crossed out)."""
+    d.rect(b, "#d4b060", rx=10, sw=3)
+    ink = "#4a3a1c"
+    door = b.part(0.03, 0.1, 0.14, 0.8)
+    d.rect(door, "none", stroke=ink, sw=3)
+    d.rect(Box(door.r - 18, door.cy - 6, 30, 12), ink, stroke=None)  # the bolt
+    d.line([(door.r + 12, door.cy), (b.x + b.w * 0.3, door.cy)], stroke=ink, sw=4)
+    d.poly([(b.x + b.w * 0.3, door.cy - 10), (b.x + b.w * 0.3 + 16, door.cy), (b.x + b.w * 0.3, door.cy + 10)],
+           ink, stroke=None)
+    for k, cell in enumerate(b.part(0.36, 0.1, 0.6, 0.8).row(3, 14)):
+        d.rect(cell, "none", stroke=ink, sw=3)
+        d.line([(cell.cx, cell.y), (cell.cx, cell.b)], stroke=ink, sw=3)  # two leaves drawn shut
+        d.line([(cell.cx - 10, cell.cy - 10), (cell.cx + 10, cell.cy + 10)], stroke=K.BRICK, sw=4)
+        d.line([(cell.cx - 10, cell.cy + 10), (cell.cx + 10, cell.cy - 10)], stroke=K.BRICK, sw=4)
 
 
 @view("HASIGO")
@@ -847,8 +929,19 @@ def v_huro(d, c):
     side = c("RightSide")
     d.poly([(side.x, side.y + 30), (side.r, side.y), (side.r, side.b), (side.x, side.b - 20)], "#8fabae")
     K.door(d, side.part(0.25, 0.3, 0.5, 0.6), K.PINE, keyhole=False)
-    plate = c("Nezi_Go[1]", drawn=False)
-    _ = plate
+    c("Nezi_Go[1]", drawn=False)
+    # The door behind you is out of sight; its bolt's rod runs along the foot of the wall and out
+    # towards the living room, a little plate of sliding doors drawn shut where it leaves.
+    y = 560
+    d.line([(700, y), (20, y)], stroke="#7a766c", sw=10)
+    d.line([(700, y), (20, y)], stroke="#b0aca0", sw=4)
+    for x in (120, 300, 480, 660):
+        d.rect(Box(x - 8, y - 12, 16, 24), "#7a766c", rx=3, sw=2)
+    plate = Box(20, 496, 130, 48)
+    d.rect(plate, "#d4b060", rx=6, sw=3)
+    for cell in plate.inset(8, 6).row(3, 6):
+        d.rect(cell, "none", stroke="#4a3a1c", sw=2.5)
+        d.line([(cell.cx, cell.y), (cell.cx, cell.b)], stroke="#4a3a1c", sw=2.5)
 
 
 def lion_relief(d, b, plate=True, arrows=("up", "up")):
@@ -866,10 +959,9 @@ def bathtub(d, b, panel=True):
     d.rect(b.part(0, 0.15, 1, 0.85), "#f4f1e8", rx=30)
     d.ellipse(b.cx, b.y + b.h * 0.2, b.w * 0.46, b.h * 0.14, "#d8e4e4")
     if panel:
-        p = b.part(0.3, 0.6, 0.4, 0.2)
+        p = b.part(0.38, 0.46, 0.24, 0.4)
         d.rect(p, "#cfc8b8", rx=6, sw=3)
-        for cell, col in zip(p.inset(6, 4).row(4, 4), ("red", "yellow", "green", "blue")):
-            d.circle(cell.cx, cell.cy, min(cell.w, cell.h) * 0.4, K.colour(col), sw=2)
+        K.ring_of_shapes(d, p.inset(4))
 
 
 @view("HMIGI")
@@ -880,19 +972,25 @@ def v_hmigi(d, c):
     d.rect(sh.part(0.05, 0.35, 0.35, 0.52), "#e8e0f0", rx=6, sw=3)
     for cell in sh.part(0.45, 0.4, 0.5, 0.18).row(5, 3):
         d.circle(cell.cx, cell.cy, cell.w * 0.4, "#c8bca0", sw=2)
-    for cell in sh.part(0.45, 0.66, 0.5, 0.18).row(6, 2):
-        d.rect(cell, K.BRASS, sw=2)
+    for cell in sh.part(0.45, 0.62, 0.5, 0.26).row(6, 2):
+        d.line([(cell.cx, cell.y), (cell.cx, cell.y + cell.h * 0.3)], stroke=K.BRASS, sw=3)
+        d.rect(cell.part(0.1, 0.35, 0.8, 0.6), "#c8bca0", rx=4, sw=2)
     sw = c("ShowerCorner")
     d.rect(sw.inset(6), "#c8dcdc", rx=6)
     d.line([(sw.cx, sw.y), (sw.cx, sw.y + 40), (sw.cx + 40, sw.y + 50)], sw=6, stroke="#9a9aa0")
-    for cell in sw.part(0.05, 0.5, 0.9, 0.22).row(5, 4):
-        d.circle(cell.cx, cell.cy, cell.w * 0.42, "#8a9a9c", sw=2)
+    for cell, glowing in zip(sw.part(0.05, 0.5, 0.9, 0.22).row(5, 4), SHOWER_GLOW):
+        if glowing:
+            K.glow(d, cell.cx, cell.cy, cell.w * 0.8)
+        d.circle(cell.cx, cell.cy, cell.w * 0.42, "#fff8dc" if glowing else "#8a9a9c", sw=2)
     side = c("SaunaDoorSide")
     K.door(d, side.part(0, 0, 0.6, 1), K.PINE, keyhole=False)
     d.rect(side.part(0.64, 0.4, 0.05, 0.14), K.BRASS, rx=3, sw=2)
     d.rect(side.part(0.72, 0.5, 0.28, 0.36), K.OAK, rx=6)
-    c("TubSide")
-    d.rect(c("TubSide"), "#f4f1e8", rx=10)
+    way = c("TubSide")
+    d.rect(way, "#e8e2d2", sw=3)  # the open doorway: the whole bathroom beyond, the tub's rim
+    d.rect(way.inset(10, 14), "#c8dcdc", stroke=None)
+    d.rect(Box(way.x + 10, way.y + way.h * 0.6, way.w - 20, way.h * 0.2), "#f4f1e8", stroke=None)
+    K.symbol(d, "left", Box(way.x + 14, way.cy - 60, way.w - 28, way.w - 28), K.CREAM, sw=3)
 
 
 @view("HTANA")
@@ -908,8 +1006,18 @@ def v_htana(d, c):
         K.bulb(d, cell.part(0.1, 0.0, 0.8, 0.6))
         K.symbol(d, sea, cell.part(0.2, 0.62, 0.6, 0.38), "#6a7476")
     pegs = c("SixPegs")
+    d.rect(pegs.inset(-8, -6), K.OAK, rx=6)
     for k, cell in enumerate(pegs.row(6, 10), start=1):
-        K.lantern(d, cell, k)
+        hook_with_lantern(d, cell, k)
+
+
+def hook_with_lantern(d, cell, k, lantern_box=None):
+    """A numbered towel hook with its little lantern, as on the bath shelf's board."""
+    K.number_plate(d, Box(cell.cx - cell.w * 0.32, cell.y + 4, cell.w * 0.64, max(30, cell.h * 0.2)), k)
+    top = cell.y + 4 + max(30, cell.h * 0.2)
+    K.towel_hook(d, cell.cx + cell.w * 0.1, top, cell.h * 0.22)
+    body = lantern_box or Box(cell.cx - cell.w * 0.34, top + cell.h * 0.18, cell.w * 0.68, cell.b - top - cell.h * 0.2)
+    K.hook_lantern(d, body)
 
 
 @view("TAORU")
@@ -930,8 +1038,12 @@ def v_sw(d, c):
     K.surface(d, "tile")
     d.rect(Box(40, 0, 60, 600), "#c8dcdc", stroke=None)
     d.line([(70, 0), (70, 120), (160, 140)], sw=10, stroke="#9a9aa0")
-    for k, sea in enumerate(("fish", "shell", "starfish", "crab", "octopus"), start=1):
-        K.tile(d, c(f"Tile{k}"), sea, glowing=False)
+    for k, (sea, glowing) in enumerate(zip(SEA, SHOWER_GLOW), start=1):
+        K.tile(d, c(f"Tile{k}"), sea, glowing)
+
+
+SEA = ("fish", "shell", "starfish", "crab", "octopus")  # the shower tiles, left to right
+SHOWER_GLOW = (False, True, True, False, True)         # the shell, starfish and octopus glow
 
 
 def sw_close(n, sea, glowing):
@@ -943,8 +1055,7 @@ def sw_close(n, sea, glowing):
     return draw
 
 
-for _n, (_sea, _g) in enumerate((("fish", False), ("shell", True), ("starfish", True), ("crab", False),
-                                 ("octopus", True)), start=1):
+for _n, (_sea, _g) in enumerate(zip(SEA, SHOWER_GLOW), start=1):
     sw_close(_n, _sea, _g)
 
 
@@ -970,11 +1081,18 @@ def v_swpassopen(d, c):
 @view("STAORUPASS")
 def v_staorupass(d, c):
     K.surface(d, "tile")
-    d.rect(Box(10, 160, 680, 60), K.OAK, rx=6)
+    first = c("PegSwitch1")
+    board = Box(10, 60, 680, first.b + 20 - 60)
+    d.rect(board, K.OAK, rx=8)
+    painted = Box(300, 72, 100, 80)  # the small striped towel painted over the board
+    K.towel_hook(d, painted.cx + 10, painted.y, 24)
+    K.striped_towel(d, Box(painted.x + 20, painted.y + 22, 60, painted.h - 20))
     for k in range(1, 7):
-        b = c(f"PegSwitch{k}")
-        c(f"Tentou2_Go[{k - 1}]", drawn=False)
-        K.lantern(d, b, k)
+        cell = c(f"PegSwitch{k}")
+        lamp = c(f"Tentou2_Go[{k - 1}]", drawn=False)
+        K.number_plate(d, Box(cell.cx - 30, cell.y - 66, 60, 40), k)
+        K.towel_hook(d, cell.cx + 6, cell.y - 26, 34)
+        K.hook_lantern(d, lamp)
 
 
 @view("STAORUPASSOPEN")
@@ -993,10 +1111,7 @@ def v_plz(d, c):
     d.ellipse(inside.cx + 60, inside.cy, inside.w * 0.6, inside.h * 0.5, "#d8e4e4")
     panel = c("SidePanel")
     d.rect(panel, "#cfc8b8", rx=10)
-    for cell, col in zip(panel.inset(16, 14).row(4, 10), ("red", "yellow", "green", "blue")):
-        s = cell.square()
-        d.circle(s.cx, s.cy, s.w * 0.46, K.colour(col), sw=3)
-        K.mark(d, col, s.inset(s.w * 0.2))
+    K.ring_of_shapes(d, panel.inset(6), sw=3)
 
 
 @view("PL")
@@ -1025,9 +1140,10 @@ def v_plana(d, c):
 @view("LIGHTPASS")
 def v_lightpass(d, c):
     K.surface(d, "tile")
-    d.rect(Box(20, 150, 660, 300), "#cfc8b8", rx=16)
-    for k, col in enumerate(("red", "yellow", "green", "blue"), start=1):
-        K.button(d, c(f"ColourButton{k}"), colour_name=col)
+    d.circle(350, 300, 290, "#cfc8b8")
+    d.circle(350, 300, 160, "none", stroke="#a8a090", sw=4)
+    for k, (col, _, _) in enumerate(K.LAMP_RING, start=1):
+        K.ring_button(d, c(f"ColourButton{k}"), col)
         c(f"Tika1_Go[{k - 1}]", drawn=False)
 
 
@@ -1112,8 +1228,8 @@ def v_sauna(d, c):
     for k in range(6):
         x = rack.x + rack.w * (k + 0.5) / 6
         d.circle(x, rack.y + 30, 5, K.BRASS, sw=2)
-        if k + 1 in (1, 2, 4, 6):
-            d.rect(Box(x - 10, rack.y + 34, 20, 50), "#f4f1e8", rx=3, sw=2)
+        if k + 1 in TOWELS_HUNG:
+            K.striped_towel(d, Box(x - 11, rack.y + 34, 22, 56))
     bench = c("Bench")
     d.rect(bench.part(0, 0.2, 1, 0.3), "#d89a5a")
     d.rect(bench.part(0.05, 0.5, 0.9, 0.5), "#a8703b")
@@ -1125,9 +1241,8 @@ def v_sauna(d, c):
         d.ellipse(cell.cx, cell.cy, cell.w * 0.4, cell.h * 0.6, K.PINE, sw=2)
     lamp = c("HangingLamp")
     d.line([(lamp.cx, 0), (lamp.cx, lamp.y + 10)], sw=3)
-    d.circle(lamp.cx, lamp.cy, lamp.h * 0.4, "#c8bca0")
-    for k, col in enumerate(("red", "yellow", "green", "blue")):
-        d.circle(lamp.x + 14 + k * (lamp.w - 28) / 3, lamp.b - 12, 9, K.colour(col), sw=2)
+    d.circle(lamp.cx, lamp.cy, lamp.h * 0.48, "#c8bca0")
+    K.ring_of_shapes(d, lamp.inset(lamp.w * 0.24, 4))
     sign = c("ArrowSign")
     d.rect(sign, K.PAPER, rx=6)
     K.symbol(d, "down", sign.part(0.1, 0.15, 0.35, 0.7), K.INK2)
@@ -1140,24 +1255,34 @@ def v_sauna(d, c):
     d.rect(Box(orb.cx - 20, orb.cy - 30, 40, 40), "#c0643a", sw=3)
     c("Tama10Hiki_Go", drawn=False)
     grate = c("FloorGrate")
-    d.rect(grate, "#3a3a3a", rx=4)
-    for k in range(1, 6):
-        d.line([(grate.x + grate.w * k / 6, grate.y + 6), (grate.x + grate.w * k / 6, grate.b - 6)], stroke="#6a6a6a", sw=4)
+    K.glow(d, grate.cx, grate.cy, grate.w * 0.7, 0.5)
+    d.rect(grate, "#3a3a3a", rx=6)
+    d.rect(grate.inset(8), "none", stroke="#7a7a7a", sw=3, rx=4)
+    iron = grate.inset(16, 12).row(3, 10)
+    K.symbol(d, "watering_can", iron[0], "#8a8a8a", sw=2)
+    K.symbol(d, "flower", iron[1], "#8a8a8a", sw=2)
+    K.symbol(d, "orb", iron[2], "#8a8a8a", sw=2)
+    K.sparkle(d, grate.r - 14, grate.y + 12, 14)
     duck = c("Duckboard")
+    K.glow(d, duck.cx, duck.cy, duck.w * 0.7, 0.5)
     for k in range(4):
         d.rect(Box(duck.x, duck.y + k * duck.h / 4, duck.w, duck.h / 4 - 4), "#d89a5a", sw=2)
+    K.symbol(d, "key", duck.inset(duck.w * 0.25, duck.h * 0.2), "#8a5a2a", sw=2)  # the carving
+    K.sparkle(d, duck.r - 14, duck.y + 12, 14)
+
+
+TOWELS_HUNG = (1, 2, 4, 6)  # the sauna rack's hooks that carry a towel
 
 
 @view("STAORU")
 def v_staoru(d, c):
     K.surface(d, "sauna")
-    d.rect(Box(20, 80, 660, 30), K.WOOD)
-    for k, cell in enumerate(Box(20, 110, 660, 60).row(6, 10), start=1):
-        d.circle(cell.cx, cell.y + 10, 10, K.BRASS, sw=3)
-        K.label_in(d, str(k), Box(cell.cx - 30, 20, 60, 54), 48, K.LIGHT)
-        if k in (1, 2, 4, 6):
-            d.rect(Box(cell.cx - 40, cell.y + 20, 80, 300), "#f4f1e8", rx=6)
-            d.line([(cell.cx - 36, cell.y + 280), (cell.cx + 36, cell.y + 280)], stroke="#c8402e", sw=5)
+    d.rect(Box(20, 30, 660, 130), K.WOOD)
+    for k, cell in enumerate(Box(20, 40, 660, 60).row(6, 10), start=1):
+        K.number_plate(d, Box(cell.cx - 34, cell.y, 68, 50), k)
+        x, y = K.towel_hook(d, cell.cx + 10, cell.y + 60, 60)
+        if k in TOWELS_HUNG:
+            K.striped_towel(d, Box(x - 40, y - 4, 80, 320))
 
 
 @view("SE")
@@ -1177,19 +1302,25 @@ def v_senezi(d, c):
     d.rect(pl, K.BRASS, rx=16)
     for x, y in ((60, 90), (640, 90), (60, 510), (640, 510)):
         d.circle(x, y, 14, "#c8a860", sw=3)
-    lamp = Box(80, 120, 200, 200)
-    d.circle(lamp.cx, lamp.cy, 70, "#c8bca0")
-    for k in range(8):
-        import math
-        a = math.radians(k * 45)
-        d.line([(lamp.cx + 84 * math.cos(a), lamp.cy + 84 * math.sin(a)),
-                (lamp.cx + 104 * math.cos(a), lamp.cy + 104 * math.sin(a))], sw=5)
-    d.line([(300, 220), (420, 300)], sw=8)
-    d.poly([(440, 314), (400, 310), (420, 280)], K.INK, stroke=None)
-    tub = Box(400, 300, 240, 200)
+    lamp = Box(90, 90, 200, 200)
+    d.circle(lamp.cx, lamp.cy, 92, "#c8bca0")
+    K.ring_of_shapes(d, lamp.inset(14))
+    K.label(d, "lamp", lamp.cx, 326, 32)
+    # six flashes, then a rest
+    flashes = Box(60, 350, 580, 70).row(8, 8)
+    for k, cell in enumerate(flashes[:6], start=1):
+        s = cell.square()
+        d.poly(K._star(s.cx, s.cy, s.w * 0.48, s.w * 0.2, 8), K.GLOW, sw=2)
+        K.label(d, str(k), s.cx, s.b + 30, 26)
+    rest = Box(flashes[6].x, flashes[6].y, flashes[7].r - flashes[6].x, flashes[6].h)
+    d.rect(rest.inset(6, 14), "#c8a860", rx=10, sw=2, stroke_dasharray="8 6")
+    K.label(d, "rest", rest.cx, rest.b + 30, 26)
+    d.line([(300, 200), (420, 200)], sw=8)
+    d.poly([(446, 200), (416, 182), (416, 218)], K.INK, stroke=None)
+    tub = Box(450, 100, 190, 220)
     bathtub(d, tub)
-    K.label(d, "lamp", lamp.cx, 380, 34)
-    K.label(d, "bath buttons", 520, 530, 30)
+    K.label(d, "bath", tub.cx, 330, 32)
+    K.label(d, "6 flashes, then rest: watch again", 350, 505, 28)
 
 
 @view("MAKIPASS")
@@ -1227,11 +1358,9 @@ def v_makipassopen(d, c):
         d.ellipse(x, 440, 40, 16, "#6a6a6a", stroke=None)
 
 
-def sauna_lamp(d, c, lit=()):
-    cols = ("red", "yellow", "green", "blue")
-    for k, col in enumerate(cols):
-        bb = c(f"LIGHT_Go[{k}]", drawn=False)
-        K.bulb(d, bb, lit=False, colour_name=col)
+def sauna_lamp(d, c):
+    for k, (col, _, _) in enumerate(K.LAMP_RING):
+        K.shaped_bulb(d, c(f"LIGHT_Go[{k}]", drawn=False), col)
 
 
 @view("LIGHT")
@@ -1248,6 +1377,11 @@ def v_light(d, c):
     sw = c("PullSwitch")
     d.line([(sw.cx, sw.y - 40), (sw.cx, sw.b - 30)], sw=4)
     d.circle(sw.cx, sw.b - 24, 18, K.BRASS, sw=3)
+    tag = Box(sw.x - 250, sw.y + 24, 230, 112)
+    d.line([(sw.cx, sw.y + 30), (tag.r, tag.y + 20)], sw=2)
+    d.rect(tag, K.PAPER, rx=10, sw=3)
+    for k, words in enumerate(("pull once,", "then step back", "and watch")):
+        K.label(d, words, tag.cx, tag.y + 34 + k * 32, 26)
 
 
 @view("LIGHT2")
@@ -1307,10 +1441,9 @@ def v_orbpass(d, c):
         d.circle(p.cx, p.cy, p.w * 0.48, "#7a766c")
         d.circle(p.cx, p.cy, p.w * 0.32, "#8e8a80", sw=2)
         c(f"Set_Go[{k - 1}]", drawn=False)
-        # its number, on the stand just outside the pedestal
+        # its count of pips, on the stand just inside the pedestal
         dx, dy = p.cx - 350, p.cy - 300
-        r = (dx * dx + dy * dy) ** 0.5 or 1
-        K.label_in(d, str(k), Box(350 + dx * 0.6 - 20, 300 + dy * 0.6 - 20, 40, 40), 34, K.LIGHT)
+        K.pips(d, Box(350 + dx * 0.6 - 26, 300 + dy * 0.6 - 26, 52, 52), k)
     fl = c("DryFlower")
     d.rect(Box(fl.x + 30, fl.b - 60, fl.w - 60, 60), "#c0643a")
     d.path(f"M{fl.cx:.0f} {fl.b - 60:.0f}Q{fl.cx + 10:.0f} {fl.y + 20:.0f} {fl.cx - 40:.0f} {fl.y + 40:.0f}",
@@ -1328,8 +1461,23 @@ def v_orbpass(d, c):
 @view("ORBPASSOPEN")
 def v_orbpassopen(d, c):
     K.surface(d, "sauna")
-    d.rect(Box(60, 160, 580, 280), K.STONE, rx=20)
-    d.rect(Box(100, 200, 500, 200), "#3a3a3a", rx=10)
+    d.rect(Box(40, 140, 620, 420), K.STONE, rx=20)
+    d.rect(Box(70, 170, 560, 360), "#3a3a3a", rx=10)
+    key = c("Item24_Ari", drawn=False)
+    # The key's tag: the games-room door, and the bath and sauna fixtures barred once it opens.
+    tag = Box(90, 400, 520, 110)
+    d.line([(key.x + 30, key.cy), (tag.x + 60, tag.y)], stroke="#e8e0c8", sw=3)
+    d.rect(tag, K.PAPER, rx=10, sw=3)
+    door = Box(tag.x + 20, tag.y + 12, 56, 86)
+    K.door(d, door, "#7a4a2a", panels=False)
+    d.line([(door.r + 14, tag.cy), (door.r + 64, tag.cy)], sw=5)
+    d.poly([(door.r + 80, tag.cy), (door.r + 60, tag.cy - 12), (door.r + 60, tag.cy + 12)], K.INK, stroke=None)
+    things = Box(door.r + 96, tag.y + 12, tag.r - door.r - 116, 86).row(3, 14)
+    bathtub(d, things[0].part(0, 0.2, 1, 0.7), panel=False)
+    d.rect(things[1].part(0.2, 0.2, 0.6, 0.7), "#3a3a3a", rx=6, sw=3)  # the stove
+    K.shaped_bulb(d, things[2].part(0.2, 0.1, 0.6, 0.8), "red")  # the sauna lamp
+    for th in things:
+        d.line([(th.x, th.b), (th.r, th.y)], stroke=K.BRICK, sw=7)
 
 
 @view("YUKAE")
@@ -1375,8 +1523,15 @@ def v_goraku(d, c):
     billiard_table(d, bt)
 
 
+def hang_loop(d, x, y, r):
+    """The cord loop the dartboard hangs by, over a nail at its top: it shows which way is up."""
+    d.circle(x, y - r * 0.6, r, "none", stroke="#d8c8a0", sw=max(3, r * 0.3))
+    d.circle(x, y - r * 1.5, max(3, r * 0.25), "#9a9aa0", sw=2)
+
+
 def dartboard(d, b, darts=()):
     s = b.square()
+    hang_loop(d, s.cx, s.y, s.w * 0.08)
     d.circle(s.cx, s.cy, s.w * 0.5, "#2a2a2a")
     d.circle(s.cx, s.cy, s.w * 0.38, "#e8e0c8", sw=2)
     d.circle(s.cx, s.cy, s.w * 0.24, "#c8402e", sw=2)
@@ -1457,8 +1612,7 @@ def v_biri(d, c):
 
 def balls(d, b, big=False):
     for (x, y), (n, col, st) in zip(((25, 30), (60, 60), (40, 75), (80, 30)),
-                                    ((9, "#4f9a4a", True), (1, "#c8402e", False), (5, "#3a6fb8", False),
-                                     (None, "#f4f1e8", False))):
+                                    [(n, fill, st) for n, _, fill, st in K.BILLIARD] + [(None, "#f4f1e8", False)]):
         r = (b.w * (0.09 if big else 0.07))
         bb = Box(*P(b, x, y), 0, 0)
         bx = Box(bb.x - r, bb.y - r, 2 * r, 2 * r)
@@ -1472,9 +1626,8 @@ def balls(d, b, big=False):
 def v_biriup(d, c):
     K.surface(d, "cloth")
     balls(d, Box(0, 0, 700, 600), big=True)
-    K.label(d, "9 green stripes", 175, 100, 28, K.LIGHT)
-    K.label(d, "1 red", 420, 300, 28, K.LIGHT)
-    K.label(d, "5 blue", 280, 390, 28, K.LIGHT)
+    for (x, y), (n, words, _, _) in zip(((175, 100), (420, 300), (280, 390)), K.BILLIARD):
+        K.label(d, f"{n} {words}", x, y, 28, K.LIGHT)
 
 
 @view("DATU")
@@ -1490,6 +1643,7 @@ def v_datu(d, c):
 def dartboard_numbers(d, b, only=None, darts=True):
     import math
     s = b.square()
+    hang_loop(d, s.cx, s.y, s.w * 0.06)
     d.circle(s.cx, s.cy, s.w * 0.5, "#2a2a2a")
     for k in range(20):
         a0 = math.radians(-99 + k * 18)
@@ -1507,7 +1661,7 @@ def dartboard_numbers(d, b, only=None, darts=True):
         a = math.radians(-90 + k * 18)
         x, y = s.cx + s.w * 0.445 * math.cos(a), s.cy + s.w * 0.445 * math.sin(a)
         size = max(24, s.w * 0.06)
-        K.label(d, str(n), x, y + size * 0.36, size, K.LIGHT)
+        K.underlined(d, str(n), x, y + size * 0.3, size, K.LIGHT)
     if darts:
         for n, col in ((2, "red"), (9, "yellow"), (6, "blue")):
             if only and n not in only:
@@ -1559,6 +1713,7 @@ def v_ge3(d, c):
     d.rect(inner.part(0.1, 0.5, 0.8, 0.5), "#3a3428", stroke=None)
     d.rect(inner.part(0.15, 0.6, 0.7, 0.1), K.OAK, sw=3)
     K.item(d, 25, inner.part(0.2, 0.56, 0.6, 0.1))
+    K.item(d, 6, inner.part(0.45, 0.76, 0.4, 0.18))  # the claw hammer beside it
 
 
 @view("GE2")
@@ -1568,6 +1723,25 @@ def v_ge2(d, c):
     d.rect(Box(r.x - 60, r.cy + 20, r.w + 120, 40), K.OAK)
     for x in (r.x + 20, r.r - 40):
         d.rect(Box(x, r.cy - 10, 20, 50), "#6a6a6a", sw=3)
+        # a nail driven in and bent over the rung
+        d.line([(x + 10, r.cy + 30), (x + 10, r.y - 6), (x + 34, r.y - 6)], stroke="#b0b0b8", sw=6)
+    chalk_hammer(d, Box(r.x + 40, 60, r.w - 80, 200))
+
+
+def chalk_hammer(d, b):
+    """Drawn in chalk on the board: a claw hammer pulling a bent nail, with an arrow for the pull."""
+    ch = "#ecebe4"
+    head = Box(b.x + b.w * 0.46, b.y + b.h * 0.1, b.w * 0.3, b.h * 0.2)
+    d.line([(head.cx, head.b), (b.x + b.w * 0.2, b.b - 10)], stroke=ch, sw=7)  # the handle
+    d.rect(head, "none", stroke=ch, sw=5, rx=4)
+    d.path(f"M{head.r:.0f} {head.cy:.0f}q{b.w * 0.1:.0f} 0 {b.w * 0.12:.0f} {b.h * 0.3:.0f}", "none", stroke=ch,
+           sw=5)  # the claw
+    nx = head.r + b.w * 0.12
+    d.line([(nx, b.b - 10), (nx, head.cy + b.h * 0.34), (nx - 16, head.cy + b.h * 0.3)], stroke=ch, sw=4)
+    d.path(f"M{b.x + b.w * 0.12:.0f} {b.y + b.h * 0.5:.0f}q{-b.w * 0.06:.0f} {-b.h * 0.3:.0f} {b.w * 0.1:.0f} "
+           f"{-b.h * 0.42:.0f}", "none", stroke=ch, sw=5)
+    d.poly([(b.x + b.w * 0.24, b.y + b.h * 0.06), (b.x + b.w * 0.18, b.y + b.h * 0.2),
+            (b.x + b.w * 0.14, b.y + b.h * 0.04)], ch, stroke=None)
 
 
 @view("GDESK")
@@ -1595,8 +1769,11 @@ def v_gkami(d, c):
     K.surface(d, "wood")
     s = c("PadSheet")
     d.rect(s, K.PAPER, rx=4)
+    pressed = rubbing_lines(s)  # the pressed marks: five lines and a clef, the notes too faint to read
     for k in range(5):
-        d.line([(s.x + 30, s.y + 120 + k * 30), (s.r - 30, s.y + 120 + k * 30)], stroke="#e6dcc4", sw=3)
+        d.line([(pressed.x, pressed.y + k * pressed.h / 4), (pressed.r, pressed.y + k * pressed.h / 4)],
+               stroke="#ddd2b6", sw=3)
+    K.treble_clef(d, Box(pressed.x + 6, pressed.y, 0, pressed.h), "#ddd2b6", sw=4)
     c("Tama17_Go", drawn=False)
 
 
@@ -1694,17 +1871,11 @@ def v_lampopen(d, c):
     cardb = Box(50, 60, 600, 480)
     d.rect(cardb, K.LIGHT, rx=8)
     K.label(d, "SCORE", 350, 120, 44, K.INK, font="serif")
-    rows = (("1st", "green stripes", "#4f9a4a", True), ("2nd", "red", "#c8402e", False), ("3rd", "blue", "#3a6fb8", False))
-    for k, (nth, name, col, st) in enumerate(rows):
+    for k, (nth, (_, words, fill, striped)) in enumerate(zip(("1st", "2nd", "3rd"), K.BILLIARD)):
         y = 160 + k * 120
         K.label(d, nth, 110, y + 70, 40, K.INK, "start")
-        bb = Box(220, y + 10, 90, 90)
-        d.circle(bb.cx, bb.cy, 44, K.LIGHT if st else col)
-        if st:
-            d.rect(Box(bb.x + 4, bb.cy - 20, bb.w - 8, 40), col, stroke=None)
-            d.circle(bb.cx, bb.cy, 44, "none")
-        d.circle(bb.cx, bb.cy, 16, K.LIGHT, sw=2)
-        K.label(d, name, 340, y + 70, 36, K.INK, "start")
+        K.ball(d, Box(220, y + 10, 90, 90), None, fill, striped)
+        K.label(d, words, 340, y + 70, 36, K.INK, "start")
 
 
 @view("GHANA")
@@ -1748,6 +1919,10 @@ def v_datupass(d, c):
     d.rect(Box(40, 100, 620, 400), "#6a2a2a", rx=16)
     for k, col in enumerate(("red", "yellow", "blue")):
         K.dial(d, c(f"Change3_Go[{k}]"), 0, frame_mark=col)
+    legend = Box(250, 116, 200, 56)  # the box's own note: its 6 and 9 are underlined, as on the board
+    d.rect(legend, K.BRASS, rx=8, sw=3)
+    K.underlined(d, "6", legend.cx - 40, legend.cy + 12, 36)
+    K.underlined(d, "9", legend.cx + 40, legend.cy + 12, 36)
 
 
 @view("DATUPASSOPEN")
@@ -1779,7 +1954,7 @@ def v_onpupass(d, c):
     d.rect(Box(40, 60, 620, 520), "#3a3a3a", rx=16)
     lab = c("KeyLabel")
     d.rect(lab, K.PAPER, rx=6)
-    staff(d, lab.inset(10, 8), ("do", "mi", "sol"), names=False)
+    staff(d, lab.inset(10, lab.h * 0.3), ("do", "mi", "sol"))
     for k in range(1, 4):
         key = c(f"MusicKey{k}")
         d.rect(key, K.LIGHT, rx=10)
@@ -1790,22 +1965,29 @@ def v_onpupass(d, c):
 NOTE_STEP = {"do": 0, "re": 1, "mi": 2, "fa": 3, "sol": 4}
 
 
-def staff(d, b, notes, names=True):
-    """A little staff with notes on it, each note's name written under it when `names`."""
-    lines = b.part(0, 0.05, 1, 0.6 if names else 0.9)
+def staff(d, lines, notes, names=None, ink=K.INK):
+    """A staff whose five lines span box `lines`, a treble clef at its start and the notes after it;
+    `names` is the baseline to write each note's name on (none when None)."""
     gap = lines.h / 4
     for k in range(5):
-        d.line([(lines.x, lines.y + k * gap), (lines.r, lines.y + k * gap)], sw=2, stroke=K.INK2)
-    step = lines.w / (len(notes) + 0.5)
+        d.line([(lines.x, lines.y + k * gap), (lines.r, lines.y + k * gap)], sw=2, stroke=ink)
+    clef = K.treble_clef(d, Box(lines.x + gap * 0.3, lines.y, 0, lines.h), ink, sw=max(2.5, gap * 0.16))
+    notes_x = lines.x + clef + gap
+    step = (lines.r - notes_x) / (len(notes) + 0.2)
     for i, n in enumerate(notes):
-        x = lines.x + step * (i + 0.75)
+        x = notes_x + step * (i + 0.5)
         y = lines.b + gap - NOTE_STEP[n] * gap / 2
         if n == "do":
-            d.line([(x - gap, y), (x + gap, y)], sw=2)
-        d.ellipse(x, y, gap * 0.66, gap * 0.5, K.INK, stroke=None)
-        d.line([(x + gap * 0.6, y), (x + gap * 0.6, y - gap * 3)], sw=3)
-        if names:
-            K.label(d, n, x, b.b - 4, max(24, min(40, step * 0.45)), K.INK)
+            d.line([(x - gap, y), (x + gap, y)], sw=2, stroke=ink)
+        d.ellipse(x, y, gap * 0.66, gap * 0.5, ink, stroke=None)
+        d.line([(x + gap * 0.6, y), (x + gap * 0.6, y - gap * 3)], sw=3, stroke=ink)
+        if names is not None:
+            K.label(d, n, x, names, max(24, min(40, step * 0.45)), ink)
+
+
+def rubbing_lines(sheet):
+    """Where the notepad's pressed staff lies on its sheet (the same on the pad and in the rubbing)."""
+    return Box(sheet.x + 20, sheet.y + 110, sheet.w - 40, 80)
 
 
 @view("ONPUPASSUP")
@@ -1813,7 +1995,7 @@ def v_onpupassup(d, c):
     K.surface(d, "green")
     lab = Box(30, 120, 640, 360)
     d.rect(lab, K.PAPER, rx=12)
-    staff(d, lab.inset(30, 30), ("do", "mi", "sol"))
+    staff(d, Box(lab.x + 40, lab.y + 100, lab.w - 80, 140), ("do", "mi", "sol"), names=lab.b - 40)
     K.label(d, "left     middle     right", 350, 540, 30, K.LIGHT)
 
 
@@ -2017,14 +2199,15 @@ def f_lamp_lit(d, b):
 @flag("Tama17Hiki_Go")
 def f_pad_shaded(d, b):
     d.rect(b, "#8a8a90", rx=4, sw=3)
-    staff(d, b.inset(10, 30), ("sol", "mi", "mi", "sol", "do", "do"), names=False)
+    staff(d, Box(b.x + 8, b.y + 70, b.w - 16, 44), ("sol", "mi", "mi", "sol", "do", "do"))
 
 
 @flag("Tama17_Go")
 def f_rubbing(d, b):
     d.rect(b, "#9a9aa0", rx=4, sw=3)
     d.rect(b.inset(6), "#b8b8bc", rx=4, stroke=None)
-    staff(d, b.inset(16, 60), ("sol", "mi", "mi", "sol", "do", "do"))
+    lines = rubbing_lines(b.inset(-10))  # the flag lies 10 inside the pad's sheet
+    staff(d, lines, ("sol", "mi", "mi", "sol", "do", "do"), names=lines.b + 90)
 
 
 @flag("Tama13Hiki_Go")

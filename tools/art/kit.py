@@ -529,6 +529,38 @@ def colour(name):
     return COLOURS[name][0]
 
 
+def pips(d, b, n):
+    """A die's pips for n (1 to 6) in box b: counting without digits."""
+    s = b.square()
+    at = {1: [(1, 1)], 2: [(0, 0), (2, 2)], 3: [(0, 0), (1, 1), (2, 2)], 4: [(0, 0), (2, 0), (0, 2), (2, 2)],
+          5: [(0, 0), (2, 0), (1, 1), (0, 2), (2, 2)], 6: [(0, 0), (2, 0), (0, 1), (2, 1), (0, 2), (2, 2)]}[n]
+    d.rect(s, LIGHT, rx=s.w * 0.2, sw=2.5)
+    for i, j in at:
+        d.circle(s.x + s.w * (0.22 + 0.28 * i), s.y + s.h * (0.22 + 0.28 * j), s.w * 0.1, INK, stroke=None)
+
+
+def treble_clef(d, b, ink=INK, sw=4):
+    """A treble clef for a staff whose five lines span box b (top line at b.y, bottom at b.b);
+    the clef reaches above and below the staff, its curl round the second line from the bottom."""
+    H = b.h / 0.4
+    w, x0, y0 = H * 0.4, b.x, b.y - H * 0.26
+    pts_ = [12, 88, 14, 96, 26, 96, 26, 86, 20, 10, 19, 2, 30, 2, 30, 12, 30, 26, 6, 36, 6, 54, 6, 70, 34, 72,
+            34, 56, 34, 44, 16, 42, 14, 56, 13, 64, 22, 66, 24, 60]
+    xy = [(x0 + pts_[i] / 40 * w, y0 + pts_[i + 1] / 100 * H) for i in range(0, len(pts_), 2)]
+    path = f"M{xy[0][0]:.1f} {xy[0][1]:.1f}C" + " ".join(f"{x:.1f} {y:.1f}" for x, y in xy[1:4])
+    path += f"L{xy[4][0]:.1f} {xy[4][1]:.1f}C" + " ".join(f"{x:.1f} {y:.1f}" for x, y in xy[5:])
+    d.path(path, "none", stroke=ink, sw=sw)
+    d.circle(xy[0][0], xy[0][1], sw * 1.3, ink, stroke=None)
+    return w
+
+
+def underlined(d, s, x, y, size, fill=INK):
+    """A number with a bar under it (so 6 and 9 read the right way up)."""
+    label(d, s, x, y, size, fill)
+    w = T.width(s, size)
+    d.line([(x - w / 2, y + size * 0.14), (x + w / 2, y + size * 0.14)], stroke=fill, sw=max(2.5, size * 0.09))
+
+
 def dots(d, b, filled, n=5):
     """A tag's row of n dots, the given ones (1-based) filled."""
     r = min(b.h * 0.36, b.w / n * 0.36)
@@ -693,15 +725,56 @@ def garden(d, b):
     d.rect(b, "none", sw=3)
 
 
+# Each clue colour's candle has its own shape too, the same on the cabinet and behind its door.
+CANDLE_SHAPES = {"red": "taper", "orange": "stub", "yellow": "twisted", "green": "square", "blue": "round",
+                 "purple": "spiral"}
+
+
 def candle(d, b, colour_name, lit=False):
-    """A candle of a clue colour, carrying that colour's mark."""
-    body = Box(b.cx - b.w * 0.3, b.y + b.h * 0.3, b.w * 0.6, b.h * 0.62)
-    d.rect(Box(b.cx - b.w * 0.48, body.b - 4, b.w * 0.96, b.h * 0.08 + 4), BRASS, rx=4, sw=3)
-    d.rect(body, colour(colour_name), rx=6)
-    mark(d, colour_name, Box(body.cx - body.w * 0.4, body.y + body.h * 0.3, body.w * 0.8, body.w * 0.8))
-    d.line([(b.cx, body.y), (b.cx, body.y - b.h * 0.06)], sw=3)
+    """A candle of a clue colour in its own shape (tall taper, short stub on a candlestick, twisted,
+    square pillar, round pillar, thin spiral), its wick at the top of b; `lit` puts a flame above
+    the wick, in the top quarter of b. The wide ones carry the colour's mark as well."""
+    shape = CANDLE_SHAPES[colour_name]
+    fill = colour(colour_name)
     if lit:
-        flame(d, Box(b.cx - b.w * 0.3, b.y, b.w * 0.6, b.h * 0.26))
+        b = Box(b.x, b.y + b.h * 0.26, b.w, b.h * 0.74)
+        flame(d, Box(b.cx - b.w * 0.22, b.y - b.h * 0.34, b.w * 0.44, b.h * 0.32))
+    foot = Box(b.cx - b.w * 0.46, b.b - b.h * 0.07, b.w * 0.92, b.h * 0.07)
+    top = b.y + b.h * 0.06
+    bottom = foot.y + 2
+    if shape == "taper":
+        d.poly([(b.cx - b.w * 0.08, top), (b.cx + b.w * 0.08, top), (b.cx + b.w * 0.17, bottom),
+                (b.cx - b.w * 0.17, bottom)], fill)
+    elif shape == "stub":
+        d.rect(Box(b.cx - b.w * 0.07, b.y + b.h * 0.4, b.w * 0.14, bottom - b.y - b.h * 0.4), BRASS, sw=3)
+        d.ellipse(b.cx, b.y + b.h * 0.42, b.w * 0.42, b.h * 0.05, BRASS, sw=3)
+        body = Box(b.cx - b.w * 0.34, top, b.w * 0.68, b.h * 0.34)
+        d.rect(body, fill, rx=body.w * 0.2)
+        mark(d, colour_name, body.inset(body.w * 0.2, body.h * 0.14).square())
+    elif shape in ("twisted", "spiral"):
+        half = b.w * (0.22 if shape == "twisted" else 0.12)
+        body = Box(b.cx - half, top, half * 2, bottom - top)
+        d.rect(body, fill, rx=half * 0.5)
+        turns = 5 if shape == "twisted" else 8
+        for k in range(turns):
+            y = body.y + body.h * (k + 0.3) / turns
+            d.line([(body.x + 2, y + body.h * 0.06), (body.r - 2, y - body.h * 0.04)], stroke=INK2,
+                   sw=FINE if shape == "spiral" else 3)
+    elif shape == "square":
+        body = Box(b.cx - b.w * 0.3, top + b.h * 0.05, b.w * 0.56, bottom - top - b.h * 0.05)
+        d.poly([(body.x, body.y), (body.x + b.w * 0.1, body.y - b.h * 0.05), (body.r + b.w * 0.1, body.y - b.h * 0.05),
+                (body.r + b.w * 0.1, body.b - b.h * 0.04), (body.r, body.b), (body.r, body.y)], fill, sw=3)
+        d.rect(body, fill)
+        d.poly([(body.r, body.y), (body.r + b.w * 0.1, body.y - b.h * 0.05), (body.r + b.w * 0.1, body.b - b.h * 0.04),
+                (body.r, body.b)], SHADOW, stroke=None, opacity=0.25)
+        mark(d, colour_name, body.inset(body.w * 0.14).part(0, 0.25, 1, 0.5).square())
+    else:  # round pillar
+        body = Box(b.cx - b.w * 0.34, top + b.h * 0.04, b.w * 0.68, bottom - top - b.h * 0.04)
+        d.rect(body, fill, rx=body.w * 0.12)
+        d.ellipse(body.cx, body.y + 2, body.w / 2, b.h * 0.04, fill, sw=3)
+        mark(d, colour_name, body.inset(body.w * 0.16).part(0, 0.25, 1, 0.5).square())
+    d.rect(foot, BRASS, rx=4, sw=3)
+    d.line([(b.cx, top), (b.cx, b.y)], sw=3)
 
 
 def flame(d, b):
@@ -723,7 +796,11 @@ def dial(d, b, face, ring=BRASS, frame_mark=None):
     win = inner.inset(inner.w * 0.1)
     d.rect(win, LIGHT, rx=win.w * 0.12, sw=3)
     if isinstance(face, int) or (isinstance(face, str) and face.isdigit()):
-        label_in(d, str(face), win.inset(4), win.h * 0.8)
+        if str(face) in ("6", "9"):
+            size = win.h * 0.62
+            underlined(d, str(face), win.cx, win.cy + size * 0.3, size)
+        else:
+            label_in(d, str(face), win.inset(4), win.h * 0.8)
     else:
         symbol(d, face, win.inset(win.w * 0.1))
     # the little arrows that say it turns
@@ -793,6 +870,76 @@ def shade_windows(d, b, numbers, lit=False, size=None):
         ink = LIGHT if lit and not clear else INK
         s = size or max(24, r * 0.9)
         T.draw(d, str(n), cell.cx, cell.cy + s * 0.36, s, ink)
+
+
+# The sauna lamp's four bulbs and the tub's four buttons share colour, shape and place in a ring:
+# (colour, shape, where in the ring as (x, y) from the centre, in units of the ring's radius).
+LAMP_RING = (("red", "circle", (0, -1)), ("yellow", "triangle", (1, 0)), ("green", "square", (0, 1)),
+             ("blue", "diamond", (-1, 0)))
+
+
+def shaped_bulb(d, b, colour_name, lit=False):
+    """One of the sauna lamp's bulbs: glass in its own shape and colour on a brass socket."""
+    shape = next(s for c, s, _ in LAMP_RING if c == colour_name)
+    glass = b.inset(b.w * 0.06).part(0, 0, 1, 0.84)
+    if lit:
+        glow(d, b.cx, glass.cy, b.w * 1.0)
+    d.rect(Box(b.cx - b.w * 0.16, glass.b - 4, b.w * 0.32, b.b - glass.b + 4), "#9a968a", rx=3, sw=3)
+    symbol(d, shape, glass, colour(colour_name), sw=3)
+    if lit:
+        symbol(d, shape, glass.inset(glass.w * 0.22), "#fff8e0", sw=0.01)
+
+
+def ring_button(d, b, colour_name, pressed=False, lit=False):
+    """One of the tub's four buttons: a cream push button carrying its bulb's coloured shape."""
+    shape = next(s for c, s, _ in LAMP_RING if c == colour_name)
+    button(d, b, pressed=pressed, fill=CREAM, lit=lit)
+    face = b.inset(b.w * 0.2)
+    symbol(d, shape, Box(face.x, face.y - b.h * 0.03, face.w, face.h), colour(colour_name), sw=3)
+
+
+def ring_of_shapes(d, b, sw=2):
+    """The ring in little (on the tub's panel, on the bench's plate): four coloured shapes."""
+    r = min(b.w, b.h) * 0.32
+    s = min(b.w, b.h) * 0.3
+    for col, shape, (ux, uy) in LAMP_RING:
+        symbol(d, shape, Box(b.cx + ux * r - s / 2, b.cy + uy * r - s / 2, s, s), colour(col), sw=sw)
+
+
+def number_plate(d, b, number):
+    """A little brass plate carrying a number, as over each towel hook."""
+    d.rect(b, BRASS, rx=5, sw=3)
+    label_in(d, str(number), b.inset(3, 2), max(24, b.h * 0.8))
+
+
+def towel_hook(d, x, y, s):
+    """A brass J-hook hanging from (x, y), s long; returns where a thing hangs from it."""
+    d.path(f"M{x:.1f} {y:.1f}v{s * 0.7:.1f}a{s * 0.2:.1f} {s * 0.2:.1f} 0 0 1 {-s * 0.4:.1f} 0v{-s * 0.15:.1f}",
+           "none", stroke=INK, sw=max(7, s * 0.14))
+    d.path(f"M{x:.1f} {y:.1f}v{s * 0.7:.1f}a{s * 0.2:.1f} {s * 0.2:.1f} 0 0 1 {-s * 0.4:.1f} 0v{-s * 0.15:.1f}",
+           "none", stroke=BRASS, sw=max(3, s * 0.14 - 4))
+    return x - s * 0.2, y + s * 0.9
+
+
+def striped_towel(d, b):
+    """A towel hanging from a hook: cream with coloured stripes across its foot."""
+    d.rect(b, "#f4f1e8", rx=6)
+    for k, col in enumerate(("#c8402e", "#3a6fb8", "#c8402e")):
+        y = b.y + b.h * (0.72 + 0.08 * k)
+        d.rect(Box(b.x + 2, y, b.w - 4, b.h * 0.05), col, stroke=None)
+
+
+def hook_lantern(d, b, lit=False):
+    """The little lantern hanging from a towel hook (its lit form is the lantern glowing)."""
+    body = b.inset(b.w * 0.16, b.h * 0.1)
+    if lit:
+        glow(d, body.cx, body.cy, body.h * 1.1)
+    d.rect(Box(body.cx - body.w * 0.3, b.y, body.w * 0.6, body.h * 0.16), BRASS, rx=3, sw=2.5)
+    d.rect(body.part(0, 0.12, 1, 0.88), "#fff0b0" if lit else "#c8bca0", rx=body.w * 0.3, sw=3)
+    for f in (0.4, 0.7):
+        d.line([(body.x + 4, body.y + body.h * f), (body.r - 4, body.y + body.h * f)], sw=FINE)
+    if lit:
+        d.circle(body.cx, body.y + body.h * 0.55, body.w * 0.14, "#ffb030", stroke=None)
 
 
 def lantern(d, b, number, lit=False):
@@ -937,6 +1084,11 @@ def chest(d, b, fill=WOOD, emblem=None):
         emblem(d, b.part(0.35, 0.5, 0.3, 0.45))
 
 
+# The three numbered balls of the games room, as real billiard balls are coloured:
+# (number, words for the colour, fill, striped).
+BILLIARD = ((9, "yellow stripe", "#f0c020", True), (1, "yellow", "#f0c020", False), (5, "orange", "#e8702a", False))
+
+
 def ball(d, b, number, fill, striped=False):
     """A billiard ball with its number; striped balls are white with a coloured band."""
     b = b.square()
@@ -944,6 +1096,8 @@ def ball(d, b, number, fill, striped=False):
     if striped:
         d.rect(Box(b.x + b.w * 0.08, b.cy - b.h * 0.22, b.w * 0.84, b.h * 0.44), fill, stroke=None)
         d.circle(b.cx, b.cy, b.w * 0.46, "none")
+    if number is None:  # the scorecard draws the balls without their numbers
+        return
     d.circle(b.cx, b.cy, b.w * 0.22, LIGHT, sw=2)
     label_in(d, str(number), Box(b.cx - b.w * 0.2, b.cy - b.h * 0.18, b.w * 0.4, b.h * 0.36))
 
