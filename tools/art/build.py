@@ -8,6 +8,7 @@ tools/build_scenes.py writes them (or, with --check, compares them) together wit
 import re
 
 from . import hud, kit as K
+from .puzzles import puzzle_pictures
 from .house import FLAGS, V
 from .svg import Doc, design_box
 
@@ -120,4 +121,5 @@ def build(design, grid_names):
     for item in design["items"]:
         out[item_file(item["number"])] = item_picture(item["number"])
     out.update(hud.pictures(design, lambda name: draw_view(by_name[name], by_name)[0]))
+    out.update(puzzle_pictures(design))
     return out

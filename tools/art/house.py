@@ -109,7 +109,7 @@ def v_lastpass(d, c):
     latch = c("Panel1_Go[2]", drawn=False)
     d.rect(Box(latch.x + 20, latch.cy - 20, 30, 40), "#8a6a30", rx=4, sw=3)
     for k in range(4):
-        K.dial(d, c(f"Iroiro3_Go[{k}]"), "blossom")
+        K.dial(d, c(f"Iroiro3_Go[{k}]"), K.DIAL_FACES["Iroiro3"][0][0])
 
 
 @view("LASTPASSOPEN")
@@ -379,7 +379,7 @@ def v_winepass(d, c):
     K.surface(d, "wall")
     d.rect(Box(40, 240, 620, 340), "#5a2a2a", rx=12)
     for k in range(4):
-        K.dial(d, c(f"Change1_Go[{k}]"), "grape")
+        K.dial(d, c(f"Change1_Go[{k}]"), K.DIAL_FACES["Change1"][0][0])
     g = c("WineGlass")
     K.glass(d, g, painted="grape")
     c("Tama4_Go", drawn=False)
@@ -401,7 +401,8 @@ def v_bookpass(d, c):
         c(f"Change2_Go[{k}]")
     # The spine laid out so that its three dials fall on the three dial controls.
     w = (last.r - first.x) / 0.8
-    spine_dials(d, Box(first.x - w * 0.14, first.y - first.h * 0.125, w, first.h * 1.25), ("circle",) * 3)
+    spine_dials(d, Box(first.x - w * 0.14, first.y - first.h * 0.125, w, first.h * 1.25),
+                (K.DIAL_FACES["Change2"][0][0],) * 3)
 
 
 @view("NAKAOPEN")
@@ -792,16 +793,7 @@ def v_kusipass(d, c):
         d.rect(cell, col, rx=8, sw=2)
     c("Button2_Go", drawn=False)
     for k, sym in enumerate(("circle", "triangle", "square", "star"), start=1):
-        cloth_button(d, c(f"ChestButton{k}"), sym)
-
-
-def cloth_button(d, b, sym):
-    """A padded cloth button with its shape embroidered in black thread, as on the cushions."""
-    d.rect(b, "#6a5a44", rx=b.w * 0.2, sw=3)
-    pad = b.inset(b.w * 0.07)
-    d.rect(pad, "#e8dcc0", rx=pad.w * 0.22)
-    d.rect(pad.inset(6), "none", stroke="#9a8a6a", sw=2, rx=pad.w * 0.18, stroke_dasharray="6 5")
-    K.symbol(d, sym, pad.inset(pad.w * 0.2), "#1a1814")
+        K.cloth_button(d, c(f"ChestButton{k}"), sym)
 
 
 @view("KUSIPASSUP")
@@ -905,7 +897,7 @@ def v_biripass(d, c):
     d.rect(Box(60, 80, 580, 440), K.WOOD, rx=14)
     K.ball(d, Box(310, 90, 80, 80), 8, K.INK)
     for k in range(3):
-        K.dial(d, c(f"Iroiro2_Go[{k}]"), 0)
+        K.dial(d, c(f"Iroiro2_Go[{k}]"), K.DIAL_FACES["Iroiro2"][0][0])
 
 
 @view("BIRIPASSOPEN")
@@ -1162,7 +1154,7 @@ def v_yazipass(d, c):
     d.circle(350, 290, 200, "#b8a878")
     d.circle(350, 320, 130, "#c8b888")
     for k in range(2):
-        K.dial(d, c(f"Iroiro1_Go[{k}]"), "up", ring=K.STONE)
+        K.dial(d, c(f"Iroiro1_Go[{k}]"), K.DIAL_FACES["Iroiro1"][0][0], ring=K.DIAL_FACES["Iroiro1"][1])
     plate = c("PlateScrews")
     d.rect(plate, "#9a9aa0", rx=8)
     for x, y in ((plate.x + 18, plate.y + 18), (plate.r - 18, plate.y + 18), (plate.x + 18, plate.b - 18),
@@ -1918,7 +1910,7 @@ def v_datupass(d, c):
     K.surface(d, "green")
     d.rect(Box(40, 100, 620, 400), "#6a2a2a", rx=16)
     for k, col in enumerate(("red", "yellow", "blue")):
-        K.dial(d, c(f"Change3_Go[{k}]"), 0, frame_mark=col)
+        K.dial(d, c(f"Change3_Go[{k}]"), K.DIAL_FACES["Change3"][0][0], frame_mark=col)
     legend = Box(250, 116, 200, 56)  # the box's own note: its 6 and 9 are underlined, as on the board
     d.rect(legend, K.BRASS, rx=8, sw=3)
     K.underlined(d, "6", legend.cx - 40, legend.cy + 12, 36)
@@ -1956,9 +1948,7 @@ def v_onpupass(d, c):
     d.rect(lab, K.PAPER, rx=6)
     staff(d, lab.inset(10, lab.h * 0.3), ("do", "mi", "sol"))
     for k in range(1, 4):
-        key = c(f"MusicKey{k}")
-        d.rect(key, K.LIGHT, rx=10)
-        d.rect(Box(key.x, key.b - 20, key.w, 20), "#d8d0c0", rx=6, sw=3)
+        K.music_key(d, c(f"MusicKey{k}"))
         c(f"Tika3_Go[{k - 1}]", drawn=False)
 
 

@@ -784,6 +784,19 @@ def flame(d, b):
     d.ellipse(b.cx, b.cy + b.h * 0.22, b.w * 0.14, b.h * 0.2, LIGHT, stroke=None)
 
 
+# The faces of each dial set, in the order a dial turns through them (entry 0 is where it starts),
+# and the ring it is set in. One list per set: every dial of a set turns through the same faces.
+DIAL_FACES = {
+    "Change1": (("grape", "cherry", "lemon", "apple"), BRASS),
+    "Change2": (("circle", "triangle", "square"), BRASS),
+    "Change3": (tuple(range(10)), BRASS),
+    "Iroiro1": (("up", "right", "down", "left"), STONE),
+    "Iroiro2": (tuple(range(10)), BRASS),
+    "Iroiro3": (("blossom", "sun", "maple", "snowflake"), BRASS),
+}
+FRAMED_DIALS = {"Change3": ("red", "yellow", "blue")}  # sets whose dials sit in clue-coloured frames
+
+
 def dial(d, b, face, ring=BRASS, frame_mark=None):
     """A turning dial showing `face`: a symbol name, or a digit as text. `frame_mark` names a clue
     colour that frames the dial (with its mark under it)."""
@@ -805,8 +818,8 @@ def dial(d, b, face, ring=BRASS, frame_mark=None):
         symbol(d, face, win.inset(win.w * 0.1))
     # the little arrows that say it turns
     d.poly([(inner.r - 16, inner.y + 6), (inner.r - 6, inner.y + 12), (inner.r - 16, inner.y + 18)], INK, stroke=None)
-    if frame_mark:
-        mark(d, frame_mark, Box(b.cx - 14, b.b - 30, 28, 28))
+    if frame_mark:  # under the frame, so that a dial face laid over the dial leaves it in sight
+        mark(d, frame_mark, Box(b.cx - 14, b.b + 6, 28, 28))
 
 
 def button(d, b, sym=None, pressed=False, fill=BRASS, text=None, colour_name=None, lit=False):
@@ -827,14 +840,35 @@ def button(d, b, sym=None, pressed=False, fill=BRASS, text=None, colour_name=Non
         d.rect(top, body_fill, rx=top.w * 0.16)
         sheen(d, top)
     face = top.inset(top.w * 0.16)
-    if lit:
-        d.rect(top, "#fff", rx=top.w * 0.16, stroke=None, opacity=0.35)
+    if lit:  # lit: a bright rim and a pale face, so a flash reads without its colour
+        d.rect(top, "#fff8d0", rx=top.w * 0.16, stroke=None, opacity=0.55)
+        d.rect(b.inset(3), "none", rx=b.w * 0.16, stroke="#ffe070", sw=7)
     if sym:
         symbol(d, sym, face)
     elif text:
         label_in(d, text, face, face.h * 0.7)
     elif colour_name:
         mark(d, colour_name, face.inset(face.w * 0.1))
+
+
+def cloth_button(d, b, sym, pressed=False):
+    """A padded cloth button with its shape embroidered in black thread, as on the cushions;
+    pressed, it sinks and darkens."""
+    d.rect(b, "#6a5a44", rx=b.w * 0.2, sw=3)
+    pad = b.inset(b.w * (0.12 if pressed else 0.07))
+    d.rect(pad, "#e8dcc0", rx=pad.w * 0.22)
+    d.rect(pad.inset(6), "none", stroke="#9a8a6a", sw=2, rx=pad.w * 0.18, stroke_dasharray="6 5")
+    symbol(d, sym, pad.inset(pad.w * 0.2), "#1a1814")
+    if pressed:
+        d.rect(pad, SHADOW, rx=pad.w * 0.22, stroke=None, opacity=0.25)
+
+
+def music_key(d, b, lit=False):
+    """A key of the games room's key box: ivory, its foot darker; lit, it glows."""
+    if lit:
+        glow(d, b.cx, b.cy, b.h * 0.7)
+    d.rect(b, "#fff6d0" if lit else LIGHT, rx=10)
+    d.rect(Box(b.x, b.b - 20, b.w, 20), "#e8d8a0" if lit else "#d8d0c0", rx=6, sw=3)
 
 
 def bulb(d, b, lit=False, colour_name=None, fill=None):
@@ -1343,16 +1377,23 @@ def item(d, number, b, slot=False):
 
 
 def orb_stand_picture(d, b, orbs=(), bloom=False):
-    """The orb stand seen from above: six numbered pedestals round a flower pot."""
+    """The orb stand from its front, as it stands in the sauna: six pedestals in a ring round a
+    flower pot, pedestal 1 at the top and on clockwise, each marked with its pips, the lever at the
+    bottom right."""
     r = min(b.w, b.h) * 0.36
+    d.circle(b.cx, b.cy, r * 1.42, "#8e8a80", sw=2)
+    lever = Box(b.cx + r * 1.05, b.cy + r * 1.05, r * 0.36, r * 0.3)
+    d.rect(lever, "#5a5a5a", rx=3, sw=2)
+    d.line([(lever.cx, lever.y + 2), (lever.r, lever.y - lever.h)], stroke=BRASS, sw=max(2, r * 0.08))
     for k in range(6):
         a = math.radians(-90 + k * 60)
         x, y = b.cx + r * math.cos(a), b.cy + r * math.sin(a)
-        s = r * 0.42
+        s = r * 0.36
         d.circle(x, y, s, STONE, sw=2)
         if k + 1 in orbs:
             d.circle(x, y, s * 0.7, GLASS, sw=2)
-        label_in(d, str(k + 1), Box(x - s * 0.6, y - s * 0.5, s * 1.2, s), None, INK)
+        px, py = b.cx + r * 0.62 * math.cos(a), b.cy + r * 0.62 * math.sin(a)
+        pips(d, Box(px - s * 0.5, py - s * 0.5, s, s), k + 1)
     d.circle(b.cx, b.cy, r * 0.4, "#c0643a", sw=2)
     symbol(d, "flower" if bloom else "leaf", Box(b.cx - r * 0.3, b.cy - r * 0.3, r * 0.6, r * 0.6),
            None if bloom else "#8a7a4a")
