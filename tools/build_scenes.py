@@ -24,7 +24,7 @@ from scenes.title import title_scene
 
 SCENES = {"GameScene": game_scene, "TitleScene": title_scene}
 # Folders the picture builder owns: a file in them that it no longer makes is out of date.
-PICTURE_FOLDERS = ("views", "objects", "items", "hints", "hud", "title", "puzzles")
+PICTURE_FOLDERS = ("views", "objects", "items", "hints", "hud", "title", "puzzles", "closeups")
 
 
 def render(scene):

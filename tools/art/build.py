@@ -5,13 +5,18 @@
 
 tools/build_scenes.py writes them (or, with --check, compares them) together with the scenes.
 """
+import json
 import re
 
 from . import hud, kit as K
+from .closeups import closeup_lists
 from .puzzles import puzzle_pictures
 from .house import FLAGS, V
 from .svg import Doc, design_box
 
+# Every picture list and object list of the game that the pictures fill, by its name in the game:
+# {"about_Item": [path of picture 0, ...], "Change2_Sp": [...], "Candle_Go": [...], ...}.
+LISTS = "pictures/lists.json"
 VIEW_SIZE = (700, 600)
 ITEM_SIZE = (100, 100)
 
@@ -121,5 +126,9 @@ def build(design, grid_names):
     for item in design["items"]:
         out[item_file(item["number"])] = item_picture(item["number"])
     out.update(hud.pictures(design, lambda name: draw_view(by_name[name], by_name)[0]))
-    out.update(puzzle_pictures(design))
+    lists = {}
+    for files, named in (puzzle_pictures(design), closeup_lists(design), hud.lists(design)):
+        out.update(files)
+        lists.update(named)
+    out[LISTS] = json.dumps(lists, indent=1, sort_keys=True) + "\n"
     return out

@@ -176,6 +176,11 @@ def page_button(w, h, words):
     return _button(w, h, K.SLATE, words, 34, h * 0.3, spacing=2)
 
 
+def lists(design):
+    """The screen's own picture lists (none yet besides the hint pages, which the scene lists)."""
+    return {}, {}
+
+
 def pictures(design, view_doc):
     """Every picture around the view; `view_doc(name)` draws a view, for the hint pages' sketches."""
     out = title_pictures()

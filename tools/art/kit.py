@@ -1206,14 +1206,23 @@ def _it_coin(sym):
 
 
 def _it_key_blade(d, b):
-    d.poly(pts(b, 6, 40, 90, 40, 90, 60, 78, 60, 78, 76, 68, 76, 68, 60, 56, 60, 56, 70, 46, 70, 46, 60, 6, 60),
+    d.poly(pts(b, 14, 40, 90, 40, 90, 60, 78, 60, 78, 76, 68, 76, 68, 60, 56, 60, 56, 70, 46, 70, 46, 60, 14, 60),
            "#c0c0c8")
+    d.rect(b.part(0.02, 0.34, 0.14, 0.32), BRASS, rx=2, sw=3)  # the brass notch the head takes
+    d.rect(b.part(0.02, 0.44, 0.06, 0.12), INK, stroke=None)
 
 
 def _it_key_head(d, b):
-    d.circle(b.cx, b.cy, b.w * 0.36, "#c0c0c8")
-    d.circle(b.cx, b.cy, b.w * 0.14, PAPER, sw=3)
-    d.rect(b.part(0.8, 0.42, 0.14, 0.16), "#c0c0c8", sw=3)
+    d.circle(b.cx - b.w * 0.06, b.cy, b.w * 0.34, BRASS)
+    d.circle(b.cx - b.w * 0.06, b.cy, b.w * 0.13, PAPER, sw=3)
+    d.rect(b.part(0.74, 0.38, 0.2, 0.24), BRASS, sw=3)  # its notch, where the blade's end fits
+    d.rect(b.part(0.86, 0.45, 0.08, 0.1), INK, stroke=None)
+
+
+def _it_locker_key(d, b):
+    """Key head and key blade joined: the locker key."""
+    _it_key_head(d, b.part(0, 0.1, 0.36, 0.8))
+    _it_key_blade(d, b.part(0.3, 0, 0.7, 1))
 
 
 def _it_tile(snowy):
@@ -1237,17 +1246,44 @@ def _it_screwdriver_handle(d, b):
     d.rect(b.part(0.04, 0.22, 0.6, 0.56), "#c8402e", rx=16)
     for k in range(3):
         d.line([P(b, 12 + k * 16, 30), P(b, 12 + k * 16, 70)], sw=FINE)
-    d.rect(b.part(0.64, 0.4, 0.12, 0.2), "#9a9aa0", sw=3)
+    d.rect(b.part(0.62, 0.34, 0.18, 0.32), "#9a9aa0", rx=3, sw=3)
+    d.poly(pts(b, 68, 42, 74, 38, 80, 42, 80, 58, 74, 62, 68, 58), INK, stroke=None)  # the hexagonal socket
 
 
 def _it_screwdriver_bit(d, b):
-    d.poly(pts(b, 10, 40, 76, 40, 94, 46, 94, 54, 76, 60, 10, 60), "#9a9aa0")
+    d.poly(pts(b, 8, 38, 30, 34, 30, 66, 8, 62), "#9a9aa0", sw=3)  # the hexagonal shank
+    d.rect(b.part(0.3, 0.36, 0.1, 0.28), "#c8402e", sw=3)         # red-banded like the handle
+    d.poly(pts(b, 40, 42, 76, 42, 94, 46, 94, 54, 76, 58, 40, 58), "#9a9aa0")
+
+
+def _it_screwdriver(d, b):
+    """Handle and bit joined: the screwdriver."""
+    _it_screwdriver_handle(d, b.part(0, 0, 0.56, 1))
+    _it_screwdriver_bit(d, b.part(0.42, 0.1, 0.58, 0.8))
+
+
+def _it_sharp_pencil(d, b):
+    """The pencil sharpened with the knife: a long fresh point."""
+    body = b.part(0.12, 0.3, 0.66, 0.4)
+    d.rect(body, "#e8b830", sw=3)
+    d.rect(b.part(0.02, 0.3, 0.1, 0.4), "#e88aa0", rx=4, sw=3)
+    d.rect(b.part(0.1, 0.3, 0.04, 0.4), "#aaa", sw=2)
+    d.poly([P(b, 78, 30), P(b, 99, 50), P(b, 78, 70)], "#f0d0a0", sw=3)
+    d.poly([P(b, 92, 43), P(b, 99, 50), P(b, 92, 57)], INK, stroke=None)
+    sparkle(d, *P(b, 98, 30), b.h * 0.16)
+
+
+def _it_can_full(d, b):
+    """The watering can filled at the spring: water at its brim, a drop at the spout."""
+    symbol(d, "watering_can", b)
+    d.rect(b.part(0.2, 0.38, 0.44, 0.1), "#6ab0e0", stroke=None)
+    symbol(d, "drop", b.part(0.84, 0.3, 0.14, 0.2), "#6ab0e0", sw=2)
 
 
 def _it_photo(d, b):
     d.rect(b.part(0.05, 0.12, 0.9, 0.76), LIGHT, rx=4)
     inner = b.part(0.12, 0.2, 0.76, 0.6)
-    d.rect(inner, "#8a6a50", sw=2)
+    d.rect(inner, "#d8c4a0", sw=2)
     orb_stand_picture(d, inner, orbs=(1, 3, 5), bloom=True)
 
 
@@ -1361,12 +1397,15 @@ ITEMS = {
     41: (lambda d, b: symbol(d, "key", b, "#e86a6a"), 1), 42: (_it_keepsake("orb", "#b0e0c0"), 1),
     43: (_it_dartboard, 1), 44: (_it_knight, 1), 45: (_it_billiard, 1),
 }
+# The changed forms an item takes in its slot and close-up, by name.
+CHANGED = {"locker key": (_it_locker_key, 4), "sharp pencil": (_it_sharp_pencil, 5),
+           "screwdriver": (_it_screwdriver, 4), "full can": (_it_can_full, 1)}
 
 
 def item(d, number, b, slot=False):
-    """Item `number` in box b: fitted, keeping its proportions; in a slot (`slot`), long items lie
-    across the square's diagonal so they fill it."""
-    draw, aspect = ITEMS[number]
+    """Item `number` in box b (or one of its changed forms, named as in CHANGED): fitted, keeping
+    its proportions; in a slot (`slot`), long items lie across the square's diagonal so they fill it."""
+    draw, aspect = ITEMS[number] if isinstance(number, int) else CHANGED[number]
     if slot and aspect > 1.6:
         s = b.square()
         inner = Box(s.cx - s.w * 0.62, s.cy - s.w * 0.62 / aspect * 1.0, s.w * 1.24, s.w * 1.24 / aspect)

@@ -13,8 +13,6 @@ order:
 
 A scene builder reads that index (or calls `puzzle_lists(design)`) instead of naming files itself.
 """
-import json
-
 from . import kit as K
 from .svg import Box, Doc, design_box
 
@@ -180,6 +178,4 @@ def puzzle_lists(design):
 
 def puzzle_pictures(design):
     p = puzzle_lists(design)
-    out = dict(p.files)
-    out[f"{FOLDER}/index.json"] = json.dumps(p.lists, indent=1, sort_keys=True) + "\n"
-    return out
+    return p.files, p.lists
