@@ -126,8 +126,7 @@ def strip_sketch(w, h):
     slots = Box(w * 0.2, h * 0.2, w * 0.6, h * 0.26).row(5, 8)
     for k, s in enumerate(slots + Box(w * 0.2, h * 0.52, w * 0.6, h * 0.26).row(5, 8)):
         d.rect(s, "#4a4236", rx=6, stroke="#e0c070" if k == 1 else "#6a604e", sw=7 if k == 1 else 3)
-    K.symbol(d, "magnifier" if "magnifier" in K.SYMBOLS else "ring", Box(w * 0.03, h * 0.3, w * 0.13, h * 0.4),
-             K.CREAM)
+    K.symbol(d, "magnifier", Box(w * 0.03, h * 0.3, w * 0.13, h * 0.4), K.CREAM)
     back = Box(w * 0.84, h * 0.34, w * 0.14, h * 0.32)
     d.rect(back, K.SLATE, rx=10, stroke=K.CREAM, sw=3)
     K.symbol(d, "left", back.inset(back.w * 0.2, back.h * 0.15), K.CREAM, sw=3)
@@ -176,9 +175,179 @@ def page_button(w, h, words):
     return _button(w, h, K.SLATE, words, 34, h * 0.3, spacing=2)
 
 
+# The words on the screen's buttons, by the design's object names (BGMOFF_Go is the music switch's
+# second face, at the place of BGMON_Go).
+BUTTON_WORDS = {
+    "MenuButton": "MENU", "BGMON_Go": "MUSIC ON", "BGMOFF_Go": "MUSIC OFF", "HintButton": "HINTS",
+    "MenuClose": "CLOSE", "HintWatch": "WATCH", "HintNoWatch": "NO THANKS", "HintClose": "CLOSE",
+    "StoreButton": "RATE THE GAME", "BonusButton": "BONUS STAGE", "TitleButton": "TITLE",
+    "BonusWatch": "WATCH", "BonusNoWatch": "NO THANKS", "ShortOk": "OK", "ShortBack": "BACK",
+    "About_Item_Modori": "CLOSE",
+}
+BUTTON_FILLS = {"HintWatch": K.GREEN, "BonusWatch": K.GREEN, "ShortOk": K.GREEN, "BonusButton": K.BRICK,
+                "BGMOFF_Go": "#5a5a5a"}
+# What each panel says above its buttons, line by line.
+PANEL_WORDS = {
+    "Menu_Go": ["MENU"],
+    "KouryakuCheck_Go": ["Watch a short advert", "to open the hints?"],
+    "OPENURL_Gamen2": ["Thank you for playing!"],
+    "OmkCheck_Go": ["Watch a short advert", "to play the bonus stage?"],
+    "Short_Go": ["A shortcut! Open the candle", "cabinet and play without adverts?"],
+}
+
+
+def panel_rect(controls):
+    """A panel's rectangle (canvas units, centre and size, y up) round its buttons, with room above
+    them for its words."""
+    boxes = [c["rect"] for c in controls]
+    x0 = min(cx - w / 2 for cx, cy, w, h in boxes) - 40
+    x1 = max(cx + w / 2 for cx, cy, w, h in boxes) + 40
+    y0 = min(cy - h / 2 for cx, cy, w, h in boxes) - 40
+    y1 = max(cy + h / 2 for cx, cy, w, h in boxes) + 40 + 60 * len(PANEL_WORDS.get(controls[0]["panel"], []))
+    w = max(x1 - x0, 520)
+    return [round((x0 + x1) / 2), round((y0 + y1) / 2), round(w), round(y1 - y0)]
+
+
+def panel_picture(name, rect):
+    w, h = rect[2], rect[3]
+    d = Doc(w, h)
+    d.rect(Box(4, 4, w - 8, h - 8), K.PAPER, stroke="#3a3328", sw=6, rx=28)
+    for k, line in enumerate(PANEL_WORDS.get(name, [])):
+        size = T.fit_size(line, 40 if len(PANEL_WORDS[name]) == 1 else 34, w - 60)
+        T.draw(d, line, w / 2, 66 + k * 52, size, K.INK, font="serif" if name == "Menu_Go" else "sans")
+    return d.render()
+
+
+def fade_frames(colour):
+    """The 14 frames of a fade over the view window, from clear (0) to fully covering (13)."""
+    return [Doc(700, 600).render().replace("</svg>", f'<rect width="700" height="600" fill="{colour}" '
+                                                     f'fill-opacity="{k / 13:.2f}"/>\n</svg>') for k in range(14)]
+
+
+def tv_pictures():
+    """The television screen: 0 dark, 1 sun, 2 moon, 3 static (TV_Sp)."""
+    out = []
+    for k in range(4):
+        d = Doc(360, 260)
+        d.rect(d.box, "#1b2128" if k == 0 else "#d8e8f0" if k in (1, 2) else "#7a8088", stroke=None)
+        if k in (1, 2):
+            K.symbol(d, ("sun", "moon")[k - 1], Box(100, 50, 160, 160))
+        if k == 3:
+            for i in range(18):
+                y = 10 + i * 14
+                d.line([(0, y), (360, y + (i % 3) * 3)], stroke="#c8ccd0" if i % 2 else "#4a4e54", sw=5)
+        out.append(d.render())
+    return out
+
+
+def paw_frames(size):
+    """The beckoning cat's raised paw: 0 at rest, 1 to 7 from low to high (Make_Sp)."""
+    out = []
+    for k in range(8):
+        d = Doc(*size)
+        K.cat_paw(d, d.box, k)
+        out.append(d.render())
+    return out
+
+
+def door_frames():
+    """The frame over the lock box swinging aside on its hinge at the left (DoorMove_Sp 0 to 5)."""
+    out = []
+    for k in range(6):
+        d = Doc(180, 320)
+        w = 180 * (1 - k / 5.6)
+        skew = 28 * k / 5
+        d.poly([(0, 0), (w, skew), (w, 320 - skew), (0, 320)], K.OAK)
+        if w > 40:
+            d.poly([(16, 30), (w - 14, 30 + skew * 0.8), (w - 14, 290 - skew * 0.8), (16, 290)], "#3a2c1c", sw=3)
+        out.append(d.render())
+    return out
+
+
+def clear_screen():
+    """The ending: the house at dawn seen from outside, its front door open, light on the path."""
+    d = Doc(*CANVAS)
+    d.define("dawn", '<linearGradient id="dawn" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#24344a"/>'
+                     '<stop offset="0.5" stop-color="#c88a6a"/><stop offset="1" stop-color="#f1d6a0"/></linearGradient>')
+    d.rect(d.box, "url(#dawn)", stroke=None)
+    d.circle(560, 520, 70, "#ffe0a0", stroke=None)
+    with d.group(transform="translate(360 640)"):
+        d.poly([(-230, 0), (0, -170), (230, 0)], "#3a2c24", stroke=None)
+        d.rect(Box(-200, 0, 400, 230), "#4a3a2e", stroke=None)
+        d.rect(Box(-160, 50, 80, 80), "#ffcf70", stroke=None)
+        d.rect(Box(80, 50, 80, 80), "#ffcf70", stroke=None)
+        d.rect(Box(-40, 100, 80, 130), "#ffe8b0", stroke=None)   # the front door, open
+        d.poly([(-40, 230), (40, 230), (120, 640), (-120, 640)], "#f8e0a8", stroke=None, opacity=0.7)
+    d.rect(Box(0, 870, 720, 410), "#5a6a3a", stroke=None)
+    d.poly([(320, 870), (400, 870), (560, 1280), (160, 1280)], "#e8d0a0", stroke=None)
+    T.draw(d, "You are out!", 360, 260, 72, K.CREAM, font="serif", stroke="#0b111c", sw=2)
+    return d.render()
+
+
+def congratulation():
+    d = Doc(600, 200)
+    d.rect(Box(4, 4, 592, 192), K.BRICK, rx=30, stroke=K.CREAM, sw=6)
+    T.draw(d, "CONGRATULATIONS", 300, 90, T.fit_size("CONGRATULATIONS", 52, 540, "serif"), K.CREAM, font="serif",
+           spacing=2)
+    T.draw(d, "you escaped the old house", 300, 150, 30, K.SAND)
+    return d.render()
+
+
+def holding_frame():
+    """The selection frame: a thick gold frame with a small hand at its corner, "holding"."""
+    d = Doc(72, 72)
+    d.rect(Box(4, 4, 64, 64), "none", stroke="#f0c040", sw=8, rx=10)
+    d.rect(Box(4, 4, 64, 64), "none", stroke="#7a5a10", sw=2, rx=10)
+    d.circle(58, 58, 14, "#f0c040", sw=2)
+    K.symbol(d, "hand", Box(48, 47, 20, 20), "#f0c8a0", sw=1.5)
+    return d.render()
+
+
 def lists(design):
-    """The screen's own picture lists (none yet besides the hint pages, which the scene lists)."""
-    return {}, {}
+    """The screen's pictures and lists: panels, their buttons, the fades, the television, the cat's
+    paw, the swinging frame, the ending, the selection frame and the spent mark."""
+    files, named = {}, {}
+    hud = hud_controls(design)
+
+    def put(path, svg):
+        files[path] = svg
+        return path
+    panels = {}
+    for c in hud.values():
+        if c.get("panel") in PANEL_WORDS:
+            panels.setdefault(c["panel"], []).append(c)
+    rects = {}
+    for name, controls in sorted(panels.items()):
+        rects[name] = panel_rect(controls)
+        named[name] = [put(f"pictures/hud/panel_{name}.svg", panel_picture(name, rects[name]))]
+    for obj, words in BUTTON_WORDS.items():
+        c = hud.get(obj) or hud.get("BGMON_Go")
+        w, h = c["rect"][2], c["rect"][3]
+        named[obj] = [put(f"pictures/hud/button_{obj}.svg",
+                          _button(w, h, BUTTON_FILLS.get(obj, K.SLATE), words, min(40, h * 0.42), h * 0.3, 2))]
+    named["panel_rects"] = rects
+    ex = hud["ExamineButton"]["rect"]
+    d = Doc(ex[2], ex[3])
+    d.rect(Box(4, 4, ex[2] - 8, ex[3] - 8), K.SLATE, rx=18, stroke=K.CREAM, sw=4)
+    K.symbol(d, "magnifier", Box(10, 20, ex[2] - 20, ex[2] - 20), K.GLASS, sw=3)
+    T.draw(d, "LOOK", ex[2] / 2, ex[3] - 18, 24, K.LIGHT)
+    named["ExamineButton"] = [put("pictures/hud/button_ExamineButton.svg", d.render())]
+    named["Item_Flame"] = [put("pictures/hud/holding_frame.svg", holding_frame())]
+    d = Doc(30, 30)
+    d.circle(15, 15, 13, K.PAPER, sw=2)
+    K.symbol(d, "tick", Box(5, 5, 20, 20), K.GREEN, sw=2)
+    named["Item_Kesi"] = [put("pictures/hud/spent_tick.svg", d.render())]
+    named["Fade_Sp"] = [put(f"pictures/hud/fade_{k}.svg", s) for k, s in enumerate(fade_frames("#05070a"))]
+    named["Fade2_Sp"] = [put(f"pictures/hud/blink_{k}.svg", s) for k, s in enumerate(fade_frames("#1a1208"))]
+    named["TV_Sp"] = [put(f"pictures/hud/tv_{k}.svg", s) for k, s in enumerate(tv_pictures())]
+    paw = next(c for v in design["views"] for c in v["controls"] if c["object"] == "Make_Go")["rect"][2:]
+    named["Make_Sp"] = [put(f"pictures/hud/paw_{k}.svg", s) for k, s in enumerate(paw_frames(paw))]
+    named["DoorMove_Sp"] = [put(f"pictures/hud/frame_swing_{k}.svg", s) for k, s in enumerate(door_frames())]
+    cover = Doc(*CANVAS).render().replace("</svg>", '<rect width="720" height="1280" fill="#05070a"/>\n</svg>')
+    named["Clear_fadeout"] = named["OmkFade_Go"] = [put("pictures/hud/cover_black.svg", cover)]
+    named["Clear_fadein"] = [put("pictures/hud/clear_screen.svg", clear_screen())]
+    named["Congratulation"] = [put("pictures/hud/congratulation.svg", congratulation())]
+    return files, named
 
 
 def pictures(design, view_doc):

@@ -492,6 +492,18 @@ def _sym_hand(d, b, fill, sw):
     d.rect(b.part(0.06, 0.5, 0.24, 0.14), fill, rx=b.w * 0.06, sw=sw * 0.8)
 
 
+def _sym_magnifier(d, b, fill, sw):
+    fill = fill or GLASS
+    d.line([P(b, 58, 58), P(b, 92, 92)], sw=max(sw * 2.6, 8))
+    d.circle(*P(b, 40, 40), b.w * 0.3, fill, sw=sw)
+    d.path(f"M{P(b, 26, 36)[0]:.1f} {P(b, 26, 36)[1]:.1f}Q{P(b, 28, 24)[0]:.1f} {P(b, 28, 24)[1]:.1f} "
+           f"{P(b, 40, 22)[0]:.1f} {P(b, 40, 22)[1]:.1f}", "none", stroke="#fff", sw=sw)
+
+
+def _sym_tick(d, b, fill, sw):
+    d.line([P(b, 12, 54), P(b, 40, 82), P(b, 90, 20)], stroke=fill or INK, sw=max(sw * 2, 6))
+
+
 SYMBOLS = {
     "circle": _sym_circle, "triangle": _sym_triangle, "square": _sym_square, "star": _sym_star,
     "sun": _sym_sun, "moon": _sym_moon, "blossom": _sym_blossom, "maple": _sym_maple, "snowflake": _sym_snowflake,
@@ -503,7 +515,7 @@ SYMBOLS = {
     "cat": _sym_cat, "dog": _sym_dog, "bird": _sym_bird,
     "heart": _sym_heart, "diamond": _sym_diamond, "ring": _sym_ring, "leaf": _sym_leaf, "drop": _sym_drop,
     "cross": _sym_cross, "flower": _sym_flower, "note": _sym_note, "orb": _sym_orb, "key": _sym_key,
-    "watering_can": _sym_watering_can, "hand": _sym_hand,
+    "watering_can": _sym_watering_can, "hand": _sym_hand, "magnifier": _sym_magnifier, "tick": _sym_tick,
 }
 # Symbols whose own colours are their meaning; the rest take `fill`.
 SHAPES = ("circle", "triangle", "square", "star")
@@ -849,6 +861,15 @@ def button(d, b, sym=None, pressed=False, fill=BRASS, text=None, colour_name=Non
         label_in(d, text, face, face.h * 0.7)
     elif colour_name:
         mark(d, colour_name, face.inset(face.w * 0.1))
+
+
+def cat_paw(d, b, frame=0):
+    """The beckoning cat's raised paw in its box: frame 0 at rest, 1 to 7 from low to high."""
+    lift = 0 if frame == 0 else (4 - frame) * 0.04
+    paw = b.part(0.2, 0.14 + lift, 0.6, 0.6)
+    d.rect(paw, LIGHT, rx=paw.w * 0.45)
+    for f in (0.3, 0.5, 0.7):
+        d.line([(paw.x + paw.w * f, paw.y + 6), (paw.x + paw.w * f, paw.y + 20)], sw=FINE)
 
 
 def cloth_button(d, b, sym, pressed=False):
