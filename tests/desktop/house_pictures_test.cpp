@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 
 #include "frontends/render/contact_sheet.h"
 #include "frontends/render/renderer.h"
@@ -106,6 +109,75 @@ TEST(HousePictures, AMissingOrUnreadablePictureIsFound) {
         bool found = false;
         for (const std::string& p : problems) found = found || p.find(c.expected) != std::string::npos;
         EXPECT_TRUE(found) << c.what << ": expected a problem naming \"" << c.expected << "\"" << (problems.empty() ? "" : ", got: " + problems.front());
+    }
+}
+
+// Everything wrong with the ready-made pictures that content/pictures/lists.json names for the
+// scene (dial faces, lit and pressed parts, close-ups, panels, the ending), which no scene shows yet:
+// each file must exist, be drawable by the shared renderer, paint something unless it is one of
+// the empty pictures, and carry no device-font text.
+std::vector<std::string> readyPictureProblems(const fs::path& content) {
+    std::vector<std::string> problems;
+    std::ifstream in(content / "pictures" / "lists.json");
+    if (!in) return {"pictures/lists.json not found"};
+    nlohmann::json lists = nlohmann::json::parse(in, nullptr, false);
+    if (lists.is_discarded() || !lists.is_object()) return {"pictures/lists.json is not a table of lists"};
+    engine::PictureLibrary library;
+    std::set<std::string> paths;
+    for (auto& [name, files] : lists.items())
+        if (files.is_array())
+            for (const auto& file : files) paths.insert(file.get<std::string>());
+    render::Rasterizer rasterizer(library);
+    for (const std::string& path : paths) {
+        std::ifstream svg(content / path);
+        if (!svg) {
+            problems.push_back(path + " not found");
+            continue;
+        }
+        std::stringstream text;
+        text << svg.rdbuf();
+        if (text.str().find("font-family") != std::string::npos)
+            problems.push_back(path + " leaves its text to the device's fonts");
+        engine::PictureId id = library.add({path, text.str()});
+        render::Surface surface = rasterizer.rasterise(id, 100, 100);
+        bool empty = path.find("empty") != std::string::npos;  // the empty slot, hollow and close-up
+        if (!empty && !painted(surface.get())) problems.push_back(path + ": nothing is painted");
+    }
+    for (const std::string& warning : rasterizer.warnings()) problems.push_back(warning);
+    if (paths.size() < 200) problems.push_back("only " + std::to_string(paths.size()) + " pictures listed");
+    return problems;
+}
+
+TEST(HousePictures, EveryReadyPictureForTheSceneIsDrawable) {
+    for (const std::string& p : readyPictureProblems(ESCAPE_CONTENT_DIR)) ADD_FAILURE() << p;
+}
+
+TEST(HousePictures, AFaultInAReadyPictureIsFound) {
+    struct Case {
+        const char* what;
+        const char* file;      // under content/
+        const char* contents;  // nullptr: the file is removed
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a dial face removed", "pictures/puzzles/dial_triangle.svg", nullptr, "dial_triangle.svg not found"},
+        {"a close-up that is not SVG", "pictures/closeups/about12.svg", "not a picture", "about12"},
+        {"a panel drawn blank", "pictures/hud/panel_Menu_Go.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"520\" height=\"400\"></svg>", "nothing is painted"},
+        {"the lists themselves broken", "pictures/lists.json", "{", "not a table of lists"},
+    };
+    for (const Case& c : cases) {
+        TempDir copy;
+        fs::copy(ESCAPE_CONTENT_DIR, copy.path(), fs::copy_options::recursive);
+        if (c.contents)
+            copy.write(c.file, c.contents);
+        else
+            fs::remove(copy.path() / c.file);
+        std::vector<std::string> problems = readyPictureProblems(copy.path());
+        bool found = false;
+        for (const std::string& p : problems) found = found || p.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(found) << c.what << ": expected a problem naming \"" << c.expected << "\""
+                           << (problems.empty() ? "" : ", got: " + problems.front());
     }
 }
 

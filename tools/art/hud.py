@@ -221,7 +221,8 @@ def panel_picture(name, rect):
 def fade_frames(colour):
     """The 14 frames of a fade over the view window, from clear (0) to fully covering (13)."""
     return [Doc(700, 600).render().replace("</svg>", f'<rect width="700" height="600" fill="{colour}" '
-                                                     f'fill-opacity="{k / 13:.2f}"/>\n</svg>') for k in range(14)]
+                                                     f'fill-opacity="{k / 13:.2f}"/>\n</svg>') if k else
+            Doc(700, 600).render() for k in range(14)]
 
 
 def tv_pictures():
@@ -337,8 +338,11 @@ def lists(design):
     d.circle(15, 15, 13, K.PAPER, sw=2)
     K.symbol(d, "tick", Box(5, 5, 20, 20), K.GREEN, sw=2)
     named["Item_Kesi"] = [put("pictures/hud/spent_tick.svg", d.render())]
-    named["Fade_Sp"] = [put(f"pictures/hud/fade_{k}.svg", s) for k, s in enumerate(fade_frames("#05070a"))]
-    named["Fade2_Sp"] = [put(f"pictures/hud/blink_{k}.svg", s) for k, s in enumerate(fade_frames("#1a1208"))]
+    # Frame 0 of a fade covers nothing: one empty picture serves both.
+    named["Fade_Sp"] = [put("pictures/hud/cover_empty.svg" if k == 0 else f"pictures/hud/fade_{k}.svg", s)
+                        for k, s in enumerate(fade_frames("#05070a"))]
+    named["Fade2_Sp"] = [put("pictures/hud/cover_empty.svg" if k == 0 else f"pictures/hud/blink_{k}.svg", s)
+                         for k, s in enumerate(fade_frames("#1a1208"))]
     named["TV_Sp"] = [put(f"pictures/hud/tv_{k}.svg", s) for k, s in enumerate(tv_pictures())]
     paw = next(c for v in design["views"] for c in v["controls"] if c["object"] == "Make_Go")["rect"][2:]
     named["Make_Sp"] = [put(f"pictures/hud/paw_{k}.svg", s) for k, s in enumerate(paw_frames(paw))]
