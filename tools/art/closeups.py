@@ -115,6 +115,18 @@ STEPS = {  # the close-up pictures that are not an item as found
 SLOT_CHANGED = {1: "locker key", 3: "sharp pencil", 4: "screwdriver", 9: "full can"}
 
 
+def closeup(n):
+    """Close-up picture n of `about_Item` as a picture of its own."""
+    d = Doc(*SIZE)
+    if n in (0, 46):
+        _card(d)
+    elif n in STEPS:
+        STEPS[n](d, _card(d))
+    else:
+        K.item(d, n, _card(d))
+    return d
+
+
 def closeup_lists(design):
     files, lists = {}, {}
 
@@ -126,11 +138,9 @@ def closeup_lists(design):
         return path
 
     def about(n):
-        if n in (0, 46):
-            return picture("pictures/closeups/empty.svg", SIZE, _card)
-        if n in STEPS:
-            return picture(f"pictures/closeups/about{n}.svg", SIZE, lambda d: STEPS[n](d, _card(d)))
-        return picture(f"pictures/closeups/about{n}.svg", SIZE, lambda d: K.item(d, n, _card(d)))
+        path = "pictures/closeups/empty.svg" if n in (0, 46) else f"pictures/closeups/about{n}.svg"
+        files.setdefault(path, closeup(n).render())
+        return path
     lists["about_Item"] = [about(n) for n in range(60)]
 
     empty_slot = picture("pictures/items/empty.svg", SLOT, lambda d: None)

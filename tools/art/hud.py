@@ -1,6 +1,7 @@
 """The pictures around the view: the title screen and its buttons, the screen's frame with the
 item strip, the navigation bar's faces, and the hint pages. Content tooling (tools/art)."""
 from . import kit as K
+from .closeups import closeup
 from . import text as T
 from .svg import Box, Doc, design_box
 
@@ -109,11 +110,12 @@ def folding_screen(w, h):
 
 
 # The small sketches at the head of each hint page, in page order: the views they show in little
-# (a view name) or an item as it looks in the strip (its number); "strip" is the screen's own foot.
+# (a view name), an item as it looks in the strip (its number), a close-up ("about" and its number in
+# the close-up list); "strip" is the screen's own foot.
 HINT_SKETCHES = [
     ["strip"], ["COFFEE", "TUKUE", "WINE"], ["SOFA2", "MAKE"], ["TV", "KAMI", "E"], ["BOOK", "BOOKPASS"],
-    ["WINE", "WINEPASS"], [2, 6], ["KUSIPASS", "SOFA1", "SOFA2"], ["CFPASS", "ROKU"], ["COINPASS", "COFFEE3"],
-    ["HTANA", "SW"], ["PL", "PLANA"], ["SDOORPASS", 5], ["LIGHT", "LIGHTPASS"], ["STAORU", "STAORUPASS", "SDOOR"],
+    ["WINE", "WINEPASS"], ["about51", 6], ["KUSIPASS", "SOFA1", "SOFA2"], ["CFPASS", "ROKU"], ["COINPASS", "COFFEE3"],
+    ["HTANA", "SW"], ["PL", "PLANA"], ["SDOORPASS", "about56"], ["LIGHT", "LIGHTPASS"], ["STAORU", "STAORUPASS", "SDOOR"],
     ["YAZI", "YAZIPASS"], ["TUBO", "MAKIPASS"], ["ORBPASS", 15, "MIGI2"], ["DATU", "DATUPASS"],
     ["KIBAKO", "SUTOPASS"], ["GNAGA", "LAMP"], ["GKAMI", "ONPUPASS"], ["HASIGO", "BIRIPASS"], ["USIRO", "BOOK"],
     ["LASTPASS"],
@@ -139,6 +141,8 @@ def sketch_row(d, b, entries, view_doc):
     for cell, entry in zip(cells, entries):
         if entry == "strip":
             pic = strip_sketch(700, 300)
+        elif isinstance(entry, str) and entry.startswith("about"):
+            pic = closeup(int(entry[5:]))
         elif isinstance(entry, int):
             pic = Doc(100, 100, background=K.LIGHT)
             K.item(pic, entry, pic.box.inset(10), slot=True)
