@@ -1814,15 +1814,15 @@ def v_gnaga(d, c):
     d.rect(Box(0, 490, 700, 110), K.OAK, stroke=None)
     w1, w2 = c("Tama14Hiki_Go", drawn=False), c("Tama15Hiki_Go", drawn=False)
     sockets, base = c("BulbSockets"), c("TableLamp")
-    shade = Box(w1.x - 12, w1.y - 26, w2.r - w1.x + 24, w1.h + 46)
+    shade = Box(w1.x - 12, w1.y - 40, w2.r - w1.x + 24, w1.h + 60)
     d.rect(Box(base.cx - 14, shade.b, 28, base.y + 40 - shade.b), K.BRASS, sw=3)  # the bare stem
     for s in (w1, w2):  # the empty sockets under the shade
         d.rect(Box(s.cx - 18, shade.b + 4, 36, 30), "#8a8a80", rx=5, sw=3)
         d.line([(s.cx - 12, shade.b + 14), (s.cx + 12, shade.b + 14)], sw=K.FINE)
     d.rect(shade, "#e8d8a8", rx=10)
     d.rect(Box(shade.x, shade.y, shade.w, 12), K.BRASS, rx=4, sw=3)
-    K.shade_windows(d, w1, (1, 2, 3))
-    K.shade_windows(d, w2, (4, 5, 6))
+    K.shade_windows(d, w1, (1, 2, 3), inside=False)
+    K.shade_windows(d, w2, (4, 5, 6), inside=False)
     table_lamp_base(d, base)
     K.vase(d, c("GamesVase"), dried=True)
 
@@ -2215,14 +2215,24 @@ def f_cut_string(d, b):
         d.line([(b.cx + s * 20, b.cy), (b.cx + s * b.w * 0.48, b.cy + s * 20)], stroke="#c8bca0", sw=4)
 
 
-@flag("Tama14Hiki_Go", "Tama14_Go")
+@flag("Tama14_Go")
 def f_first_bulb_in(d, b):
     K.shade_windows(d, b, (1, 2, 3), lit=True)
 
 
-@flag("Tama15Hiki_Go", "Tama15_Go")
+@flag("Tama15_Go")
 def f_second_bulb_in(d, b):
     K.shade_windows(d, b, (4, 5, 6), lit=True)
+
+
+@flag("Tama14Hiki_Go")
+def f_first_bulb_in_far(d, b):
+    K.shade_windows(d, b, (1, 2, 3), lit=True, inside=False)
+
+
+@flag("Tama15Hiki_Go")
+def f_second_bulb_in_far(d, b):
+    K.shade_windows(d, b, (4, 5, 6), lit=True, inside=False)
 
 
 @flag("No_Back")

@@ -909,10 +909,11 @@ def bulb(d, b, lit=False, colour_name=None, fill=None):
 SHADE_PATTERN = (1, 0, 1, 1, 0, 0)  # the lamp shade's windows 1 to 6: 1 clear glass, 0 black glass
 
 
-def shade_windows(d, b, numbers, lit=False, size=None):
+def shade_windows(d, b, numbers, lit=False, size=None, inside=True):
     """Round brass-rimmed windows of the games-room lamp's drum shade, in a row across b, each with
     its number. Without a bulb they are grey and dull; lit, a clear window glows white and a
-    black-glass one stays black (ringed in the light round it), so tone and number both tell."""
+    black-glass one stays black (ringed in the light round it), so tone and number both tell.
+    Windows too small to hold their number (`inside` False) have it written just above them."""
     cells = b.row(len(numbers), b.w * 0.04)
     for cell, n in zip(cells, numbers):
         r = min(cell.w, cell.h) * 0.46
@@ -922,9 +923,12 @@ def shade_windows(d, b, numbers, lit=False, size=None):
         d.circle(cell.cx, cell.cy, r, BRASS, sw=3)
         fill = ("#fffbe8" if clear else "#141210") if lit else "#8e8a80"
         d.circle(cell.cx, cell.cy, r * 0.76, fill, sw=2)
-        ink = LIGHT if lit and not clear else INK
-        s = size or max(24, r * 0.9)
-        T.draw(d, str(n), cell.cx, cell.cy + s * 0.36, s, ink)
+        if inside:
+            ink = LIGHT if lit and not clear else INK
+            s = size or max(24, r * 0.9)
+            T.draw(d, str(n), cell.cx, cell.cy + s * 0.36, s, ink)
+        elif not lit:
+            T.draw(d, str(n), cell.cx, cell.cy - r - 6, size or 24, INK)
 
 
 # The sauna lamp's four bulbs and the tub's four buttons share colour, shape and place in a ring:
