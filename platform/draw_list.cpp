@@ -6,6 +6,16 @@
 #include "platform/scene.h"
 
 namespace engine {
+namespace {
+
+// On a button that cannot be pressed: the object itself or one of its ancestors.
+bool onRestingButton(const Object& o) {
+    for (const Object* at = &o; at; at = at->parent())
+        if (const Button* b = at->button(); b && !b->pressable) return true;
+    return false;
+}
+
+}  // namespace
 
 void composeDrawList(const Scene& scene, std::vector<DrawItem>& out) {
     out.clear();
@@ -18,6 +28,7 @@ void composeDrawList(const Scene& scene, std::vector<DrawItem>& out) {
         const Image* image = o.image();
         if (!image || image->picture == kNoPicture) return;
         float alpha = std::clamp(image->alpha, 0.0f, 1.0f);
+        if (onRestingButton(o)) alpha *= kDimmedAlpha;
         if (!(alpha > 0)) return;  // also NaN
         Rect rect = o.worldRect();
         Rect visible = rect.intersect(clip).intersect(screen);

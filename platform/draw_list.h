@@ -25,6 +25,11 @@ struct DrawItem {
     float alpha = 1;   // already clamped to 0..1
 };
 
+// A button that cannot be pressed now (CONTINUE without a saved game) is drawn dimmed, and so is
+// everything on it: its alpha is multiplied by this. One rule, so that the window, screenshots and
+// the web page all show the same resting button.
+constexpr float kDimmedAlpha = 0.4f;
+
 // The shown images of `scene` with a picture and some opacity, in drawing order; images clipped
 // away entirely, or fully transparent, are left out. Fills `out` (reusing its storage).
 void composeDrawList(const Scene& scene, std::vector<DrawItem>& out);

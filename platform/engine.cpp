@@ -2,11 +2,10 @@
 #include "platform/engine.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <unordered_set>
 #include <utility>
 
+#include "platform/file_read.h"
 #include "platform/scene_loader.h"
 
 namespace engine {
@@ -25,11 +24,10 @@ struct Busy {
 std::optional<std::string> FolderContent::read(const std::string& path) const {
     // Content paths are relative and never climb out of the content folder.
     if (path.empty() || path.front() == '/' || path.find("..") != std::string::npos) return std::nullopt;
-    std::ifstream in(root_ + "/" + path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    FileRead file = readRegularFile(root_ + "/" + path, kMaxContentFile);
+    if (file.status == FileRead::Missing) return std::nullopt;
+    if (!file.ok()) throw ContentError(path + " " + file.why(kMaxContentFile));
+    return std::move(file.text);
 }
 
 Engine::Engine(const ComponentRegistry& registry, std::unique_ptr<ContentSource> content, Services services)

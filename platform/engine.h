@@ -31,11 +31,14 @@ class ContentSource {
 public:
     virtual ~ContentSource() = default;
     // The file at `path` (relative to the content root), or nothing when it does not exist.
+    // Throws ContentError when something is there but cannot serve as a file (a folder, a device,
+    // a file larger than any content file can be).
     virtual std::optional<std::string> read(const std::string& path) const = 0;
 };
 
 class FolderContent final : public ContentSource {
 public:
+    static constexpr std::size_t kMaxContentFile = 16u << 20;
     explicit FolderContent(std::string root) : root_(std::move(root)) {}
     std::optional<std::string> read(const std::string& path) const override;
     const std::string& root() const { return root_; }

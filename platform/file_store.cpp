@@ -1,40 +1,25 @@
-// File backend of the progress store: atomic write-outs and damage recovery. Engine layer.
+// File backend of the progress store: the lock, atomic write-outs and damage recovery.
+// Engine layer (platform/).
 #include "platform/file_store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/checksum.h"
+#include "platform/file_read.h"
 
 namespace engine {
 namespace {
 
 constexpr std::string_view kHeader = "escape-progress 1";
-
-bool validKey(std::string_view key) {
-    if (key.empty() || key.size() > 256) return false;
-    for (char ch : key) {
-        bool ok = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
-        if (!ok) return false;
-    }
-    return true;
-}
-
-bool readFile(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
+constexpr int kAsideNames = 100;  // progress.sav.damaged, .damaged-2, ... before we give up
 
 // Writes all of `data` to `fd`, retrying short writes.
 bool writeAll(int fd, std::string_view data) {
@@ -49,12 +34,25 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
-bool syncFolder(const std::filesystem::path& folder) {
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
+// 0, or the errno of the folder's fsync. A file system that cannot flush folders (EINVAL) has
+// nothing to flush.
+int syncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
-    return ok;
+    return error == EINVAL ? 0 : error;
+}
+
+bool present(const std::filesystem::path& p) {
+    struct stat info {};
+    return ::lstat(p.c_str(), &info) == 0;
+}
+
+template <class T>
+bool parseWhole(std::string_view text, T& value, int base = 10) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return ec == std::errc() && ptr == text.data() + text.size() && !text.empty() && text[0] != '-' && text[0] != '+';
 }
 
 }  // namespace
@@ -77,13 +75,14 @@ bool FileStore::decode(const std::string& text, StoreValues& out) {
     std::size_t footerAt = text.rfind("end ");
     if (footerAt == std::string::npos || text.empty() || text.back() != '\n') return false;
     std::string_view body(text.data(), footerAt);
-    std::string_view footer(text.data() + footerAt, text.size() - footerAt - 1);
+    std::string_view footer(text.data() + footerAt + 4, text.size() - footerAt - 5);  // "COUNT CRC"
 
+    std::size_t space = footer.find(' ');
     std::size_t count = 0;
-    unsigned crc = 0;
-    char tail = 0;
-    if (std::sscanf(std::string(footer).c_str(), "end %zu %8x%c", &count, &crc, &tail) != 2) return false;
-    if (crc != engine::crc32(body)) return false;
+    std::uint32_t crc = 0;
+    if (space == std::string_view::npos || footer.size() - space - 1 != 8) return false;
+    if (!parseWhole(footer.substr(0, space), count) || !parseWhole(footer.substr(space + 1), crc, 16)) return false;
+    if (count > kMaxKeys || crc != engine::crc32(body)) return false;
 
     StoreValues values;
     std::size_t lineStart = 0;
@@ -113,10 +112,23 @@ bool FileStore::decode(const std::string& text, StoreValues& out) {
 
 FileStore::FileStore(std::filesystem::path path, LogFn log, double minInterval)
     : path_(std::move(path)), log_(std::move(log)), minInterval_(minInterval), sinceWrite_(minInterval) {
+    // A folder or a device given as the save (`--store /tmp`, `--store /dev/null`) is not ours to
+    // rename or to put a lock file beside.
+    struct stat entry {};
+    if (::lstat(path_.c_str(), &entry) == 0 && (S_ISDIR(entry.st_mode) || S_ISCHR(entry.st_mode) ||
+                                                S_ISBLK(entry.st_mode) || S_ISSOCK(entry.st_mode))) {
+        stopSaving(path_.string() + " is " + (S_ISDIR(entry.st_mode) ? "a folder" : "a device") + ", not a save file");
+    } else {
+        lock();
+        if (owner_) removeStaleTemporaries();
+    }
     load();
 }
 
-FileStore::~FileStore() { flush(); }
+FileStore::~FileStore() {
+    flush();
+    if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock
+}
 
 std::filesystem::path FileStore::previousPath() const {
     auto p = path_;
@@ -124,56 +136,158 @@ std::filesystem::path FileStore::previousPath() const {
     return p;
 }
 
-void FileStore::load() {
-    // The main file holds the newest state; `.prev` the one before it. A write-out cut short
-    // between its two renames leaves only `.prev`, which then is the newest complete state.
-    bool mainDamaged = false;
-    for (const auto& candidate : {path_, previousPath()}) {
-        std::string text;
-        if (!readFile(candidate, text)) continue;
-        StoreValues values;
-        if (decode(text, values)) {
-            replaceAll(values);
-            if (candidate != path_) {
-                markDirty();  // put it back in the main file at the next write-out
-                if (mainDamaged && log_) log_("progress: restored the last good copy " + candidate.filename().string());
-            }
-            return;
+std::filesystem::path FileStore::lockPath() const {
+    auto p = path_;
+    p += ".lock";
+    return p;
+}
+
+void FileStore::lock() {
+    std::error_code ec;
+    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+    // Without a lock file (the folder cannot be written) there is nothing to share: write-outs
+    // will fail and say so.
+    owner_ = true;
+    lockFd_ = ::open(lockPath().c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (lockFd_ < 0) return;
+    while (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EWOULDBLOCK) {
+            owner_ = false;
+            stopSaving("another copy of the game is using " + path_.string());
         }
-        auto aside = candidate;
-        aside += ".damaged";
-        std::error_code ec;
-        std::filesystem::rename(candidate, aside, ec);
-        if (log_) log_("progress: " + candidate.filename().string() + " is damaged; kept as " + aside.filename().string());
-        if (candidate == path_) mainDamaged = true;
+        return;  // a file system without locks: go on as the only game
     }
 }
 
+void FileStore::removeStaleTemporaries() const {
+    // Temporary files of a game killed while writing; no one else writes while we hold the lock.
+    const std::string prefix = path_.filename().string() + ".tmp";
+    std::error_code ec;
+    std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : ".";
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        if (it->path().filename().string().rfind(prefix, 0) == 0) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
+void FileStore::stopSaving(const std::string& why) {
+    if (!notSaving_.empty()) return;
+    notSaving_ = why;
+    if (log_) log_("progress: " + why + "; this game's progress will not be saved");
+}
+
+void FileStore::keepAside(const std::filesystem::path& file, const std::string& what) {
+    const std::string name = file.filename().string();
+    // Only what a game could have left at its own names moves: a file, a link (the link itself,
+    // never its target), a FIFO, or a folder where the previous copy belongs.
+    struct stat entry {};
+    bool movable = ::lstat(file.c_str(), &entry) == 0 &&
+                   (S_ISREG(entry.st_mode) || S_ISLNK(entry.st_mode) || S_ISFIFO(entry.st_mode) ||
+                    (S_ISDIR(entry.st_mode) && file != path_));
+    if (!movable) {
+        stopSaving(name + " " + what + "; it is left as it is");
+        return;
+    }
+    int error = EEXIST;  // every name taken
+    for (int n = 1; n <= kAsideNames; ++n) {
+        auto aside = file;
+        aside += n == 1 ? ".damaged" : ".damaged-" + std::to_string(n);
+        if (present(aside)) continue;  // an earlier damage is kept too
+        if (::rename(file.c_str(), aside.c_str()) != 0) {
+            error = errno;
+            break;
+        }
+        if (log_) log_("progress: " + name + " " + what + "; kept as " + aside.filename().string());
+        return;
+    }
+    // Left in place, it would be replaced by the next write-out.
+    stopSaving(name + " " + what + " and cannot be moved aside (" + std::strerror(error) + ")");
+}
+
+void FileStore::load() {
+    // The main file holds the newest state; `.prev` the one before it. A write-out cut short
+    // between its two renames leaves only `.prev`, which then is the newest complete state.
+    bool mainUnusable = false;
+    // A previous copy that is no file at all (a folder, say) would quietly stop every backup.
+    const auto previous = previousPath();
+    struct stat info {};
+    if (owner_ && notSaving_.empty() && present(previous) &&
+        (::stat(previous.c_str(), &info) != 0 || !S_ISREG(info.st_mode))) {
+        keepAside(previous, "is not a regular file");
+    }
+    for (const auto& candidate : {path_, previousPath()}) {
+        const std::string name = candidate.filename().string();
+        FileRead file = readRegularFile(candidate, kMaxFileSize);
+        if (file.status == FileRead::Missing) continue;
+        StoreValues values;
+        if (file.ok() && decode(file.text, values)) {
+            replaceAll(values);
+            if (candidate != path_) {
+                markDirty();  // put it back in the main file at the next write-out
+                if (mainUnusable && log_) log_("progress: restored the last good copy " + name);
+            }
+            return;
+        }
+        if (candidate == path_) mainUnusable = true;
+        if (file.status == FileRead::Failed) {
+            // Maybe the player's whole game: keep it exactly where it is, and write nothing that
+            // would push it out of both copies.
+            stopSaving(name + " " + file.why(kMaxFileSize) + "; it is left as it is");
+            continue;
+        }
+        const std::string what = file.ok() ? "is damaged" : file.why(kMaxFileSize);
+        if (!owner_ || !notSaving_.empty()) {  // not ours to move: another game's, or kept as found
+            if (log_) log_("progress: " + name + " " + what + "; left as it is");
+            continue;
+        }
+        keepAside(candidate, what);
+    }
+}
+
+bool FileStore::failed(const std::string& what, const std::filesystem::path& file, int error) {
+    if (!failing_ && log_) log_("progress: could not " + what + " " + file.string() + ": " + std::strerror(error));
+    failing_ = true;
+    return false;
+}
+
 bool FileStore::writeOut() {
-    auto tmp = path_;
-    tmp += ".tmp";
+    if (!notSaving_.empty()) return false;
     std::string data = encode(values());
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
 
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool ok = fd >= 0;
-    if (ok) {
-        ok = writeAll(fd, data) && ::fsync(fd) == 0;
-        ok = (::close(fd) == 0) && ok;
+    // A name of our own: no other writer can truncate or replace the file we are writing.
+    std::string tmpName = path_.string() + ".tmp.XXXXXX";
+    int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
+    if (fd < 0) return failed("create a file beside", path_, errno);
+    const std::filesystem::path tmp = tmpName;
+    int error = writeAll(fd, data) && ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        ::unlink(tmp.c_str());
+        return failed("write", tmp, error);
     }
-    if (ok) {
-        // Keep the state we are replacing as the last good copy, then put the new one in place.
-        if (std::filesystem::exists(path_, ec)) std::filesystem::rename(path_, previousPath(), ec);
-        ok = ::rename(tmp.c_str(), path_.c_str()) == 0;
+    // Keep the state we are replacing as the last good copy, then put the new one in place.
+    if (std::filesystem::exists(path_, ec)) {
+        bool kept = ::rename(path_.c_str(), previousPath().c_str()) == 0;
+        if (!kept && !backupFailing_ && log_)
+            log_("progress: could not keep the previous copy as " + previousPath().string() + ": " +
+                 std::strerror(errno));
+        backupFailing_ = !kept;
     }
-    if (ok) syncFolder(path_.parent_path());
+    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
+        error = errno;
+        ::unlink(tmp.c_str());
+        return failed("rename " + tmp.string() + " to", path_, error);
+    }
+    if (int folderError = syncFolder(path_.parent_path()); folderError != 0)
+        return failed("flush the folder of", path_, folderError);
 
-    if (!ok) {
-        if (!failing_ && log_) log_("progress: could not write " + path_.string() + ": " + std::strerror(errno));
-        failing_ = true;
-        return false;
-    }
+    if (failing_ && log_) log_("progress: writing works again; saved to " + path_.string());
     failing_ = false;
     ++writeOuts_;
     markClean();
@@ -182,7 +296,7 @@ bool FileStore::writeOut() {
 
 void FileStore::advance(double seconds) {
     sinceWrite_ += seconds;
-    if (dirty() && sinceWrite_ >= minInterval_) {
+    if (dirty() && notSaving_.empty() && sinceWrite_ >= minInterval_) {
         writeOut();
         sinceWrite_ = 0;
     }

@@ -1,6 +1,8 @@
 // The progress store kept in a file: written out only after a change, at most a few times a
 // second, atomically (temporary file, flushed, renamed, folder flushed), with a checksum so that a
-// damaged file is noticed, kept aside and replaced by the last good copy. Engine layer (platform/).
+// damaged file is noticed, kept aside and replaced by the last good copy. One game at a time owns
+// the file (an advisory lock); another one started on it reads it but never writes.
+// Engine layer (platform/).
 #pragma once
 
 #include <filesystem>
@@ -15,18 +17,28 @@ class FileStore final : public ProgressStore {
 public:
     using LogFn = std::function<void(const std::string&)>;
 
-    // Reads `path` (or its last good copy) at once. `minInterval` is the least time, in seconds of
-    // game time, between two write-outs.
+    // No save is ever larger: every key at its longest, every value at its widest.
+    static constexpr std::size_t kMaxFileSize = 4u << 20;
+    static_assert(kMaxKeys * (kMaxKeyLength + 13) + 64 < kMaxFileSize);
+
+    // Takes the store's lock and reads `path` (or its last good copy) at once. `minInterval` is
+    // the least time, in seconds of game time, between two write-outs.
     FileStore(std::filesystem::path path, LogFn log, double minInterval = 0.25);
     ~FileStore() override;
+    FileStore(const FileStore&) = delete;
+    FileStore& operator=(const FileStore&) = delete;
 
     void advance(double seconds) override;
     void flush() override;
 
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path previousPath() const;
+    std::filesystem::path lockPath() const;
     // How many times the contents were written out (a steady game writes nothing).
     int writeOuts() const { return writeOuts_; }
+    // Empty while progress is saved; otherwise why this run keeps it in memory only (another
+    // game holds the file, or a copy exists that cannot be read and must not be replaced).
+    const std::string& notSaving() const { return notSaving_; }
 
     // The file format, exposed for tests: text lines "KEY=value" between a header and a footer
     // holding the line count and a CRC-32 of everything before it.
@@ -34,15 +46,24 @@ public:
     static bool decode(const std::string& text, StoreValues& out);
 
 private:
+    void lock();
+    void removeStaleTemporaries() const;
     void load();
+    void keepAside(const std::filesystem::path& file, const std::string& what);
+    void stopSaving(const std::string& why);
     bool writeOut();
+    bool failed(const std::string& what, const std::filesystem::path& file, int error);
 
     std::filesystem::path path_;
     LogFn log_;
     double minInterval_;
     double sinceWrite_;
     int writeOuts_ = 0;
-    bool failing_ = false;  // the last write-out failed; reported once until one succeeds
+    int lockFd_ = -1;
+    bool owner_ = false;       // we hold the lock (or none can be had): copies may be moved aside
+    std::string notSaving_;    // non-empty: nothing is written this run
+    bool failing_ = false;     // the last write-out failed; reported once until one succeeds
+    bool backupFailing_ = false;  // likewise for keeping the previous copy
 };
 
 }  // namespace engine

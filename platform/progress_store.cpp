@@ -1,12 +1,37 @@
 // In-memory part of the progress store shared by every backend. Engine layer (platform/).
 #include "platform/progress_store.h"
 
+#include <stdexcept>
+
 namespace engine {
+namespace {
+// The name as an error message can show it: printable ASCII only, and not too long.
+std::string shown(std::string_view name) {
+    std::string out;
+    for (char ch : name.substr(0, 40)) out += (ch >= 0x20 && ch < 0x7f) ? ch : '?';
+    return name.size() > 40 ? out + "..." : out;
+}
+}  // namespace
+
+bool ProgressStore::validKey(std::string_view name) {
+    if (name.empty() || name.size() > kMaxKeyLength) return false;
+    for (char ch : name) {
+        bool ok = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
 
 ProgressStore::Key ProgressStore::key(std::string_view name) {
-    auto [it, added] = index_.try_emplace(std::string(name), std::uint32_t(entries_.size()));
-    if (added) entries_.push_back({std::string(name), 0, false});
-    return Key(it->second);
+    if (auto it = index_.find(std::string(name)); it != index_.end()) return Key(it->second);
+    if (!validKey(name))
+        throw std::invalid_argument("\"" + shown(name) + "\" is not a progress key: a key is 1 to " +
+                                    std::to_string(kMaxKeyLength) + " letters, digits or _");
+    if (entries_.size() >= kMaxKeys)
+        throw std::invalid_argument("the progress store holds at most " + std::to_string(kMaxKeys) + " keys");
+    index_.emplace(std::string(name), std::uint32_t(entries_.size()));
+    entries_.push_back({std::string(name), 0, false});
+    return Key(std::uint32_t(entries_.size() - 1));
 }
 
 std::int32_t ProgressStore::get(Key key, std::int32_t fallback) const {

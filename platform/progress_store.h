@@ -29,8 +29,16 @@ public:
         std::uint32_t index_ = 0;
     };
 
+    // A key is 1 to kMaxKeyLength ASCII letters, digits and underscores: what every backend's file
+    // format can hold. A store holds at most kMaxKeys keys, which bounds the size of a save.
+    static constexpr std::size_t kMaxKeyLength = 256;
+    static constexpr std::size_t kMaxKeys = 4096;
+    static bool validKey(std::string_view name);
+
     virtual ~ProgressStore() = default;
 
+    // Throws std::invalid_argument for a name that is not a valid key, or for a new key beyond
+    // kMaxKeys: a key that could not be read back is never taken in.
     Key key(std::string_view name);
 
     // The value under the key, or `fallback` when the key was never written (or was erased).

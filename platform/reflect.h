@@ -86,7 +86,7 @@ struct FieldInfo {
     FieldKind kind;
     // Points at a value of the type `kind` names; for a link, at its `Object*`.
     std::function<void*(Component&)> address;
-    bool required = false;                     // the scene must set it (objects the logic drives)
+    bool required = false;                     // the scene must set it, and not to null (objects the logic drives)
     std::shared_ptr<const LinkInfo> link;      // for FieldKind::Link
 
     template <class V> V& of(Component& c) const { return *static_cast<V*>(address(c)); }

@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <optional>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -28,26 +32,64 @@ std::string xmlEscape(const std::string& text) {
     return out;
 }
 
+// Limits no scene of the game comes near; past them a file is damaged or hostile.
+constexpr int kMaxObjectDepth = 100;    // objects inside objects
+constexpr int kMaxJsonDepth = 400;      // JSON values inside values (each object level takes two)
+constexpr double kMaxCanvas = 4096;     // canvas and object sizes, in canvas pixels
+constexpr double kMaxCoordinate = 1e6;  // positions
+
+// JSON parsed with two checks nlohmann-json leaves out: a key given twice in one object (the
+// parser would keep the last silently) and nesting deep enough to exhaust the stack later.
+Json parseScene(const std::string& text, const std::string& file) {
+    std::vector<std::unordered_set<std::string>> open;  // the keys of every object being read
+    Json::parser_callback_t check = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if (depth > kMaxJsonDepth)
+            throw ContentError(file + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
+        if (event == Json::parse_event_t::object_start) open.emplace_back();
+        if (event == Json::parse_event_t::object_end && !open.empty()) open.pop_back();
+        if (event == Json::parse_event_t::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second)
+            throw ContentError(file + ": the key \"" + parsed.get<std::string>() + "\" appears twice in one object");
+        return true;
+    };
+    return Json::parse(text, check);
+}
+
 class Builder {
 public:
     Builder(std::string file, Engine& engine) : file_(std::move(file)), engine_(engine) {}
 
     std::unique_ptr<Scene> build(const Json& doc) {
+        try {
+            return buildChecked(doc);
+        } catch (const Json::exception& e) {
+            fail(e.what());  // a value of the wrong type somewhere: name the object it is in
+        }
+    }
+
+private:
+    std::unique_ptr<Scene> buildChecked(const Json& doc) {
         where_ = "";
         if (!doc.is_object()) fail("the file must hold one JSON object");
         std::string name = text(doc, "scene");
-        Vec2 canvas = vec2(doc.value("canvas", Json::array({720, 1280})), "canvas");
+        Vec2 canvas = doc.contains("canvas") ? vec2(doc["canvas"], "canvas") : Vec2{720, 1280};
+        if (!(canvas.x >= 1 && canvas.y >= 1 && canvas.x <= kMaxCanvas && canvas.y <= kMaxCanvas))
+            fail("\"canvas\" must be 1 to " + std::to_string(int(kMaxCanvas)) + " pixels each way");
         scene_ = std::make_unique<Scene>(name, canvas, engine_.pictures());
 
         if (doc.contains("pictures")) readPictures(doc["pictures"]);
         if (!doc.contains("objects") || !doc["objects"].is_array()) fail("\"objects\" must be a list");
-        for (const Json& o : doc["objects"]) createObject(o, nullptr);
+        for (const Json& o : doc["objects"]) createObject(o, nullptr, 1);
         for (auto& [object, json] : deferred_) resolve(*object, *json);
-        if (doc.contains("start_order")) scene_->setStartOrder(doc["start_order"].get<std::vector<std::string>>());
+        where_ = "";
+        if (doc.contains("start_order")) {
+            auto first = doc["start_order"].get<std::vector<std::string>>();
+            for (const auto& n : first)
+                if (!scene_->find(n)) fail("\"start_order\" names no object \"" + n + "\"");
+            scene_->setStartOrder(first);
+        }
         return std::move(scene_);
     }
 
-private:
     [[noreturn]] void fail(const std::string& message) const {
         throw ContentError(file_ + (where_.empty() ? "" : ": object \"" + where_ + "\"") + ": " + message);
     }
@@ -57,24 +99,55 @@ private:
         return j[key].get<std::string>();
     }
 
+    // A JSON number that a float holds (1e39 does not), at most `limit` away from 0.
+    float number(const Json& v, const std::string& what, double limit = 3.4e38) const {
+        if (!v.is_number()) fail(what + " must be a number");
+        double d = v.get<double>();
+        if (!(std::abs(d) <= limit)) fail(what + " must be a number from -" + shortNumber(limit) + " to " + shortNumber(limit));
+        return float(d);
+    }
+    static std::string shortNumber(double d) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", d);
+        return text;
+    }
+
     Vec2 vec2(const Json& j, const char* what) const {
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-            fail(std::string("\"") + what + "\" must be [x, y]");
-        return {j[0].get<float>(), j[1].get<float>()};
+        if (!j.is_array() || j.size() != 2) fail(std::string("\"") + what + "\" must be [x, y]");
+        std::string name = std::string("\"") + what + "\"";
+        return {number(j[0], name, kMaxCoordinate), number(j[1], name, kMaxCoordinate)};
+    }
+
+    // A size of a picture or an object: no side negative, none larger than the largest canvas.
+    Vec2 size(const Json& j) const {
+        Vec2 s = vec2(j, "size");
+        if (s.x < 0 || s.y < 0 || s.x > kMaxCanvas || s.y > kMaxCanvas)
+            fail("\"size\" must be 0 to " + std::to_string(int(kMaxCanvas)) + " each way");
+        return s;
+    }
+
+    // A content file that something in the scene names; nothing when it does not exist.
+    std::optional<std::string> readContent(const std::string& path, const std::string& what) const {
+        try {
+            return engine_.content().read(path);
+        } catch (const ContentError& e) {
+            fail(what + ": " + e.what());  // a folder, a device, a file far too large
+        }
     }
 
     void readPictures(const Json& pictures) {
         if (!pictures.is_object()) fail("\"pictures\" must map names to pictures");
         for (auto& [name, def] : pictures.items()) {
             Picture p{name, {}};
+            if (!def.is_object()) fail("picture \"" + name + "\" must be an object");
             if (def.contains("file")) {
                 std::string path = def["file"].get<std::string>();
-                auto svg = engine_.content().read(path);
+                auto svg = readContent(path, "picture \"" + name + "\"");
                 if (!svg) fail("picture \"" + name + "\": file " + path + " not found");
                 p.svg = std::move(*svg);
             } else if (def.contains("placeholder")) {
-                Vec2 size = def.contains("size") ? vec2(def["size"], "size") : Vec2{700, 600};
-                p.svg = placeholderSvg(def["placeholder"].get<std::string>(), def.value("fill", "#b0a890"), size);
+                Vec2 placeholderSize = def.contains("size") ? size(def["size"]) : Vec2{700, 600};
+                p.svg = placeholderSvg(def["placeholder"].get<std::string>(), def.value("fill", "#b0a890"), placeholderSize);
             } else {
                 fail("picture \"" + name + "\" needs \"file\" or \"placeholder\"");
             }
@@ -88,10 +161,15 @@ private:
         return id;
     }
 
-    void createObject(const Json& j, Object* parent) {
-        where_ = "";
+    void createObject(const Json& j, Object* parent, int depth) {
+        where_ = parent ? parent->name() : "";
+        if (depth > kMaxObjectDepth) fail("objects are nested more than " + std::to_string(kMaxObjectDepth) + " deep");
         if (!j.is_object()) fail("an object must be a JSON object");
         std::string name = text(j, "name");
+        if (name.empty()) fail("an object needs a name");
+        // Everything finds objects by name: a second one of a name would be found by nobody, or
+        // run a second manager beside the first.
+        if (scene_->find(name)) fail("a second object is named \"" + name + "\"");
         where_ = name;
         static const std::vector<std::string> known = {"name",  "pos",  "size",   "active",  "picture",
                                                        "alpha", "touch", "button", "clip",   "music",
@@ -103,14 +181,15 @@ private:
         if (j.contains("pos")) {
             const Json& p = j["pos"];
             if (!p.is_array() || p.size() < 2 || p.size() > 3) fail("\"pos\" must be [x, y] or [x, y, z]");
-            o.setLocalPosition({p[0].get<float>(), p[1].get<float>(), p.size() == 3 ? p[2].get<float>() : 0.0f});
+            auto at = [&](std::size_t i) { return i < p.size() ? number(p[i], "\"pos\"", kMaxCoordinate) : 0.0f; };
+            o.setLocalPosition({at(0), at(1), at(2)});
         }
-        if (j.contains("size")) o.setSize(vec2(j["size"], "size"));
+        if (j.contains("size")) o.setSize(size(j["size"]));
         o.setActive(j.value("active", true));
         if (j.contains("picture") || j.contains("alpha")) {
             Image image;
             if (j.contains("picture") && !j["picture"].is_null()) image.picture = pictureNamed(j["picture"]);
-            image.alpha = j.value("alpha", 1.0f);
+            image.alpha = j.contains("alpha") ? number(j["alpha"], "\"alpha\"") : 1.0f;
             o.setImage(image);
             o.setTakesTouch(true);
         }
@@ -129,16 +208,21 @@ private:
         o.setSurvivesLoad(j.value("survive", false));
 
         if (j.contains("components")) {
+            if (!j["components"].is_array()) fail("\"components\" must be a list");
             for (const Json& c : j["components"]) {
+                if (!c.is_object()) fail("a component must be a JSON object");
                 std::string type = text(c, "type");
                 const ClassInfo* info = engine_.registry().find(type);
                 if (!info) fail("unknown component type \"" + type + "\"");
+                if (o.componentOfType(type)) fail("carries two " + type + " components");
+                if (c.contains("fields") && !c["fields"].is_object()) fail("the fields of " + type + " must be an object");
                 scene_->attach(o, *info, engine_);
             }
         }
         deferred_.emplace_back(&o, &j);
         if (j.contains("children")) {
-            for (const Json& child : j["children"]) createObject(child, &o);
+            if (!j["children"].is_array()) fail("\"children\" must be a list");
+            for (const Json& child : j["children"]) createObject(child, &o, depth + 1);
             where_ = name;
         }
     }
@@ -153,10 +237,11 @@ private:
             for (const Json& call : calls) o.button()->calls.push_back(resolveCall(call.get<std::string>()));
         }
         if (!j.contains("components")) return;
+        static const Json none = Json::object();
         std::size_t index = 0;
         for (const Json& c : j["components"]) {
             Component& component = *o.components()[index++];
-            const Json fields = c.value("fields", Json::object());
+            const Json& fields = c.contains("fields") ? c["fields"] : none;
             for (auto& [field, value] : fields.items()) setField(component, field, value);
             for (const FieldInfo& f : component.classInfo().fields)
                 if (f.required && f.kind != FieldKind::Link && !fields.contains(f.name))
@@ -175,12 +260,35 @@ private:
         return {c, c->classInfo().handler(handler)};
     }
 
-    Object* objectNamed(const Json& v, const std::string& field) const {
-        if (v.is_null()) return nullptr;
-        if (!v.is_string()) fail("field \"" + field + "\" must name an object");
+    Object* objectNamed(const Json& v, const FieldInfo& f) const {
+        if (v.is_null()) {
+            // The logic follows a required object field without asking: it must lead somewhere.
+            // (A link given null is found by its own object's name when the scene is bound.)
+            if (f.required && f.kind != FieldKind::Link) fail("field \"" + f.name + "\" must name an object, not null");
+            return nullptr;
+        }
+        if (!v.is_string()) fail("field \"" + f.name + "\" must name an object");
         Object* o = scene_->find(v.get<std::string>());
-        if (!o) fail("field \"" + field + "\": no object \"" + v.get<std::string>() + "\"");
+        if (!o) fail("field \"" + f.name + "\": no object \"" + v.get<std::string>() + "\"");
         return o;
+    }
+
+    int integer(const Json& v, const FieldInfo& f) const {
+        if (!v.is_number_integer()) fail("field \"" + f.name + "\" must be a " + std::string(fieldKindName(f.kind)));
+        bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
+                                           : v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX;
+        if (!fits) fail("field \"" + f.name + "\": " + v.dump() + " does not fit an int");
+        return int(v.get<std::int64_t>());
+    }
+
+    // A list the class made with entries: the code reaches those entries by position (and may
+    // hold on to them), so a list of ints or objects keeps its length, and a picture list (every
+    // lookup of which checks its bounds) may change its length but not lose every entry.
+    void checkLength(const FieldInfo& f, std::size_t made, std::size_t given) const {
+        if (made == 0 || given == made) return;
+        if (f.kind != FieldKind::Pictures)
+            fail("field \"" + f.name + "\" must have " + std::to_string(made) + " entries, not " + std::to_string(given));
+        if (given == 0) fail("field \"" + f.name + "\" must not be empty");
     }
 
     void setField(Component& c, const std::string& name, const Json& v) {
@@ -190,30 +298,37 @@ private:
             if (!ok) fail("field \"" + name + "\" must be a " + std::string(fieldKindName(f->kind)));
         };
         switch (f->kind) {
-            case FieldKind::Int: expect(v.is_number_integer()); f->of<int>(c) = v.get<int>(); break;
-            case FieldKind::Float: expect(v.is_number()); f->of<float>(c) = v.get<float>(); break;
+            case FieldKind::Int: f->of<int>(c) = integer(v, *f); break;
+            case FieldKind::Float: expect(v.is_number()); f->of<float>(c) = number(v, "field \"" + name + "\""); break;
             case FieldKind::Text: expect(v.is_string()); f->of<std::string>(c) = v.get<std::string>(); break;
-            case FieldKind::Object: f->of<Object*>(c) = objectNamed(v, name); break;
+            case FieldKind::Object: f->of<Object*>(c) = objectNamed(v, *f); break;
             // The engine finds the linked component on it (or on the link's own object) once
             // the scene is built.
-            case FieldKind::Link: f->of<Object*>(c) = objectNamed(v, name); break;
+            case FieldKind::Link: f->of<Object*>(c) = objectNamed(v, *f); break;
             case FieldKind::IntList: {
                 expect(v.is_array());
                 auto& list = f->of<std::vector<int>>(c);
-                list.clear();
-                for (const Json& e : v) expect(e.is_number_integer()), list.push_back(e.get<int>());
+                checkLength(*f, list.size(), v.size());
+                std::vector<int> read;
+                for (const Json& e : v) read.push_back(integer(e, *f));
+                if (list.size() == read.size()) std::copy(read.begin(), read.end(), list.begin());  // in place
+                else list = std::move(read);
                 break;
             }
             case FieldKind::ObjectList: {
                 expect(v.is_array());
                 auto& list = f->of<std::vector<Object*>>(c);
-                list.clear();
-                for (const Json& e : v) list.push_back(objectNamed(e, name));
+                checkLength(*f, list.size(), v.size());
+                std::vector<Object*> read;
+                for (const Json& e : v) read.push_back(objectNamed(e, *f));
+                if (list.size() == read.size()) std::copy(read.begin(), read.end(), list.begin());
+                else list = std::move(read);
                 break;
             }
             case FieldKind::Pictures: {
                 expect(v.is_array());
                 auto& list = f->of<PictureList>(c).entries;
+                checkLength(*f, list.size(), v.size());
                 list.clear();
                 for (const Json& e : v) expect(e.is_string()), list.push_back(pictureNamed(e.get<std::string>()));
                 break;
@@ -222,7 +337,7 @@ private:
                 expect(v.is_string());
                 auto& sound = f->of<Sound>(c);
                 sound.file = v.get<std::string>();
-                if (!sound.file.empty() && !engine_.content().read(sound.file))
+                if (!sound.file.empty() && !readContent(sound.file, "field \"" + name + "\""))
                     fail("field \"" + name + "\": sound file " + sound.file + " not found");
                 break;
             }
@@ -265,15 +380,11 @@ std::unique_ptr<Scene> buildScene(const std::string& name, Engine& engine) {
     if (!text) throw ContentError("no scene \"" + name + "\" (" + file + " not found)");
     Json doc;
     try {
-        doc = Json::parse(*text);
+        doc = parseScene(*text, file);
     } catch (const Json::exception& e) {
         throw ContentError(file + ": " + e.what());
     }
-    try {
-        return Builder(file, engine).build(doc);
-    } catch (const Json::exception& e) {
-        throw ContentError(file + ": " + e.what());
-    }
+    return Builder(file, engine).build(doc);
 }
 
 }  // namespace engine

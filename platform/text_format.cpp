@@ -3,6 +3,7 @@
 #include "platform/text_format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,9 @@ namespace engine {
 
 std::string formatNumber(float value) {
     if (value == 0) return "0";  // also for -0
+    // A fade of no length divides by zero; these have no digits and no exponent to shorten.
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
     // The fewest significant digits that read back as the same float (9 always do) ...
     char sci[32];
     int digits = 1;

@@ -1,5 +1,5 @@
 // Numbers as the console and the logs print them: the shortest text that reads back exactly
-// (-700, 0.5, 3116). Engine layer (platform/).
+// (-700, 0.5, 3116); nan, inf and -inf as such. Engine layer (platform/).
 #pragma once
 
 #include <string>

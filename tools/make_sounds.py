@@ -1,25 +1,34 @@
 #!/usr/bin/env python3
-"""Synthesises the game's sounds and its music loop into content/sounds/ as WAV files.
+"""Synthesises the game's sounds and its music loop into content/sounds/ as MP3 files.
 
     python3 tools/make_sounds.py           write the files
     python3 tools/make_sounds.py --check   fail when a committed file differs from what this makes
 
 Everything is made here from sine tones, noise and envelopes, so the sounds are ours and small:
-the web build downloads them too. Effects are 22050 Hz mono, the music 11025 Hz mono, all 16-bit.
-The output is the same on every run (the noise has a fixed seed).
+the web build downloads them too. They are synthesised at 22050 Hz mono and encoded with LAME
+(Debian's `lame`), a format every phone browser, desktop browser and SDL2_mixer decodes; 22050 Hz
+keeps them in standard MPEG-2 audio rather than the rarer 2.5 extension that 11025 Hz would need.
+The output is the same on every run: the noise has a fixed seed and LAME, given the same samples
+and settings, writes the same bytes.
 """
 import io
 import math
 import pathlib
 import random
+import shutil
 import struct
+import subprocess
 import sys
 import wave
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "content" / "sounds"
 FX_RATE = 22050
-MUSIC_RATE = 11025
+MUSIC_RATE = 22050
+# Constant bit rates, in kbit/s: short effects need little, the music loop a little more.
+FX_KBPS = 40
+MUSIC_KBPS = 48
+EXT = "mp3"
 
 
 def silence(seconds, rate=FX_RATE):
@@ -89,6 +98,20 @@ def wav_bytes(samples, rate):
     return buf.getvalue()
 
 
+def mp3_bytes(samples, rate, kbps):
+    """The samples as an MP3 (constant bit rate, mono, no ID3 tag; LAME's own header frame kept, as
+    it tells decoders how much padding to trim, which keeps the music loop tight)."""
+    encoder = shutil.which("lame")
+    if not encoder:
+        sys.exit("make_sounds.py: the MP3 encoder is missing (apt-get install -y lame, or bash tools/deps.sh build)")
+    run = subprocess.run([encoder, "--quiet", "--nohist", "-m", "m", "-b", str(kbps), "--cbr", "-q", "2",
+                          "--resample", str(rate / 1000), "-", "-"],
+                         input=wav_bytes(samples, rate), capture_output=True, check=False)
+    if run.returncode != 0:
+        sys.exit("make_sounds.py: lame failed: " + run.stderr.decode(errors="replace").strip())
+    return run.stdout
+
+
 BELL = ((1, 1.0), (2.76, 0.35), (5.4, 0.12))
 WARM = ((1, 1.0), (2, 0.25), (3, 0.08))
 
@@ -155,8 +178,8 @@ def music_loop():
 
 def main(argv):
     check = "--check" in argv
-    files = {f"{name}.wav": wav_bytes(samples, FX_RATE) for name, samples in effects().items()}
-    files["music.wav"] = wav_bytes(music_loop(), MUSIC_RATE)
+    files = {f"{name}.{EXT}": mp3_bytes(samples, FX_RATE, FX_KBPS) for name, samples in effects().items()}
+    files[f"music.{EXT}"] = mp3_bytes(music_loop(), MUSIC_RATE, MUSIC_KBPS)
     stale = []
     OUT.mkdir(parents=True, exist_ok=True)
     for name, data in files.items():
@@ -166,6 +189,13 @@ def main(argv):
                 stale.append(str(path))
         else:
             path.write_bytes(data)
+    # Recordings of an earlier format or of a sound no longer made would ship unused.
+    leftovers = sorted(p for p in OUT.iterdir() if p.is_file() and p.name not in files)
+    for path in leftovers:
+        if check:
+            stale.append(f"{path} (not made by this script)")
+        else:
+            path.unlink()
     if stale:
         print("out of date (run python3 tools/make_sounds.py):", *stale, sep="\n  ")
         return 1

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <type_traits>
@@ -20,6 +21,9 @@ namespace console {
 namespace {
 
 using engine::FieldKind;
+
+// The most frames one `frame` or `wait` runs: more than four hours of play, a few seconds of work.
+constexpr int kMaxFrames = 1'000'000;
 
 struct CommandError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -42,6 +46,8 @@ T number(const std::string& text, const char* what) {
         char* end = nullptr;
         value = T(std::strtod(text.c_str(), &end));
         if (end != text.c_str() + text.size()) throw refuse();
+        // nan and inf read as numbers, but no position, time or alpha of the game can be one.
+        if (!std::isfinite(value)) throw CommandError(std::string("\"") + text + "\" is not a finite number");
     } else {
         auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (ec != std::errc() || ptr != text.data() + text.size()) throw refuse();
@@ -71,9 +77,28 @@ FieldPath parsePath(const std::string& text) {
     if (auto open = p.field.find('['); open != std::string::npos) {
         if (p.field.back() != ']') throw CommandError("\"" + text + "\": missing ]");
         p.index = number<int>(p.field.substr(open + 1, p.field.size() - open - 2), "an index");
+        if (p.index < 0) throw CommandError("\"" + text + "\": an entry is 0 or more");
         p.field.resize(open);
     }
     return p;
+}
+
+bool isList(engine::FieldKind kind) {
+    return kind == FieldKind::IntList || kind == FieldKind::ObjectList || kind == FieldKind::Pictures;
+}
+
+// The field that `p` names on `holder`, refusing an entry of a field that is no list.
+const engine::FieldInfo& fieldOf(engine::Component* c, const FieldPath& p, const std::string& path) {
+    if (!c) throw CommandError("\"" + p.object + "\" has no field \"" + p.field + "\"");
+    const engine::FieldInfo& f = *c->classInfo().field(p.field);
+    if (p.index >= 0 && !isList(f.kind)) throw CommandError(path + ": " + p.field + " is not a list");
+    return f;
+}
+
+int frameCount(double frames) {
+    if (!(frames >= 0)) throw CommandError("a number of frames must not be negative");
+    if (frames > kMaxFrames) throw CommandError("at most " + std::to_string(kMaxFrames) + " frames at a time");
+    return int(frames);
 }
 
 }  // namespace
@@ -88,8 +113,7 @@ engine::Object& Commands::objectNamed(const std::string& name) const {
     FieldPath p = parsePath(name);
     engine::Object& holder = objectNamed(p.object);
     engine::Component* c = holder.componentWithField(p.field);
-    if (!c) throw CommandError("\"" + p.object + "\" has no field \"" + p.field + "\"");
-    const engine::FieldInfo& f = *c->classInfo().field(p.field);
+    const engine::FieldInfo& f = fieldOf(c, p, name);
     engine::Object* target = nullptr;
     if ((f.kind == FieldKind::Object || f.kind == FieldKind::Link) && p.index < 0) {
         target = f.of<engine::Object*>(*c);
@@ -108,8 +132,7 @@ std::string Commands::get(const std::string& path) const {
     FieldPath p = parsePath(path);
     engine::Object& holder = objectNamed(p.object);
     engine::Component* c = holder.componentWithField(p.field);
-    if (!c) throw CommandError("\"" + p.object + "\" has no field \"" + p.field + "\"");
-    const engine::FieldInfo& f = *c->classInfo().field(p.field);
+    const engine::FieldInfo& f = fieldOf(c, p, path);
     auto name = [](const engine::Object* o) { return o ? o->name() : std::string("-"); };
     auto pictureName = [&](engine::PictureId id) {
         const engine::Picture* pic = engine_.pictures().get(id);
@@ -157,13 +180,14 @@ void Commands::set(const std::string& path, const std::vector<std::string>& valu
     FieldPath p = parsePath(path);
     engine::Object& holder = objectNamed(p.object);
     engine::Component* c = holder.componentWithField(p.field);
-    if (!c) throw CommandError("\"" + p.object + "\" has no field \"" + p.field + "\"");
-    const engine::FieldInfo& f = *c->classInfo().field(p.field);
+    const engine::FieldInfo& f = fieldOf(c, p, path);
     auto one = [&] {
         if (values.size() != 1) throw CommandError(path + " takes one value");
         return values[0];
     };
     auto objectOrNone = [&](const std::string& v) -> engine::Object* {
+        // The links the game always follows stay links: without one, the next frame could not run.
+        if (v == "-" && f.required) throw CommandError(path + " must hold an object");
         return v == "-" ? nullptr : &objectNamed(v);
     };
     auto sameLength = [&](std::size_t size) {
@@ -277,14 +301,13 @@ const std::vector<Commands::Row>& Commands::table() {
          }},
         {"frame", 0, 1,
          [](Commands& c, const Words& w, const Print&) {
-             int n = w.size() == 2 ? number<int>(w[1], "a frame count") : 1;
-             if (n < 0) throw CommandError("frame count must not be negative");
-             c.pause_.frames += n;
+             c.pause_.frames += frameCount(w.size() == 2 ? number<int>(w[1], "a frame count") : 1);
          }},
         {"wait", 1, 1,
          [](Commands& c, const Words& w, const Print&) {
              double seconds = number<double>(w[1], "a number of seconds");
-             if (!(seconds >= 0) || seconds > 1e6) throw CommandError("bad number of seconds");
+             if (seconds < 0) throw CommandError("a number of seconds must not be negative");
+             frameCount(std::ceil(seconds / kFrame - 1e-9));
              c.pause_.seconds += seconds;
          }},
         {"get", 1, 1, [](Commands& c, const Words& w, const Print& print) { print(c.get(w[1])); }},
@@ -310,7 +333,7 @@ const std::vector<Commands::Row>& Commands::table() {
              FieldPath p = parsePath(w[2]);
              engine::Component* holder = c.objectNamed(p.object).componentWithField(p.field);
              const engine::FieldInfo* f = holder ? holder->classInfo().field(p.field) : nullptr;
-             if (!f || f->kind != FieldKind::Pictures) throw CommandError(w[2] + " is not a picture list");
+             if (!f || f->kind != FieldKind::Pictures || p.index >= 0) throw CommandError(w[2] + " is not a picture list");
              const auto& list = f->of<engine::PictureList>(*holder);
              int found = -1;
              for (int i = 0; i < int(list.entries.size()) && found < 0; ++i)
@@ -344,7 +367,14 @@ const std::vector<Commands::Row>& Commands::table() {
              print(c.engine_.scene() ? c.engine_.scene()->name() : "");
          }},
         {"screenshot", 1, 1,
-         [](Commands& c, const Words& w, const Print&) { c.pause_.frames += c.host_.screenshot(w[1]); }},
+         [](Commands& c, const Words& w, const Print&) {
+             // Writing into a FIFO or a device would wait for ever or go nowhere.
+             std::error_code ec;
+             auto kind = std::filesystem::status(w[1], ec).type();
+             if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular)
+                 throw CommandError(w[1] + " is not a regular file");
+             c.pause_.frames += c.host_.screenshot(w[1]);
+         }},
         {"where", 1, 1,
          [](Commands& c, const Words& w, const Print& print) {
              engine::Vec2 p = c.host_.windowPoint(c.engine_.scene()->worldToCanvas(c.objectNamed(w[1]).worldCentre()));
@@ -440,9 +470,14 @@ Console::Console(const Options& options) : host_(std::make_unique<ConsoleHost>(o
     host_->sounds = sound.get();
     host_->opened = browser.get();
     host_->log = log.get();
-    if (!options.storeFile.empty())
-        services.store = std::make_unique<engine::FileStore>(options.storeFile,
-                                                             [l = log.get()](const std::string& text) { l->line(text); });
+    if (!options.storeFile.empty()) {
+        auto store = std::make_unique<engine::FileStore>(options.storeFile,
+                                                         [l = log.get()](const std::string& text) { l->line(text); });
+        // Said at once, not only in `log`: a script must not believe its progress is kept.
+        if (!store->notSaving().empty())
+            std::cerr << "escape console: " << store->notSaving() << "; this game's progress will not be saved\n";
+        services.store = std::move(store);
+    }
     services.sound = std::move(sound);
     services.browser = std::move(browser);
     services.log = std::move(log);

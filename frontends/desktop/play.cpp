@@ -117,9 +117,12 @@ int playMain(int argc, char** argv, const std::string& content) {
         engine::LogSink* logSink = log.get();
         auto say = [logSink](const std::string& text) { logSink->line(text); };
         engine::Services services;
-        if (auto file = progressFile(dataDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME")))
-            services.store = std::make_unique<engine::FileStore>(*file, say);
-        else
+        if (auto file = progressFile(dataDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))) {
+            auto store = std::make_unique<engine::FileStore>(*file, say);
+            // The log line goes to the terminal; the title bar tells a player who has none.
+            if (!store->notSaving().empty()) options.title = "Escape (progress not saved: " + store->notSaving() + ")";
+            services.store = std::move(store);
+        } else
             say("progress: no data folder (set HOME, XDG_DATA_HOME or --data-dir); this game will not be saved");
         auto sound = std::make_unique<SdlSound>(content, say);
         SdlSound* audio = sound.get();

@@ -195,7 +195,7 @@ Window::Window(engine::Engine& engine, const WindowOptions& options) : engine_(e
         h = std::max(320, int(usable.h * 0.9));
         w = h * 9 / 16;
     }
-    window_ = SDL_CreateWindow("Escape", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         std::string why = SDL_GetError();

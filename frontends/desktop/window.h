@@ -64,6 +64,7 @@ struct WindowOptions {
     int width = 0, height = 0;  // window size in screen points; 0: fit the display
     std::string script;         // a file of scripted commands (tests), empty for none
     bool pace = true;           // without vsync, sleep out the rest of a 60 Hz frame (off in benchmarks)
+    std::string title = "Escape";  // the window's title bar
 };
 
 class Window {

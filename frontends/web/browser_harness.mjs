@@ -35,7 +35,7 @@ export function serve(site) {
 // Runs one line of the game's command table (the console's and the window script's) in the page;
 // resolves with the lines it printed. A line starting "error: " makes it reject.
 export async function command(page, line) {
-  const lines = await page.evaluate((l) => window.escape.command(l), line);
+  const lines = await page.evaluate((l) => window.EscapeGame.command(l), line);
   const failed = lines.find((l) => l.startsWith('error: '));
   if (failed) throw new Error(`${line}: ${failed}`);
   return lines;

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the web game into OUTDIR: the engine and game compiled with em++, the page, and the content
-# (scenes and pictures packed for the engine, sounds as files the page fetches). Front end (frontends/web).
+# (scenes and pictures packed for the engine, sounds as files the page fetches), then site.py's
+# icons, manifest, service worker and compressed copies. Front end (frontends/web).
 #
 #   frontends/web/build.sh OUTDIR      (default: build-web/site)
 #
-# Needs Debian's emscripten (3.1.6, no ports) and make. Work files go to OUTDIR/.work.
+# Needs Debian's emscripten (3.1.6, no ports), make and rsvg-convert; brotli if it is there.
+# Work files go to OUTDIR/.work.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -23,14 +25,27 @@ command -v em++ >/dev/null || { echo "build.sh: em++ not found (apt-get install 
 # nlohmann-json is header-only: give em++ that folder alone, not the rest of /usr/include.
 [ -e "$work/include/nlohmann" ] || ln -s /usr/include/nlohmann "$work/include/nlohmann"
 
-# Scenes and pictures are packed into the engine's file system; sounds stay separate files that the
-# page fetches after the first frame, and the pack lists them so that the engine knows they exist.
+# The scenes and the title's pictures are packed into the engine's file system. The game's other
+# pictures travel as one file, content/pictures.json ({path: SVG}), that the page fetches once the
+# title shows and writes into that file system before a tap can start the game. Sounds stay
+# separate files that the page fetches after the first frame; the pack lists them so that the
+# engine knows they exist.
 content="$root/content"
+python="$(command -v /usr/bin/python3 || command -v python3)"
 stage="$work/pack.new"
 rm -rf "$stage"
-mkdir -p "$stage"
+mkdir -p "$stage/pictures"
 cp -r "$content/scenes" "$stage/scenes"
-[ -d "$content/pictures" ] && cp -r "$content/pictures" "$stage/pictures"
+[ -d "$content/pictures/title" ] && cp -r "$content/pictures/title" "$stage/pictures/title"
+"$python" - "$content" "$out/content/pictures.json" <<'PY'
+import json, pathlib, sys
+content, target = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+files = {p.relative_to(content).as_posix(): p.read_text() for p in sorted((content / "pictures").rglob("*.svg"))
+         if p.relative_to(content / "pictures").parts[0] != "title"}
+text = json.dumps(files, sort_keys=True, separators=(",", ":"))
+if not target.exists() or target.read_text() != text:
+    target.write_text(text)
+PY
 : > "$stage/sounds.txt"
 rm -rf "$out/content/sounds"
 if [ -d "$content/sounds" ]; then
@@ -47,5 +62,5 @@ fi
 
 make --no-print-directory -s -j"$(nproc)" -f "$here/web.mk" ROOT="$root" OUT="$out" WORK="$work"
 
-cp "$here/index.html" "$here/escape.js" "$out/"
+"$python" "$here/site.py" "$out"
 echo "web game built in $out"

@@ -1,27 +1,45 @@
-// The web game's page layer: runs one engine frame per animation frame, draws its draw list on the
-// canvas, turns touches into taps, plays WebAudio and keeps the progress in localStorage.
-// Front end (frontends/web).
+// The web game's page layer: downloads the engine with a loading bar, runs one engine frame per
+// animation frame, draws its draw list on the canvas, turns touches into taps, plays WebAudio and
+// keeps the progress in localStorage. Front end (frontends/web).
 //
 // Supports:
 //   [x] touch, pen and mouse (pointer events; touch events where those are missing)
 //   [x] letterbox into the safe area, HiDPI up to a pixel ratio of 3, no page zoom or scroll
-//   [x] SVG pictures, decoded once into images, drawn with their rects, clips and alpha
-//   [x] WebAudio sound and looping music, unlocked by the first tap, suspended while hidden
+//   [x] the title's pictures in the engine's download, the game's others in one file fetched once the
+//       title shows (taps wait for it)
+//   [x] SVG pictures, decoded ahead of need (the next scenes' while the title rests), rasterised
+//       once per size into bitmaps, drawn with their rects, clips and alpha; a frame equal to the
+//       one on screen is not drawn again
+//   [x] WebAudio sound and looping music (MP3), fetched after the first frame in order of need,
+//       unlocked by the first tap, suspended while hidden
 //   [x] pause while the tab is hidden; frame time clamped to 0.1 s
-//   [x] progress in localStorage (written by the engine; flushed when the page hides)
+//   [x] progress in localStorage (written by the engine; flushed when the page hides); a notice
+//       on screen while the browser refuses to save
+//   [x] a loading bar; plain messages with a retry button when a download fails, WebAssembly is
+//       missing or the game cannot start
+//   [x] installable and offline: the service worker (sw.js) keeps this build's files
 //   [x] links in a new tab with noopener, https:// only
+//   [x] one global, `EscapeGame`, for tests and debugging
 //   [ ] vibration
-//   [ ] fullscreen or orientation lock
+//   [ ] fullscreen or orientation lock (a hint asks for the phone upright instead)
 (function () {
   'use strict';
 
-  const MAX_PIXEL_RATIO = 3;
+  // Written by the build (site.py): this build's version, and the size of each file it downloads
+  // before the title shows (for the loading bar; a compressed response gives no usable length).
+  const BUILD = {"version": "dev", "sizes": {}};
+  const versioned = (file) => file + '?v=' + BUILD.version;
+
+  // Device pixels per CSS pixel for the canvas, at most (a phone's own ratio up to this).
+  let maxPixelRatio = 3;
   const MAX_FRAME_SECONDS = 0.1;
   const ITEM_FLOATS = 10;  // picture, rect x y w h, clip x y w h, alpha (web_main.cpp)
 
   const canvas = document.getElementById('game');
   const stage = document.getElementById('stage');
-  const message = document.getElementById('message');
+  const loading = document.getElementById('loading');
+  const failure = document.getElementById('failure');
+  const notice = document.getElementById('notice');
   const ctx = canvas.getContext('2d', { alpha: false });
 
   let M = null;  // the engine module, once loaded
@@ -60,7 +78,7 @@
       let p = this.buffers.get(file);
       if (p) return p;
       const ac = this.context();
-      p = !ac ? Promise.resolve(null) : fetch('content/' + file)
+      p = !ac ? Promise.resolve(null) : fetch(versioned('content/' + file))
         .then((r) => (r.ok ? r.arrayBuffer() : null))
         .then((data) => data && new Promise((resolve, reject) => ac.decodeAudioData(data, resolve, reject)))
         .catch(() => null);
@@ -171,7 +189,7 @@
     const s = Math.max(Math.min(availW / view.refW, availH / view.refH), 0.01);
     const cssW = Math.floor(view.refW * s);
     const cssH = Math.floor(view.refH * s);
-    const dpr = Math.min(window.devicePixelRatio || 1, MAX_PIXEL_RATIO);
+    const dpr = Math.min(window.devicePixelRatio || 1, maxPixelRatio);
     canvas.style.width = cssW + 'px';
     canvas.style.height = cssH + 'px';
     const w = Math.max(1, Math.round(cssW * dpr));
@@ -180,6 +198,8 @@
     if (canvas.height !== h) canvas.height = h;
     view.sx = canvas.width / view.refW;
     view.sy = canvas.height / view.refH;
+    dropBitmaps();
+    preparedDone = 0;
     redraw = true;
   }
 
@@ -195,34 +215,98 @@
 
   // ---------------------------------------------------------------- pictures and drawing
 
-  const pictures = [];  // by picture id: { image, ready, failed }
+  const pictures = [];  // by picture id: { image, url, ready, failed }
+  const decodeQueue = [];  // pictures waiting to be decoded, the most urgent first
+  const DECODING_AT_ONCE = 4;
+  let decoding = 0;
 
-  // Decodes the pictures the engine loaded since the last frame, once each.
+  // Takes in the pictures the engine loaded since the last frame, to be decoded once each.
   function syncPictures() {
     const count = M._web_picture_count();
     while (pictures.length < count) {
-      const id = pictures.length;
-      const svg = M.UTF8ToString(M._web_picture_svg(id));
-      const entry = { image: new Image(), ready: false, failed: false };
-      const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
-      entry.image.onload = () => {
-        entry.ready = true;
-        redraw = true;
-        URL.revokeObjectURL(url);
-      };
-      entry.image.onerror = () => {
-        entry.failed = true;
-        redraw = true;
-        URL.revokeObjectURL(url);
-        log('picture "' + M.UTF8ToString(M._web_picture_name(id)) + '" cannot be drawn');
-      };
-      entry.image.src = url;
+      const svg = M.UTF8ToString(M._web_picture_svg(pictures.length));
+      const entry = { id: pictures.length, image: new Image(), ready: false, failed: false,
+                      url: URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' })) };
+      entry.image.src = entry.url;
       pictures.push(entry);
+      decodeQueue.push(entry);
     }
+    pumpDecodes();
+  }
+
+  // Decodes a few pictures at a time, off the frame: a picture is drawn only once it is decoded,
+  // so that no frame waits for a decode.
+  function pumpDecodes() {
+    while (decoding < DECODING_AT_ONCE && decodeQueue.length) {
+      const entry = decodeQueue.shift();
+      const image = entry.image;
+      ++decoding;
+      const decoded = image.decode ? image.decode()
+        : new Promise((resolve, reject) => { image.onload = resolve; image.onerror = reject; });
+      decoded.then(() => { entry.ready = true; }, () => {
+        entry.failed = true;
+        log('picture "' + M.UTF8ToString(M._web_picture_name(entry.id)) + '" cannot be drawn');
+      }).finally(() => {
+        URL.revokeObjectURL(entry.url);
+        redraw = true;
+        --decoding;
+        pumpDecodes();
+      });
+    }
+  }
+
+  // A picture the frame wants and has not got yet goes to the head of the queue.
+  function hurry(entry) {
+    const at = decodeQueue.indexOf(entry);
+    if (at > 0) decodeQueue.unshift(...decodeQueue.splice(at, 1));
+  }
+
+  // Pictures rasterised once at the device-pixel size they are drawn at, so that a frame only
+  // copies pixels (drawing an SVG picture renders it anew each time). Kept while drawn; past the
+  // budget the least recently drawn go first.
+  const BITMAP_BUDGET = 16 * 1024 * 1024;  // pixels: 64 MB
+  const bitmaps = new Map();  // 'id:w:h' -> { canvas, pixels }, least recently drawn first
+  let bitmapPixels = 0;
+
+  function bitmapOf(picture, w, h) {
+    const key = picture.id + ':' + w + ':' + h;
+    let bitmap = bitmaps.get(key);
+    if (bitmap) {
+      bitmaps.delete(key);  // to the end: drawn most recently
+    } else {
+      const surface = document.createElement('canvas');
+      surface.width = w;
+      surface.height = h;
+      const g = surface.getContext('2d');
+      g.imageSmoothingQuality = 'high';
+      g.drawImage(picture.image, 0, 0, w, h);
+      bitmap = { canvas: surface, pixels: w * h };
+      bitmapPixels += bitmap.pixels;
+      for (const [old, b] of bitmaps) {
+        if (bitmapPixels <= BITMAP_BUDGET) break;
+        bitmaps.delete(old);
+        bitmapPixels -= b.pixels;
+      }
+    }
+    bitmaps.set(key, bitmap);
+    return bitmap.canvas;
+  }
+
+  function dropBitmaps() {
+    bitmaps.clear();
+    bitmapPixels = 0;
+  }
+
+  // A canvas rect in device pixels, each edge snapped on its own as the desktop renderer does, so
+  // that neighbouring pictures meet without a gap.
+  function devicePixels(x, y, w, h) {
+    const x0 = Math.round(x * view.sx), y0 = Math.round(y * view.sy);
+    return [x0, y0, Math.round((x + w) * view.sx) - x0, Math.round((y + h) * view.sy) - y0];
   }
 
   let lastList = new Float32Array(0);
   let lastComplete = false;
+  let restFrames = 0;  // frames in a row that showed nothing new
 
   // Draws the frame's draw list; returns true when every picture in it was ready. A frame equal to
   // the one on screen is not drawn again.
@@ -233,8 +317,12 @@
     if (!redraw && !alwaysRedraw && n === lastList.length) {
       let same = true;
       for (let i = 0; i < n && same; ++i) same = list[i] === lastList[i];
-      if (same) return lastComplete;
+      if (same) {
+        ++restFrames;
+        return lastComplete;
+      }
     }
+    restFrames = 0;
     redraw = false;
     lastList = list.slice();
 
@@ -242,36 +330,45 @@
     ctx.globalAlpha = 1;
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, canvas.width, canvas.height);
-    ctx.setTransform(view.sx, 0, 0, view.sy, 0, 0);
-    ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'high';
     let complete = true;
     for (let i = 0; i < n; i += ITEM_FLOATS) {
       const picture = pictures[list[i]];
       if (!picture || !picture.ready) {
         if (!picture || !picture.failed) complete = false;
+        if (picture) hurry(picture);
         continue;
       }
-      const rx = list[i + 1], ry = list[i + 2], rw = list[i + 3], rh = list[i + 4];
-      const cx = list[i + 5], cy = list[i + 6], cw = list[i + 7], ch = list[i + 8];
+      const [x, y, w, h] = devicePixels(list[i + 1], list[i + 2], list[i + 3], list[i + 4]);
+      const [cx, cy, cw, ch] = devicePixels(list[i + 5], list[i + 6], list[i + 7], list[i + 8]);
+      if (w <= 0 || h <= 0 || cw <= 0 || ch <= 0) continue;
       ctx.globalAlpha = list[i + 9];
-      const clipped = cx > rx + 0.01 || cy > ry + 0.01 || cx + cw < rx + rw - 0.01 || cy + ch < ry + rh - 0.01;
-      if (clipped) {
-        ctx.save();
-        ctx.beginPath();
-        ctx.rect(cx, cy, cw, ch);
-        ctx.clip();
-        ctx.drawImage(picture.image, rx, ry, rw, rh);
-        ctx.restore();
-      } else {
-        ctx.drawImage(picture.image, rx, ry, rw, rh);
-      }
+      // Only the part inside the clip is copied.
+      ctx.drawImage(bitmapOf(picture, w, h), cx - x, cy - y, cw, ch, cx, cy, cw, ch);
     }
     if (rasterInFrame) ctx.getImageData(0, 0, 1, 1);  // reading a pixel makes the canvas paint now
     if (!complete) redraw = true;  // draw again once the missing pictures are decoded
     lastComplete = complete;
     return complete;
   }
+
+  // Rasterises, one a call, the pictures the next scenes show first (web_prepare_scenes), at the
+  // size they will be drawn; returns false when there is nothing left to do.
+  function rasteriseAhead() {
+    const n = M._web_prepared_count() * ITEM_FLOATS;
+    const first = M._web_prepared_list() >> 2;
+    const list = M.HEAPF32.subarray(first, first + n);
+    for (let i = preparedDone; i < n; i += ITEM_FLOATS) {
+      preparedDone = i + ITEM_FLOATS;
+      const picture = pictures[list[i]];
+      const [, , w, h] = devicePixels(list[i + 1], list[i + 2], list[i + 3], list[i + 4]);
+      if (picture && picture.ready && w > 0 && h > 0 && !bitmaps.has(picture.id + ':' + w + ':' + h)) {
+        bitmapOf(picture, w, h);
+        return true;
+      }
+    }
+    return false;
+  }
+  let preparedDone = 0;
 
   // ---------------------------------------------------------------- input
 
@@ -317,9 +414,11 @@
 
   const SAMPLES = 600;
   const frameMs = new Float64Array(SAMPLES);  // work per frame: taps, tick and draw
+  const intervalMs = new Float64Array(SAMPLES);  // time from the previous frame to this one
   let frames = 0;
   let rafId = 0;
   let lastTime = null;
+  let lastNow = null;  // the previous frame's time stamp, for the intervals (null after a pause)
   let paused = false;
   let stopped = false;
   let firstFrameAt = null;
@@ -327,11 +426,36 @@
   let resolveFirstFrame;
   const firstFrame = new Promise((resolve) => { resolveFirstFrame = resolve; });
 
-  function stop(why) {
+  // What the player reads when the game cannot go on, by kind of failure; the details go to the
+  // log (the browser's console), not to the screen.
+  const FAILURES = {
+    download: ['The game could not be downloaded',
+               'Check that the phone is online, then try again.', 'Try again'],
+    nowasm: ['This browser cannot run the game',
+             'The game needs WebAssembly, which this browser lacks or has switched off. ' +
+             'Open it in an up-to-date Chrome, Safari, Firefox or Edge.', 'Try again'],
+    start: ['The game could not start', 'Try again in a moment.', 'Try again'],
+    stopped: ['The game stopped', 'Something went wrong. Progress saved so far is kept.', 'Restart'],
+  };
+  let failedWith = '';
+
+  function fail(kind, detail) {
+    if (detail) log(detail);
+    if (failedWith) return;
+    failedWith = kind;
     stopped = true;
     cancelAnimationFrame(rafId);
-    message.textContent = 'The game stopped: ' + why;
-    message.style.display = '';
+    const [title, text, button] = FAILURES[kind];
+    failure.querySelector('h1').textContent = title;
+    failure.querySelector('p').textContent = text;
+    failure.querySelector('button').textContent = button;
+    loading.hidden = true;
+    failure.hidden = false;
+  }
+  failure.querySelector('button').addEventListener('click', () => window.location.reload());
+
+  function stop(why) {
+    fail('stopped', why);
   }
 
   function frame(now) {
@@ -350,7 +474,8 @@
     const dt = lastTime === null ? 1 / 60 : Math.min(Math.max((now - lastTime) / 1000, 0), MAX_FRAME_SECONDS);
     lastTime = now;
 
-    for (const [x, y] of taps.splice(0)) {
+    // Taps wait, kept, until the game's pictures are in (the title needs none of them to show).
+    for (const [x, y] of picturesIn ? taps.splice(0) : []) {
       if (M._web_touch(x, y) < 0) return stop(logLines[logLines.length - 1]);
     }
     const count = M._web_tick(dt);
@@ -369,20 +494,76 @@
     syncPictures();
     const complete = draw(count);
     frameMs[frames % SAMPLES] = performance.now() - start;
+    intervalMs[frames % SAMPLES] = lastNow === null ? 0 : now - lastNow;
+    lastNow = now;
     ++frames;
+
+    showSaveNotice(M._web_save_refused() !== 0);
+    restWork();
 
     if (complete && firstFrameAt === null) {
       firstFrameAt = performance.now();
       performance.mark('escape-first-frame');
-      message.style.display = 'none';
+      loading.hidden = true;
       resolveFirstFrame(firstFrameAt);
-      prefetchSounds();
+      afterFirstFrame();
     }
   }
 
-  function prefetchSounds() {
+  // Once the title shows: the sounds in the order the game needs them, two at a time; then, when
+  // the page is idle, the pictures of the scenes still to come; then the offline copy.
+  function afterFirstFrame() {
     const files = M.UTF8ToString(M._web_sound_files()).split('\n').filter(Boolean);
-    for (const file of files) audio.load(file);
+    const next = () => (files.length ? audio.load(files.shift()).then(next) : Promise.resolve());
+    const sounds = Promise.all([next(), next()]);
+    fetchPictures().then(() => {
+      atRest.push(() => {
+        M._web_prepare_scenes();  // a failure is logged; those pictures load when their scene does
+        syncPictures();
+      });
+      const ahead = () => {
+        if (rasteriseAhead()) atRest.unshift(ahead);
+      };
+      atRest.push(ahead);
+    }, (e) => fail('download', 'the pictures could not be fetched: ' + (e && e.message ? e.message : e)));
+    sounds.then(() => {
+      soundsDone = true;
+      atRest.push(registerServiceWorker);
+    });
+  }
+
+  // The game's pictures beyond the title's: one file, {path: SVG}, written into the engine's files.
+  let picturesIn = false;
+  function fetchPictures() {
+    return fetch(versioned('content/pictures.json')).then((r) => {
+      if (!r.ok) throw new Error('content/pictures.json: HTTP ' + r.status);
+      return r.json();
+    }).then((pictures) => {
+      for (const [file, svg] of Object.entries(pictures)) {
+        const full = '/content/' + file;
+        M.FS.mkdirTree(full.slice(0, full.lastIndexOf('/')));
+        M.FS.writeFile(full, svg);
+      }
+      picturesIn = true;
+    });
+  }
+
+  // Work that would cost a frame, done once the screen has shown nothing new for half a second
+  // (after the title's fade, not during it): one piece per frame.
+  const atRest = [];
+  let soundsDone = false;
+  const REST_FRAMES = 30;
+  function restWork() {
+    if (restFrames >= REST_FRAMES && atRest.length && !decoding) atRest.shift()();
+  }
+
+  let noticeShown = false;
+  function showSaveNotice(on) {
+    if (on === noticeShown) return;
+    noticeShown = on;
+    notice.textContent = on ? 'Your progress cannot be saved right now: this browser\'s storage is full or ' +
+                              'switched off. Play on; the game keeps trying.' : '';
+    notice.hidden = !on;
   }
 
   function pause() {
@@ -397,6 +578,7 @@
     if (!paused || stopped) return;
     paused = false;
     lastTime = null;  // the time away is not game time
+    lastNow = null;
     audio.resume();
     rafId = requestAnimationFrame(frame);
   }
@@ -426,7 +608,10 @@
     return { canvas: rect, page: { x: px, y: py, w: qx - px, h: qy - py } };
   }
 
-  window.escape = {
+  // The page's one global name (the browser's own `escape` stays as it is).
+  window.EscapeGame = {
+    build: BUILD.version,
+    get failure() { return failedWith; },
     firstFrame,  // resolves with performance.now() of the first fully drawn frame
     get firstFrameAt() { return firstFrameAt; },
     get frames() { return frames; },
@@ -484,11 +669,22 @@
     canvasToPage: (x, y) => canvasToPage(x, y),
     set alwaysRedraw(on) { alwaysRedraw = !!on; },
     set rasterInFrame(on) { rasterInFrame = !!on; },
-    // Work per frame (taps, tick, draw) in milliseconds over the last `last` frames (up to 600).
-    frameStats(last = SAMPLES) {
+    // Measuring: the cap on device pixels per CSS pixel for the canvas (3 unless set).
+    set maxPixelRatio(r) { maxPixelRatio = r; layout(); },
+    // Pictures decoded so far, and all the engine has loaded (including the next scenes').
+    get pictures() { return { decoded: pictures.filter((p) => p.ready).length, loaded: pictures.length }; },
+    // True once the work saved for a quiet moment is done (next scenes prepared, sounds fetched).
+    get settled() {
+      return !!firstFrameAt && picturesIn && !atRest.length && !decoding && !decodeQueue.length && soundsDone;
+    },
+    // Work per frame (taps, tick, draw) in milliseconds over the last `last` frames (up to 600);
+    // with `intervals`, the time between frames instead (a frame the page could not keep up with
+    // shows as a long interval).
+    frameStats(last = SAMPLES, intervals = false) {
       const n = Math.min(frames, SAMPLES, last);
       const recent = [];
-      for (let k = frames - n; k < frames; ++k) recent.push(frameMs[k % SAMPLES]);
+      const source = intervals ? intervalMs : frameMs;
+      for (let k = frames - n; k < frames; ++k) recent.push(source[k % SAMPLES]);
       const sorted = recent.sort((a, b) => a - b);
       const at = (q) => (n ? sorted[Math.min(n - 1, Math.floor(q * n))] : 0);
       const mean = n ? sorted.reduce((a, b) => a + b, 0) / n : 0;
@@ -501,17 +697,107 @@
   layout();
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
 
-  createEscapeEngine({ escape: hooks, print: log, printErr: log })
-    .then((module) => {
-      M = module;
-      if (M._web_start() !== 0) return stop(logLines[logLines.length - 1] || 'it could not start');
-      view.refW = M._web_canvas_width();
-      view.refH = M._web_canvas_height();
-      sceneName = M.UTF8ToString(M._web_scene_name());
-      layout();
-      syncPictures();
-      if (document.hidden) paused = true;
-      else rafId = requestAnimationFrame(frame);
-    })
-    .catch((e) => stop(String(e && e.message ? e.message : e)));
+  // Downloads a file of this build, counting its bytes for the loading bar as they arrive.
+  const received = new Map();
+  function showProgress() {
+    const sizes = Object.values(BUILD.sizes);
+    const total = sizes.reduce((a, b) => a + b, 0);
+    const got = [...received.values()].reduce((a, b) => a + b, 0);
+    if (total > 0) loading.querySelector('.fill').style.width = Math.min(100, (100 * got) / total).toFixed(1) + '%';
+  }
+  async function download(file, type) {
+    let response;
+    try {
+      response = await fetch(versioned(file));
+    } catch (e) {
+      throw Object.assign(new Error(file + ': ' + e.message), { kind: 'download' });
+    }
+    if (!response.ok) throw Object.assign(new Error(file + ': HTTP ' + response.status), { kind: 'download' });
+    received.set(file, 0);
+    if (!response.body || !window.ReadableStream) return response;
+    const reader = response.body.getReader();
+    const counted = new ReadableStream({
+      async pull(controller) {
+        let chunk;
+        try {
+          chunk = await reader.read();
+        } catch (e) {
+          controller.error(Object.assign(new Error(file + ': ' + e.message), { kind: 'download' }));
+          return;
+        }
+        if (chunk.done) return controller.close();
+        received.set(file, received.get(file) + chunk.value.byteLength);
+        showProgress();
+        controller.enqueue(chunk.value);
+      },
+    });
+    return new Response(counted, { headers: { 'Content-Type': type || response.headers.get('Content-Type') || '' } });
+  }
+  const asDownloadFailure = (file) => (e) => {
+    throw e && e.kind ? e : Object.assign(new Error(file + ': ' + (e && e.message)), { kind: 'download' });
+  };
+
+  async function boot() {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function')
+      return fail('nowasm', 'this browser has no WebAssembly');
+    const wasm = download('escape_engine.wasm', 'application/wasm');
+    const data = download('escape_engine.data').then((r) => r.arrayBuffer()).catch(asDownloadFailure('escape_engine.data'));
+    const code = import('./' + versioned('escape_engine.js')).catch(asDownloadFailure('escape_engine.js'));
+    wasm.catch(() => {});  // reported through the engine's start below
+    let module;
+    try {
+      const [pack, engine] = await Promise.all([data, code]);
+      let wasmFailed = null;
+      module = await new Promise((resolve, reject) => {
+        engine.default({
+          escape: hooks, print: log, printErr: log,
+          // The engine's packed content and code come from the downloads above, not its own.
+          getPreloadedPackage: () => pack,
+          instantiateWasm(imports, receive) {
+            const compile = (r) => (WebAssembly.instantiateStreaming
+              ? WebAssembly.instantiateStreaming(r, imports)
+              : r.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports)));
+            wasm.then(compile).catch(asDownloadFailure('escape_engine.wasm'))
+              .then((result) => receive(result.instance, result.module), (e) => reject((wasmFailed = e)));
+            return {};
+          },
+          onAbort: (what) => reject(wasmFailed || Object.assign(new Error(String(what)), { kind: 'start' })),
+        }).then(resolve, reject);
+      });
+    } catch (e) {
+      return fail(e && e.kind ? e.kind : 'start', String(e && e.message ? e.message : e));
+    }
+    M = module;
+    if (M._web_start() !== 0) return fail('start', logLines[logLines.length - 1] || 'the engine did not start');
+    view.refW = M._web_canvas_width();
+    view.refH = M._web_canvas_height();
+    sceneName = M.UTF8ToString(M._web_scene_name());
+    layout();
+    syncPictures();
+    if (document.hidden) paused = true;
+    else rafId = requestAnimationFrame(frame);
+  }
+
+  // ---------------------------------------------------------------- offline copy and updates
+
+  // The service worker keeps this build's files for offline play. A newer build it has fetched
+  // completely waits; it takes over when the game next starts: this page then reloads at once,
+  // within its first second, before anything is played. A running game never mixes two builds.
+  function registerServiceWorker() {
+    if (!('serviceWorker' in navigator) || BUILD.version === 'dev') return;
+    navigator.serviceWorker.register('sw.js').catch((e) => log('no offline copy: ' + e.message));
+  }
+
+  async function takeWaitingUpdate() {
+    if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return;
+    const registration = await navigator.serviceWorker.getRegistration().catch(() => null);
+    if (!registration || !registration.waiting) return;
+    navigator.serviceWorker.addEventListener('controllerchange', () => window.location.reload());
+    // (The waiting build can only take over once this page has read what it asked the old one
+    // for, so the page boots meanwhile.)
+    registration.waiting.postMessage('take-over');
+  }
+
+  takeWaitingUpdate();
+  boot();
 })();

@@ -1,86 +1,163 @@
-// Measures the built web game in headless Chromium as a phone: what the page downloads (raw and
-// gzipped), the time from navigation to the first fully drawn title frame, and the work per frame.
-// Front end tooling (frontends/web). Prints figures; checks nothing.
+// Measures the built web game in headless Chromium as a mid-range phone on a slow network: the
+// bytes and time to the first drawn title frame, the work and pace of frames during the title's
+// fade and a view change, and the longest frame on entering the game scene; each against its goal.
+// Front end tooling (frontends/web). Prints figures; checks nothing (the browser test prints them
+// too, and checks only what does not depend on the machine's speed).
 //
 //   node frontends/web/measure.mjs [SITE]      (default: build-web/site; build it first)
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import zlib from 'node:zlib';
 
-import { PHONE, command, launch, serve } from './browser_harness.mjs';
+import { PHONE, launch, serve } from './browser_harness.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = path.resolve(process.argv[2] || path.join(root, 'build-web/site'));
-const RUNS = 5;
+// Chrome's "slow 4G" as Lighthouse defines it, and a CPU four times slower than this machine's.
+export const SLOW_PHONE = {
+  cpuSlowdown: 4,
+  network: { offline: false, latency: 150, downloadThroughput: (1.6 * 1024 * 1024) / 8,
+             uploadThroughput: (750 * 1024) / 8 },
+};
+export const GOALS = { firstFrameMs: 1500, titleBytes: 200 * 1024, frameP95Ms: 16, enterSceneMaxMs: 50 };
 
-const kb = (n) => (n / 1024).toFixed(1).padStart(8) + ' KiB';
-const ms = (n) => n.toFixed(2) + ' ms';
+const ms = (n) => n.toFixed(1) + ' ms';
+const kib = (n) => (n / 1024).toFixed(1) + ' KiB';
+const mark = (ok) => (ok ? 'meets' : 'MISSES');
 
-const server = await serve(site);
-const browser = await launch();
-try {
-  // Download: every file the page asks for while it starts and plays a little, plus the sounds
-  // it fetches after the first frame.
-  const context = await browser.newContext(PHONE);
+// A fresh page (empty caches, no service worker yet) under the slow phone's settings.
+async function slowPage(browser, { network = true } = {}) {
+  const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
   const page = await context.newPage();
-  const fetched = new Set();
-  page.on('requestfinished', (r) => {
-    const url = new URL(r.url());
-    if (url.origin === new URL(server.url).origin) fetched.add(decodeURIComponent(url.pathname));
-  });
-  await page.goto(server.url);
-  await page.evaluate(() => window.escape.firstFrame);
-  await page.waitForTimeout(3000);  // the title fading in
-  const title = await page.evaluate(() => window.escape.frameStats(150));
-  await command(page, 'load GameScene');
-  await page.waitForFunction(() => window.escape.scene() === 'GameScene');
-  await page.waitForTimeout(2500);
-  const gameRest = await page.evaluate(() => window.escape.frameStats(120));
-  await page.evaluate(() => { window.escape.alwaysRedraw = true; });
-  await page.waitForTimeout(2500);
-  const gameDrawn = await page.evaluate(() => window.escape.frameStats(120));
-  await page.evaluate(() => { window.escape.rasterInFrame = true; });
-  await page.waitForTimeout(2500);
-  const gamePainted = await page.evaluate(() => window.escape.frameStats(120));
-  await context.close();
-
-  let raw = 0, gz = 0;
-  console.log('download (files the page fetched):');
-  for (const file of [...fetched].sort()) {
-    const local = path.join(site, file === '/' ? 'index.html' : file);
-    if (!fs.existsSync(local) || fs.statSync(local).isDirectory()) continue;
-    const data = fs.readFileSync(local);
-    const packed = zlib.gzipSync(data, { level: 9 }).length;
-    raw += data.length;
-    gz += packed;
-    console.log(`  ${file.padEnd(40)} ${kb(data.length)} raw ${kb(packed)} gzipped`);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: SLOW_PHONE.cpuSlowdown });
+  if (network) {
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', SLOW_PHONE.network);
   }
-  console.log(`  ${'total'.padEnd(40)} ${kb(raw)} raw ${kb(gz)} gzipped`);
+  return { context, page };
+}
 
-  // First frame: navigation start to the first frame with every picture drawn, in fresh pages.
-  const firsts = [];
-  for (let i = 0; i < RUNS; ++i) {
-    const c = await browser.newContext(PHONE);
-    const p = await c.newPage();
-    await p.goto(server.url);
-    await p.evaluate(() => window.escape.firstFrame);
-    firsts.push(await p.evaluate(() => performance.getEntriesByName('escape-first-frame')[0].startTime));
-    await c.close();
+// Frames from frame number `from` on: work (taps, tick, draw) and the time between frames.
+async function framesSince(page, from) {
+  return page.evaluate((start) => {
+    const n = window.EscapeGame.frames - start;
+    return { work: window.EscapeGame.frameStats(n), pace: window.EscapeGame.frameStats(n, true) };
+  }, from);
+}
+
+// Cold start: bytes fetched and time until the first fully drawn title frame.
+export async function measureLoad(browser, url, runs = 3) {
+  const results = [];
+  for (let i = 0; i < runs; ++i) {
+    const { context, page } = await slowPage(browser);
+    await page.goto(url);
+    await page.evaluate(() => window.EscapeGame.firstFrame);
+    results.push(await page.evaluate(() => {
+      const first = performance.getEntriesByName('escape-first-frame')[0].startTime;
+      const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+        .filter((e) => e.startTime < first);
+      return { first, bytes: entries.reduce((sum, e) => sum + e.transferSize, 0),
+               files: entries.map((e) => [new URL(e.name).pathname, e.transferSize]) };
+    }));
+    await context.close();
   }
-  firsts.sort((a, b) => a - b);
-  console.log(`first drawn title frame after navigation (${RUNS} fresh pages): median ${ms(firsts[RUNS >> 1])},` +
-              ` best ${ms(firsts[0])}, worst ${ms(firsts[RUNS - 1])}`);
+  results.sort((a, b) => a.first - b.first);
+  return { median: results[results.length >> 1], best: results[0], worst: results[results.length - 1] };
+}
 
-  // Work per frame: input, engine tick, draw-list export and canvas drawing (performance.now() is
-  // coarsened to 0.1 ms in Chromium).
-  const line = (what, s) => console.log(`frame work, ${what}: mean ${ms(s.mean)}, p50 ${ms(s.p50)},` +
-                                        ` p95 ${ms(s.p95)}, max ${ms(s.max)} over ${s.frames} frames`);
-  line('title fading in (drawn every frame)', title);
-  line('game scene at rest (unchanged frames not redrawn)', gameRest);
-  line('game scene drawn every frame', gameDrawn);
-  line('game scene drawn and painted every frame (software canvas)', gamePainted);
-} finally {
-  await browser.close();
-  server.close();
+// Frame figures under the slow CPU, at the page's backing ratio or at `pixelRatio`, painting each
+// frame inside it (as a phone's compositor must) so that the work figure includes the paint.
+export async function measureFrames(browser, url, pixelRatio = null) {
+  const { context, page } = await slowPage(browser, { network: false });
+  try {
+    if (pixelRatio) await page.addInitScript((r) => { window.measureRatio = r; }, pixelRatio);
+    await page.goto(url);
+    await page.evaluate(() => {
+      window.EscapeGame.rasterInFrame = true;
+      if (window.measureRatio) window.EscapeGame.maxPixelRatio = window.measureRatio;
+    });
+    await page.evaluate(() => window.EscapeGame.firstFrame);
+    const start = await page.evaluate(() => window.EscapeGame.frames);
+    await page.waitForTimeout(2000);  // the title fades in over 2 s
+    const title = await framesSince(page, start);
+    const backing = await page.evaluate(() => [document.getElementById('game').width,
+                                               document.getElementById('game').height]);
+
+    // The next scenes' pictures are prepared once the title is at rest; then a tap on new game,
+    // its fade to black and the game scene's first frames.
+    await page.waitForFunction(() => window.EscapeGame.settled, null, { timeout: 60000 });
+    const prepared = await page.evaluate(() => window.EscapeGame.pictures);
+    const before = await page.evaluate(() => window.EscapeGame.frames);
+    const button = await page.evaluate(() => window.EscapeGame.buttonRect('PushNewGame'));
+    await page.touchscreen.tap(button.page.x + button.page.w / 2, button.page.y + button.page.h / 2);
+    await page.waitForFunction(() => window.EscapeGame.scene() === 'GameScene', null, { timeout: 20000 });
+    await page.waitForTimeout(1500);
+    const enter = await framesSince(page, before);
+
+    // A view change: the arch of the front view leads into the inner room, one view fading into
+    // the next.
+    let view = null;
+    const arch = await page.evaluate(() => window.EscapeGame.buttonRect('AAOku'));
+    if (arch) {
+      // The hotspot takes touches once the scene's own opening fade is over.
+      const centre = [arch.canvas.x + arch.canvas.w / 2, arch.canvas.y + arch.canvas.h / 2];
+      await page.waitForFunction(([x, y, name]) => window.EscapeGame.hitAt(x, y) === name, [...centre, arch.name],
+                                 { timeout: 10000 });
+      const from = await page.evaluate(() => window.EscapeGame.frames);
+      const drawn = await page.evaluate(() => JSON.stringify(window.EscapeGame.drawList()));
+      await page.touchscreen.tap(arch.page.x + arch.page.w / 2, arch.page.y + arch.page.h / 2);
+      await page.waitForTimeout(1000);
+      view = await framesSince(page, from);
+      view.changed = drawn !== await page.evaluate(() => JSON.stringify(window.EscapeGame.drawList()));
+    }
+    return { backing, title, enter, view, prepared };
+  } finally {
+    await context.close();
+  }
+}
+
+// Prints the figures against the goals; returns the lines.
+export function report(load, frames, framesAtTwo) {
+  const lines = [];
+  const say = (text) => { lines.push(text); console.log(text); };
+  const n = SLOW_PHONE.network;
+  say(`settings: CPU ${SLOW_PHONE.cpuSlowdown}x slower; network ${n.latency} ms latency, ` +
+      `${((n.downloadThroughput * 8) / 1024 / 1024).toFixed(1)} Mbit/s down; phone 390 x 844 at pixel ratio 3`);
+  say(`first drawn title frame: median ${ms(load.median.first)} (best ${ms(load.best.first)}, ` +
+      `worst ${ms(load.worst.first)}); goal under ${ms(GOALS.firstFrameMs)}: ${mark(load.median.first < GOALS.firstFrameMs)}`);
+  say(`bytes on the wire before that frame: ${kib(load.median.bytes)}; goal under ${kib(GOALS.titleBytes)}: ` +
+      `${mark(load.median.bytes < GOALS.titleBytes)}`);
+  for (const [file, bytes] of load.median.files) say(`    ${file.padEnd(28)} ${kib(bytes)}`);
+  const line = (what, s) => {
+    if (!s) return say(`${what}: not measured (no such control in this build)`);
+    say(`${what}: work p95 ${ms(s.work.p95)} (mean ${ms(s.work.mean)}, max ${ms(s.work.max)}); ` +
+        `between frames p95 ${ms(s.pace.p95)}, max ${ms(s.pace.max)}, over ${s.work.frames} frames; ` +
+        `goal p95 under ${ms(GOALS.frameP95Ms)}: ${mark(s.work.p95 < GOALS.frameP95Ms)}`);
+  };
+  for (const [label, f] of [['', frames], [' (backed at pixel ratio 2, for comparison)', framesAtTwo]]) {
+    if (!f) continue;
+    say(`canvas backed at ${f.backing.join(' x ')}${label}:`);
+    line('  title fading in', f.title);
+    line(`  a view change (into the inner room)${f.view && !f.view.changed ? ' (the view did not change!)' : ''}`, f.view);
+    say(`  new game, its fade and entering the game scene (${f.prepared.decoded} of ${f.prepared.loaded} pictures decoded ahead): ` +
+        `longest frame ${ms(f.enter.work.max)} of work, ${ms(f.enter.pace.max)} between frames; goal under ` +
+        `${ms(GOALS.enterSceneMaxMs)}: ${mark(Math.max(f.enter.work.max, f.enter.pace.max) < GOALS.enterSceneMaxMs)}`);
+  }
+  return lines;
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+  const site = path.resolve(process.argv[2] || path.join(root, 'build-web/site'));
+  if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error(`no web build in ${site}; run build.sh first`);
+  const server = await serve(site);
+  const browser = await launch();
+  try {
+    const load = await measureLoad(browser, server.url, 5);
+    const frames = await measureFrames(browser, server.url);
+    const atTwo = await measureFrames(browser, server.url, 2);
+    report(load, frames, atTwo);
+  } finally {
+    await browser.close();
+    server.close();
+  }
 }

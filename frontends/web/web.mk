@@ -11,10 +11,10 @@ CXX := em++
 CXXFLAGS := -std=c++20 -O2 -fwasm-exceptions -Wall -Wextra -I$(ROOT) -isystem $(WORK)/include -MMD -MP
 EXPORTED := _malloc,_free
 LDFLAGS := -O2 -fwasm-exceptions --no-entry \
-  -sMODULARIZE=1 -sEXPORT_NAME=createEscapeEngine -sENVIRONMENT=web \
+  -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createEscapeEngine -sENVIRONMENT=web \
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 \
   -sEXPORTED_FUNCTIONS=$(EXPORTED) \
-  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8 \
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,FS \
   --preload-file $(WORK)/pack@/content
 
 $(OUT)/escape_engine.js: $(OBJECTS) $(WORK)/pack.stamp

@@ -5,13 +5,18 @@
 //   [x] touch and mouse (the page turns them into taps at canvas coordinates)
 //   [x] draw list export (10 floats per item; see kItemFloats)
 //   [x] sound effects and looping music (WebAudio on the page)
-//   [x] progress store in localStorage, checked on read, written through and on page hide
+//   [x] progress store in localStorage, checked on read, written through and on page hide; the
+//       page asks whether saving is refused, to tell the player
+//   [x] sound files listed in the order the game needs them; the next scenes' pictures loaded
+//       ahead, so that the page decodes them before they are shown
 //   [x] browser opener (new tab, noopener, https:// only)
 //   [x] log lines to the browser console
 //   [ ] vibration
 //   [ ] adverts from a real network (the game's simulated provider only)
+#include <dirent.h>
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -20,11 +25,14 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "frontends/console/console.h"
 #include "frontends/web/web_store.h"
 #include "game/register.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
+#include "platform/scene_loader.h"
 
 namespace {
 
@@ -99,6 +107,40 @@ public:
     }
     const std::set<std::string>& sounds() const { return sounds_; }
 
+    // The scenes the content holds, by name.
+    std::vector<std::string> scenes() const {
+        std::vector<std::string> names;
+        if (DIR* dir = opendir("/content/scenes")) {
+            while (const dirent* entry = readdir(dir)) {
+                std::string file = entry->d_name;
+                if (file.size() > 5 && file.ends_with(".json")) names.push_back(file.substr(0, file.size() - 5));
+            }
+            closedir(dir);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // The sound files scene NAME names, in the order it needs them: music first (it plays as soon
+    // as the scene shows), then the rest.
+    std::vector<std::string> soundsOf(const std::string& name) const {
+        std::vector<std::string> music, rest;
+        auto doc = nlohmann::json::parse(read("scenes/" + name + ".json").value_or(""), nullptr, false);
+        auto walk = [&](auto& self, const nlohmann::json& j, bool isMusic) -> void {
+            if (j.is_string()) {
+                const std::string& file = j.get_ref<const std::string&>();
+                if (sounds_.count(file)) (isMusic ? music : rest).push_back(file);
+            } else if (j.is_object()) {
+                for (const auto& [key, value] : j.items()) self(self, value, key == "music");
+            } else if (j.is_array()) {
+                for (const auto& value : j) self(self, value, false);
+            }
+        };
+        walk(walk, doc, false);
+        music.insert(music.end(), rest.begin(), rest.end());
+        return music;
+    }
+
 private:
     engine::FolderContent folder_;
     std::set<std::string> sounds_;
@@ -106,6 +148,18 @@ private:
 
 // One draw item as the page reads it: picture id, rect x y w h, clip x y w h, alpha.
 constexpr std::size_t kItemFloats = 10;
+
+// The draw list as the page reads it (see kItemFloats), into `out`.
+void flatten(const std::vector<engine::DrawItem>& items, std::vector<float>& out) {
+    out.resize(items.size() * kItemFloats);
+    float* f = out.data();
+    for (const engine::DrawItem& d : items) {
+        *f++ = float(d.picture);
+        *f++ = d.rect.x, *f++ = d.rect.y, *f++ = d.rect.w, *f++ = d.rect.h;
+        *f++ = d.clip.x, *f++ = d.clip.y, *f++ = d.clip.w, *f++ = d.clip.h;
+        *f++ = d.alpha;
+    }
+}
 
 // Commands from the page's test harness: touches go straight to the engine, and frames that a
 // command asks for run at once, in frames of 1/60 s, before the page draws its next frame.
@@ -123,6 +177,7 @@ private:
 
 struct Game {
     LocalStorage storage;
+    web::LocalStorageStore* store = nullptr;
     WebContent* content = nullptr;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<PageHost> host;
@@ -130,6 +185,7 @@ struct Game {
     std::string answer;  // backs the text web_command returns
     std::vector<engine::DrawItem> items;
     std::vector<float> flat;
+    std::vector<float> prepared;  // what the next scenes show first (web_prepare_scenes)
     std::string text;  // backs the strings handed to the page
     float rect[4] = {};
 };
@@ -165,8 +221,10 @@ EMSCRIPTEN_KEEPALIVE int web_start() {
     try {
         engine::Services services;
         auto log = std::make_unique<PageLog>();
-        services.store = std::make_unique<web::LocalStorageStore>(
+        auto store = std::make_unique<web::LocalStorageStore>(
             state->storage, [sink = log.get()](const std::string& text) { sink->line(text); });
+        state->store = store.get();
+        services.store = std::move(store);
         services.log = std::move(log);
         services.sound = std::make_unique<PageSound>();
         services.browser = std::make_unique<PageBrowser>();
@@ -193,14 +251,7 @@ EMSCRIPTEN_KEEPALIVE int web_tick(double seconds) {
         report("frame failed", e);
         return -1;
     }
-    state->flat.resize(state->items.size() * kItemFloats);
-    float* f = state->flat.data();
-    for (const engine::DrawItem& d : state->items) {
-        *f++ = float(d.picture);
-        *f++ = d.rect.x, *f++ = d.rect.y, *f++ = d.rect.w, *f++ = d.rect.h;
-        *f++ = d.clip.x, *f++ = d.clip.y, *f++ = d.clip.w, *f++ = d.clip.h;
-        *f++ = d.alpha;
-    }
+    flatten(state->items, state->flat);
     return int(state->items.size());
 }
 
@@ -236,12 +287,51 @@ EMSCRIPTEN_KEEPALIVE const char* web_picture_name(int id) {
     return p ? p->name.c_str() : "";
 }
 
-// The sound files the content holds, one a line (the page fetches and decodes them).
+// The sound files the scenes use, one a line, in the order of need: the current scene's, then the
+// other scenes' (the page fetches and decodes them in this order).
 EMSCRIPTEN_KEEPALIVE const char* web_sound_files() {
+    std::vector<std::string> order;
+    std::vector<std::string> scenes = state->content->scenes();
+    const std::string current = state->engine->scene() ? state->engine->scene()->name() : "";
+    std::stable_partition(scenes.begin(), scenes.end(), [&](const std::string& n) { return n == current; });
+    for (const std::string& scene : scenes)
+        for (const std::string& file : state->content->soundsOf(scene))
+            if (std::find(order.begin(), order.end(), file) == order.end()) order.push_back(file);
     state->text.clear();
-    for (const std::string& file : state->content->sounds()) state->text += file + "\n";
+    for (const std::string& file : order) state->text += file + "\n";
     return state->text.c_str();
 }
+
+// Loads the pictures of every scene but the current one, so that the page can decode them before
+// they are needed, and keeps what each of those scenes shows as its file lays it out (the page
+// rasterises those pictures ahead). Returns how many scenes, or -1 when one failed (the reason goes
+// to the log; that scene's pictures then load when it is entered, as they would have anyway).
+EMSCRIPTEN_KEEPALIVE int web_prepare_scenes() {
+    const std::string current = state->engine->scene() ? state->engine->scene()->name() : "";
+    int prepared = 0;
+    std::vector<engine::DrawItem> all, shown;
+    try {
+        for (const std::string& name : state->content->scenes()) {
+            if (name == current) continue;
+            std::unique_ptr<engine::Scene> scene = engine::buildScene(name, *state->engine);  // then dropped
+            engine::composeDrawList(*scene, shown);
+            all.insert(all.end(), shown.begin(), shown.end());
+            ++prepared;
+        }
+    } catch (const std::exception& e) {
+        report("preparing the next scenes failed", e);
+        return -1;
+    }
+    flatten(all, state->prepared);
+    return prepared;
+}
+
+// What web_prepare_scenes found the next scenes show first: item count and items (kItemFloats).
+EMSCRIPTEN_KEEPALIVE int web_prepared_count() { return int(state->prepared.size() / kItemFloats); }
+EMSCRIPTEN_KEEPALIVE const float* web_prepared_list() { return state->prepared.data(); }
+
+// 1 while the browser refuses to save the progress (storage full or switched off), else 0.
+EMSCRIPTEN_KEEPALIVE int web_save_refused() { return state->store && state->store->refused() ? 1 : 0; }
 
 // --- inspection, for the browser test and for whoever debugs the page from its console ---
 

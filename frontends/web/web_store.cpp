@@ -2,6 +2,7 @@
 // from a damaged value and the write-out policy. Front end (frontends/web).
 #include "frontends/web/web_store.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -40,9 +41,12 @@ bool LocalStorageStore::decode(const std::string& text, engine::StoreValues& out
     if (format == doc.end() || values == doc.end() || check == doc.end()) return false;
     if (!format->is_number_integer() || format->get<std::int64_t>() != kFormat) return false;
     if (!values->is_object() || !check->is_number_unsigned()) return false;
+    if (values->size() > engine::ProgressStore::kMaxKeys) return false;
     engine::StoreValues read;
     for (auto& [key, value] : values->items()) {
-        if (key.empty() || !value.is_number_integer()) return false;
+        // Only keys the store takes in: the same rule as the desktop's file.
+        if (!engine::ProgressStore::validKey(key) || !value.is_number_integer()) return false;
+        if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(INT32_MAX)) return false;
         std::int64_t v = value.get<std::int64_t>();
         if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
             return false;
@@ -83,7 +87,7 @@ void LocalStorageStore::load() {
 
 void LocalStorageStore::advance(double seconds) {
     sinceWrite_ += seconds;
-    if (dirty() && sinceWrite_ >= minInterval_) writeOut();
+    if (dirty() && sinceWrite_ >= std::max(minInterval_, retryWait_)) writeOut();
 }
 
 void LocalStorageStore::flush() {
@@ -102,10 +106,13 @@ void LocalStorageStore::writeOut() {
     if (!area_.write(kKey, text)) {
         if (!failing_) log_("the browser refused to save progress; retrying");
         failing_ = true;
-        return;  // still dirty: tried again after the interval, and on flush
+        // A full or switched-off storage rarely frees itself at once: try less and less often.
+        retryWait_ = retryWait_ > 0 ? std::min(retryWait_ * 2, kLongestRetry) : kFirstRetry;
+        return;  // still dirty: tried again after the wait, and on flush
     }
     if (failing_) log_("progress saved again");
     failing_ = false;
+    retryWait_ = 0;
     written_ = std::move(text);
     ++writeOuts_;
     markClean();

@@ -6,7 +6,7 @@
 //   [x] one JSON value under one key, with a CRC-32 checked on every read
 //   [x] a damaged value kept aside and logged; the copy before the last save used instead
 //   [x] written out after a change (at most every minInterval) and on flush
-//   [x] refused writes (quota, storage switched off) reported once and retried
+//   [x] refused writes (quota, storage switched off) reported once and retried, less and less often
 //   [ ] sharing progress between two tabs open at once (the last to write wins)
 #pragma once
 
@@ -35,6 +35,8 @@ public:
 //
 // Write-outs: after a change, at the first `advance` at least `minInterval` seconds of game time
 // after the last write-out (so the first change goes out at once), and on `flush` (page hidden).
+// After a refused write-out the next try waits kFirstRetry seconds, then twice as long each time
+// it is refused again, up to kLongestRetry; `flush` always tries at once.
 class LocalStorageStore final : public engine::ProgressStore {
 public:
     using LogFn = std::function<void(const std::string&)>;
@@ -42,6 +44,8 @@ public:
     static constexpr const char* kKey = "escape.progress";
     static constexpr const char* kPreviousKey = "escape.progress.previous";
     static constexpr const char* kDamagedKey = "escape.progress.damaged";
+    static constexpr double kFirstRetry = 1.0;
+    static constexpr double kLongestRetry = 30.0;
 
     // Reads the saved progress at once. `area` must outlive the store.
     LocalStorageStore(StorageArea& area, LogFn log, double minInterval = 0.25);
@@ -51,6 +55,8 @@ public:
 
     // How many times the contents were written out (a steady game writes nothing).
     int writeOuts() const { return writeOuts_; }
+    // True from a refused write-out until one succeeds: the page tells the player.
+    bool refused() const { return failing_; }
 
     // The stored text for `values`, and its check: false (leaving `out` untouched) unless the text
     // is the format above with a matching checksum and every value a 32-bit integer.
@@ -70,6 +76,7 @@ private:
     std::string written_;  // the text last written (or read) under kKey
     int writeOuts_ = 0;
     bool failing_ = false;  // the last write-out was refused; reported once until one succeeds
+    double retryWait_ = 0;  // how long after the last write-out the next try waits (0: minInterval)
 };
 
 }  // namespace web

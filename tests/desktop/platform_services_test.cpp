@@ -92,13 +92,13 @@ TEST(Sound, WithoutAnAudioDeviceTheGamePlaysSilentlyAndSaysSoOnce) {
     {
         desktop::SdlSound sound(ESCAPE_CONTENT_DIR, [&](const std::string& l) { log.push_back(l); });
         sound.openInBackground();
-        sound.music("sounds/music.wav");
+        sound.music("sounds/music.mp3");
         for (int i = 0; i < 200 && log.empty(); ++i) {
             sound.poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         EXPECT_FALSE(sound.audible());
-        for (int i = 0; i < 3; ++i) sound.play("MoveManager", {"unlock", "sounds/unlock.wav"});
+        for (int i = 0; i < 3; ++i) sound.play("MoveManager", {"unlock", "sounds/unlock.mp3"});
         sound.music("");
         sound.poll();
     }
@@ -115,9 +115,9 @@ TEST(Sound, AMissingRecordingIsReportedOnceAndTheRestPlays) {
         sound.open();
         ASSERT_TRUE(sound.audible()) << (log.empty() ? "" : log[0]);
         for (int i = 0; i < 3; ++i) sound.play("MoveManager", {"unlock", "sounds/none-such.wav"});
-        sound.play("MoveManager", {"get", "sounds/get.wav"});
-        sound.play("ItemManager", {"get", "sounds/get.wav"});
-        sound.music("sounds/music.wav");
+        sound.play("MoveManager", {"get", "sounds/get.mp3"});
+        sound.play("ItemManager", {"get", "sounds/get.mp3"});
+        sound.music("sounds/music.mp3");
         EXPECT_EQ(Mix_PlayingMusic(), 1);
         sound.music("sounds/none-such-music.wav");
         EXPECT_EQ(Mix_PlayingMusic(), 0);

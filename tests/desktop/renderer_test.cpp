@@ -70,7 +70,8 @@ std::string solid(const char* fill) {
 // holds a red child pushed 150 to the right: it covers canvas x 410..610, of which only 410..460
 // lies inside the window. A white square at
 // half alpha sits at canvas (360, 940); a green one that is hidden at (100, 100); a yellow one with
-// alpha 3 (drawn as 1) at (620, 1180).
+// alpha 3 (drawn as 1) at (620, 1180); a white button that cannot be pressed, with a red label on
+// it, at (100, 1180): both dimmed.
 constexpr const char* kScene = R"({
  "scene": "Fixture", "canvas": [720, 1280],
  "pictures": {"blue": {"file": "p/blue.svg"}, "red": {"file": "p/red.svg"}, "white": {"file": "p/white.svg"},
@@ -81,7 +82,10 @@ constexpr const char* kScene = R"({
     {"name": "Child", "pos": [150, 0], "size": [200, 200], "picture": "red"}]},
   {"name": "Ghost", "pos": [0, -300], "size": [100, 100], "picture": "white", "alpha": 0.5},
   {"name": "Hidden", "pos": [-260, 540], "size": [100, 100], "picture": "green", "active": false},
-  {"name": "Strong", "pos": [260, -540], "size": [100, 100], "picture": "yellow", "alpha": 3}
+  {"name": "Strong", "pos": [260, -540], "size": [100, 100], "picture": "yellow", "alpha": 3},
+  {"name": "Resting", "pos": [-260, -540], "size": [100, 100], "picture": "white",
+   "button": {"calls": [], "pressable": false}, "children": [
+    {"name": "Label", "pos": [0, -25], "size": [100, 50], "picture": "red"}]}
  ]})";
 
 struct Probe {
@@ -98,6 +102,8 @@ const Probe kProbes[] = {
     {{360, 940}, 0x8080ff, "white at half alpha over blue"},
     {{100, 100}, 0x0000ff, "a hidden object is not drawn"},
     {{620, 1180}, 0xffff00, "alpha above 1 draws fully"},
+    {{100, 1170}, 0x6666ff, "a button that cannot be pressed is dimmed (white at 0.4 over blue)"},
+    {{100, 1215}, 0xa33d99, "and so is what lies on it (red at 0.4 over the dimmed white)"},
 };
 
 // Channels within 2 of each other: blending rounds differently from one renderer to another.

@@ -2,7 +2,11 @@
 // without stopping the script. Tests (tests/frontends).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include "frontends/console/console.h"
 #include "platform/text_format.h"
@@ -14,7 +18,10 @@ TEST(NumberText, ShortestExactForm) {
     const std::pair<float, const char*> cases[] = {{-700, "-700"}, {0.5f, "0.5"}, {3116, "3116"}, {-0.0f, "0"},
                                                    {0.1f, "0.1"},  {1e7f, "1e+07"}, {2.5f, "2.5"},
                                                    {-14000, "-14000"}, {0.18f, "0.18"}, {1.0f / 3, "0.33333334"},
-                                                   {6.1653554e-07f, "6.1653554e-07"}, {123456789.0f, "123456792"}};
+                                                   {6.1653554e-07f, "6.1653554e-07"}, {123456789.0f, "123456792"},
+                                                   // the ends of the range, and what a division by zero gives
+                                                   {3.4028235e38f, "3.4028235e+38"}, {1e-45f, "1e-45"},
+                                                   {INFINITY, "inf"}, {-INFINITY, "-inf"}, {NAN, "nan"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(engine::formatNumber(value), text) << text;
 }
 
@@ -75,6 +82,76 @@ public:
         return 1;  // like the window: the touch arrives with the next frame
     }
 };
+
+// Lines a hostile script might send. Each is refused with an error, quickly, and the game goes
+// on: the next frame runs and the scene is still there.
+TEST(Console, RefusesWhatTheGameCannotRunWith) {
+    struct Case {
+        const char* scene;
+        std::string line;
+    };
+    testing_support::TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "shot.png").c_str(), 0600), 0);
+    const std::vector<Case> cases = {
+        // keys the progress file could not read back
+        {"TitleScene", "put K-1 1"}, {"TitleScene", "put A=B 1"}, {"TitleScene", "put KEY.X 1"},
+        {"TitleScene", "put K\xc3\x89Y 1"}, {"TitleScene", "put " + std::string(257, 'K') + " 1"},
+        {"TitleScene", "put KEY_A 2147483648"},
+        // numbers no time or position can be
+        {"TitleScene", "set Fadewall.time nan"}, {"TitleScene", "set Fadewall.fadetime inf"},
+        {"TitleScene", "touch nan 10"}, {"TitleScene", "wait inf"}, {"TitleScene", "wait nan"},
+        // links the game follows every frame
+        {"TitleScene", "set TitleManager.continuity_Go -"}, {"TitleScene", "set TitleManager.Fadewall -"},
+        {"GameScene", "set MoveManager.PMove_Go -"}, {"GameScene", "set MoveManager.LeftRightBack -"},
+        {"GameScene", "set MoveManager.BGM -"}, {"GameScene", "set MoveManager.No_Back -"},
+        {"GameScene", "set MoveManager.Kouryaku_Go -"}, {"GameScene", "set MoveManager.move -"},
+        {"GameScene", "set MoveManager.T13OPEN_Go -"},
+        // entries of what is no list, or before the first entry
+        {"GameScene", "get MoveManager.wallNo[0]"}, {"GameScene", "set MoveManager.t1open[0] 1"},
+        {"GameScene", "shown MoveManager.move[0]"}, {"GameScene", "get ItemManager.Panel1_In[-1]"},
+        {"GameScene", "set ItemManager.Panel1_In[-1] 1"}, {"GameScene", "picture MoveManager.Kouryaku_Go MoveManager.Kouryaku_Sp[0]"},
+        // runs that would take minutes
+        {"GameScene", "frame 2147483647"}, {"GameScene", "wait 1e9"}, {"GameScene", "frame 1000001"},
+        // a picture written where it would wait for a reader for ever
+        {"TitleScene", "screenshot " + (dir / "shot.png").string()},
+    };
+    for (const Case& c : cases) {
+        auto started = std::chrono::steady_clock::now();
+        auto [out, status] = run(std::string("load ") + c.scene + "\n" + c.line + "\nframe\nscene\n");
+        EXPECT_EQ(out.rfind("error: ", 0), 0u) << c.line << " gave: " << out;
+        EXPECT_EQ(out.find("no renderer"), std::string::npos) << c.line << " was refused for another reason";
+        EXPECT_NE(out.find("\n" + std::string(c.scene) + "\n"), std::string::npos) << c.line << " gave: " << out;
+        EXPECT_EQ(status, 1) << c.line;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << c.line;
+
+        // The refusals are the command table's own: the window's --script and the web page,
+        // whose hosts are not the console's, refuse the same lines.
+        auto h = testing_support::gameHarness();
+        h.engine->loadScene(c.scene);
+        NotingHost host;
+        console::Commands commands(*h.engine, host);
+        std::ostringstream table;
+        EXPECT_FALSE(commands.execute(c.line, table)) << c.line;
+        EXPECT_EQ(table.str().rfind("error: ", 0), 0u) << c.line << " gave: " << table.str();
+        EXPECT_EQ(commands.takePause().frames, 0) << c.line;
+    }
+}
+
+// A fade of no length and then asking for its alpha: the number printed is what it is.
+TEST(Console, PrintsNumbersThatAreNotFinite) {
+    auto [out, status] = run(
+        "set Fadewall.fadetime 0\n"
+        "set Fadeinwall.fadetime 0\n"
+        "set Fadeinwall.time 0\n"
+        "set Fadewall.time 0\n"
+        "set TitleManager.Fadewall Fadewall\n"
+        "call TitleManager.PushNewGame\n"
+        "frame 2\n"
+        "alpha Fadewall\n"
+        "alpha Fadeinwall\n");
+    EXPECT_EQ(out, "inf\n-inf\n") << out;
+    EXPECT_EQ(status, 0);
+}
 
 TEST(CommandTable, WhatACommandNeedsOfItsFrontEndGoesThroughTheHost) {
     auto h = testing_support::gameHarness();

@@ -2,6 +2,12 @@
 // fault. Tests (tests/platform).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/engine.h"
 #include "support/test_support.h"
 
@@ -19,9 +25,17 @@ public:
     std::vector<int> cells = std::vector<int>(2);
     std::vector<engine::Object*> marks;
     engine::PictureList pages;
+    engine::PictureList slides{{engine::kNoPicture, engine::kNoPicture, engine::kNoPicture}};  // made with 3
+    std::vector<engine::Object*> lamps = std::vector<engine::Object*>(2);                      // made with 2
     engine::Sound ding;
     engine::SoundPlayer* player = nullptr;
     void Press() {}
+};
+
+// Linked to the Holder on "Keeper", bound when the scene loads.
+class Seeker : public engine::Component {
+public:
+    engine::Link<Holder> keeper;
 };
 
 const engine::ComponentRegistry& registry() {
@@ -31,9 +45,11 @@ const engine::ComponentRegistry& registry() {
             d.field("number", &Holder::number).field("fraction", &Holder::fraction).field("words", &Holder::words);
             d.field("target", &Holder::target).required();
             d.field("cells", &Holder::cells).field("marks", &Holder::marks).field("pages", &Holder::pages);
+            d.field("slides", &Holder::slides).field("lamps", &Holder::lamps);
             d.field("ding", &Holder::ding).field("player", &Holder::player);
             d.handler("Press", &Holder::Press);
         });
+        reg.add<Seeker>("Seeker", [](engine::Describe<Seeker>& d) { d.link("keeper", &Seeker::keeper, "Keeper"); });
         return reg;
     }();
     return r;
@@ -88,7 +104,22 @@ TEST(SceneLoader, NamesTheFileTheObjectAndTheNameAtFault) {
         const char* what;
         std::string scene;
         std::vector<std::string> mentions;
+        std::function<void(const TempDir&)> files = nullptr;  // what else the content folder holds
     };
+    auto nested = [](int depth, const std::string& open, const std::string& close, const std::string& inner) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += open;
+        text += inner;
+        for (int i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    auto pictureFile = [](const char* file) {
+        return R"({"scene": "S", "pictures": {"p": {"file": ")" + std::string(file) + R"("}}, "objects": []})";
+    };
+    auto canvas = [](const char* size) {
+        return R"({"scene": "S", "canvas": )" + std::string(size) + R"(, "objects": []})";
+    };
+    const std::string lone = R"({"scene": "S", "objects": [{"name": "K", "components": [{"type": "Holder", "fields": )";
     const Case cases[] = {
         {"unknown component", R"({"scene": "S", "objects": [{"name": "O", "components": [{"type": "Nope"}]}]})",
          {"scenes/S.json", "\"O\"", "Nope"}},
@@ -108,11 +139,67 @@ TEST(SceneLoader, NamesTheFileTheObjectAndTheNameAtFault) {
         {"misspelt object key", sceneWith("", R"({"name": "B", "postion": [1, 2]})"), {"\"B\"", "postion"}},
         {"bad position", sceneWith("", R"({"name": "B", "pos": [1]})"), {"\"B\"", "pos"}},
         {"not JSON", "{\"scene\": ", {"scenes/S.json"}},
+        // A damaged or hand-edited file: refused at once, not at the first frame or later.
+        {"required link null", lone + R"({"target": null}}]}]})", {"\"K\"", "target", "null"}},
+        {"int list of another length", sceneWith(R"("cells": [0, 0, 0, 0])"), {"cells", "2 entries"}},
+        {"int list emptied", sceneWith(R"("cells": [])"), {"cells", "2 entries"}},
+        {"object list of another length", sceneWith(R"("lamps": ["Keeper"])"), {"lamps", "2 entries"}},
+        {"picture list emptied", sceneWith(R"("slides": [])"), {"slides", "empty"}},
+        {"int beyond 32 bits", sceneWith(R"("number": 10000000000)"), {"number", "does not fit"}},
+        {"int list entry beyond 32 bits", sceneWith(R"("cells": [1, -3000000000])"), {"cells", "does not fit"}},
+        {"int written with an exponent", sceneWith(R"("number": 1e10)"), {"number", "int"}},
+        {"float beyond any float", sceneWith(R"("fraction": 1e39)"), {"fraction"}},
+        {"position beyond any float", sceneWith("", R"({"name": "B", "pos": [1e39, 0]})"), {"\"B\"", "pos"}},
+        {"position far off", sceneWith("", R"({"name": "B", "pos": [0, 0, 1e30]})"), {"\"B\"", "pos"}},
+        {"negative size", sceneWith("", R"({"name": "B", "size": [-1, 5]})"), {"\"B\"", "size"}},
+        {"enormous size", sceneWith("", R"({"name": "B", "size": [5, 1e9]})"), {"\"B\"", "size"}},
+        {"canvas of zero", canvas("[0, 0]"), {"canvas"}},
+        {"negative canvas", canvas("[-720, 1280]"), {"canvas"}},
+        {"enormous canvas", canvas("[100000, 100000]"), {"canvas"}},
+        {"canvas of text", canvas(R"(["a", 1])"), {"canvas"}},
+        {"two objects of one name", sceneWith("", R"({"name": "Keeper"})"), {"Keeper", "second object"}},
+        {"a key twice in the fields", sceneWith(R"("number": 1, "number": 2)"), {"number", "twice"}},
+        {"a key twice in an object", sceneWith("", R"({"name": "B", "pos": [1, 2], "pos": [3, 4]})"), {"pos", "twice"}},
+        {"two components of one type", lone + R"({"target": "K"}}, {"type": "Holder", "fields": {"target": "K"}}]}]})",
+         {"\"K\"", "two Holder"}},
+        {"objects nested 20,000 deep",
+         R"({"scene": "S", "objects": [)" + nested(20000, R"({"name": "x", "children": [)", "]}", "") + "]}",
+         {"scenes/S.json", "nested"}},
+        {"objects nested past the limit with unique names",
+         [&] {
+             std::string text = R"({"scene": "S", "objects": [)";
+             for (int i = 0; i < 150; ++i) text += R"({"name": "o)" + std::to_string(i) + R"(", "children": [)";
+             for (int i = 0; i < 150; ++i) text += "]}";
+             return text + "]}";
+         }(),
+         {"nested more than 100"}},
+        {"a field nested 100,000 deep", sceneWith(R"("cells": )" + nested(100000, "[", "]", "")), {"nested"}},
+        {"a value of the wrong type", sceneWith("", R"({"name": "B", "active": 3})"), {"\"B\"", "boolean"}},
+        {"start order naming nothing", R"({"scene": "S", "start_order": ["Nobody"], "objects": []})", {"Nobody"}},
+        {"picture file a folder", pictureFile("pictures/dir.svg"), {"\"p\"", "pictures/dir.svg", "not a regular file"},
+         [](const TempDir& d) { d.write("pictures/dir.svg/inside", "x"); }},
+        {"picture file a link to /dev/zero", pictureFile("pictures/zero.svg"), {"pictures/zero.svg", "not a regular file"},
+         [](const TempDir& d) {
+             std::filesystem::create_directories(d / "pictures");
+             std::filesystem::create_symlink("/dev/zero", d / "pictures/zero.svg");
+         }},
+        {"picture file far too large", pictureFile("pictures/big.svg"), {"pictures/big.svg", "larger than"},
+         [](const TempDir& d) { d.write("pictures/big.svg", std::string(engine::FolderContent::kMaxContentFile + 1, ' ')); }},
+        {"sound file a folder", sceneWith(R"("ding": "sounds/dir.wav")"), {"ding", "not a regular file"},
+         [](const TempDir& d) { d.write("sounds/dir.wav/inside", "x"); }},
+        {"the object a class finds is missing", R"({"scene": "S", "objects": [{"name": "Finder", "components": [{"type": "Seeker"}]}]})",
+         {"\"Finder\"", "Seeker", "\"Keeper\""}},
+        {"the object a class finds lacks its component",
+         R"({"scene": "S", "objects": [{"name": "Keeper"}, {"name": "Finder", "components": [{"type": "Seeker"}]}]})",
+         {"\"Finder\"", "Holder", "\"Keeper\""}},
     };
     for (const Case& c : cases) {
         TempDir dir;
+        dir.write("scenes/Good.json", R"({"scene": "Good", "objects": [{"name": "Shown"}]})");
         dir.write("scenes/S.json", c.scene);
+        if (c.files) c.files(dir);
         auto h = testing_support::makeHarness(registry(), dir.path().string());
+        h.engine->loadScene("Good");
         try {
             h.engine->loadScene("S");
             ADD_FAILURE() << c.what << ": loaded";
@@ -120,6 +207,8 @@ TEST(SceneLoader, NamesTheFileTheObjectAndTheNameAtFault) {
             for (const auto& m : c.mentions)
                 EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << c.what << ": " << e.what();
         }
+        EXPECT_EQ(h.scene().name(), "Good") << c.what << ": the scene on screen stays";
+        h.frames(1);
     }
 }
 
@@ -141,6 +230,74 @@ TEST(SceneLoader, AFailedLoadKeepsTheSceneThatWasShown) {
     EXPECT_THROW(h.engine->loadScene("Broken"), engine::ContentError);
     EXPECT_EQ(h.scene().name(), "S");
     EXPECT_NE(h.scene().find("Keeper"), nullptr);
+}
+
+// The object named `name` anywhere in a list of scene objects, with the list that holds it.
+std::pair<nlohmann::json*, std::size_t> findObject(nlohmann::json& objects, const std::string& name) {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i]["name"] == name) return {&objects, i};
+        if (objects[i].contains("children"))
+            if (auto found = findObject(objects[i]["children"], name); found.first) return found;
+    }
+    return {nullptr, 0};
+}
+
+// The game's own scene, edited by hand in the ways that once crashed the first frame or the load
+// itself, or saved freed memory into the progress file: each now fails to load with an error
+// that names the object, and the title stays on screen and keeps running.
+TEST(SceneLoader, AGameSceneEditedByHandFailsToLoadAndTheTitleStays) {
+    using nlohmann::json;
+    struct Case {
+        const char* what;
+        std::function<void(json& objects)> edit;
+        std::vector<std::string> mentions;
+    };
+    auto fields = [](json& objects, const char* object) -> json& {
+        auto [list, i] = findObject(objects, object);
+        return (*list)[i]["components"][0]["fields"];
+    };
+    const std::vector<Case> cases = {
+        {"no item manager", [](json& o) { auto [l, i] = findObject(o, "ItemManager"); l->erase(i); },
+         {"\"ItemManager\""}},
+        {"the item manager without its component",
+         [](json& o) { auto [l, i] = findObject(o, "ItemManager"); (*l)[i].erase("components"); },
+         {"MoveManager", "ItemManager on \"ItemManager\""}},
+        {"no button pass manager", [](json& o) { auto [l, i] = findObject(o, "ButtonPassManager"); l->erase(i); },
+         {"\"ButtonPassManager\""}},
+        {"a panel list of four", [&](json& o) { fields(o, "ItemManager")["Panel1_In"] = {0, 0, 0, 0}; },
+         {"\"ItemManager\"", "Panel1_In", "3 entries"}},
+        {"the coin tray emptied", [&](json& o) { fields(o, "ItemManager")["Coin_In"] = json::array(); }, {"Coin_In"}},
+        {"the hint pages emptied", [&](json& o) { fields(o, "MoveManager")["Kouryaku_Sp"] = json::array(); },
+         {"Kouryaku_Sp", "empty"}},
+        {"a link the frame loop follows set to null", [&](json& o) { fields(o, "MoveManager")["PMove_Go"] = nullptr; },
+         {"\"MoveManager\"", "PMove_Go", "null"}},
+        {"the navigation panel set to null", [&](json& o) { fields(o, "MoveManager")["LeftRightBack"] = nullptr; },
+         {"LeftRightBack"}},
+        {"a second move manager",
+         [](json& o) { auto [l, i] = findObject(o, "MoveManager"); o.push_back((*l)[i]); },
+         {"second object", "MoveManager"}},
+    };
+    std::ifstream in(std::string(ESCAPE_CONTENT_DIR) + "/scenes/GameScene.json");
+    const json original = json::parse(in);
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::filesystem::copy(ESCAPE_CONTENT_DIR, dir.path(), std::filesystem::copy_options::recursive);
+        json scene = original;
+        c.edit(scene["objects"]);
+        dir.write("scenes/GameScene.json", scene.dump());
+        auto h = testing_support::makeHarness(game::gameRegistry(), dir.path().string());
+        h.engine->loadScene("TitleScene");
+        h.frames(1);
+        try {
+            h.engine->loadScene("GameScene");
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const engine::ContentError& e) {
+            for (const auto& m : c.mentions)
+                EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << c.what << ": " << e.what();
+        }
+        EXPECT_EQ(h.scene().name(), "TitleScene") << c.what;
+        h.frames(2);
+    }
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 // The web game in headless Chromium as a phone: title frame, a tap on new game, the game scene's
-// pixels, pause while hidden, progress across reloads and damaged saved progress.
+// pixels, pause while hidden, progress across reloads and damaged saved progress; installing and
+// offline play, the server's compressed copies and cache rules, the figures on a slow phone, the
+// messages when something fails, the dimmed button, the server's options and the landscape hint.
 // Browser test of the web front end (tests/web). Run by tests/web/run.sh.
 import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 
 import { PHONE, command, decodePng, launch, serve } from '../../frontends/web/browser_harness.mjs';
+import { GOALS, measureFrames, measureLoad, report } from '../../frontends/web/measure.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = process.env.ESCAPE_WEB_SITE || path.join(root, 'build-web/site');
@@ -20,13 +26,13 @@ const pageErrors = [];
 async function openGame({ reload = false } = {}) {
   if (reload) await page.reload();
   else await page.goto(server.url);
-  await page.evaluate(() => window.escape.firstFrame);
+  await page.evaluate(() => window.EscapeGame.firstFrame);
 }
 
 // Frames the page has run; waits until `count` more have passed.
 async function frames(count) {
-  const start = await page.evaluate(() => window.escape.frames);
-  await page.waitForFunction((n) => window.escape.frames >= n, start + count);
+  const start = await page.evaluate(() => window.EscapeGame.frames);
+  await page.waitForFunction((n) => window.EscapeGame.frames >= n, start + count);
 }
 
 // The progress store's value under KEY, as the game reads it, or null.
@@ -43,7 +49,7 @@ async function screenshot(name) {
 
 // The topmost item of the last drawn frame covering canvas point (x, y), or null.
 async function drawnAt(x, y) {
-  const items = await page.evaluate(() => window.escape.drawList());
+  const items = await page.evaluate(() => window.EscapeGame.drawList());
   const covering = items.filter((d) => d.alpha === 1 && x >= d.clip.x && x < d.clip.x + d.clip.w &&
                                        y >= d.clip.y && y < d.clip.y + d.clip.h);
   return covering.length ? covering[covering.length - 1] : null;
@@ -61,12 +67,12 @@ function assertColour(actual, expected, what) {
 
 // The screenshot pixel at canvas point (x, y).
 async function screenPixel(shot, x, y) {
-  const [px, py] = await page.evaluate(([cx, cy]) => window.escape.canvasToPage(cx, cy), [x, y]);
+  const [px, py] = await page.evaluate(([cx, cy]) => window.EscapeGame.canvasToPage(cx, cy), [x, y]);
   return shot.pixel(px * PHONE.deviceScaleFactor, py * PHONE.deviceScaleFactor);
 }
 
 async function tapCanvas(x, y) {
-  const [px, py] = await page.evaluate(([cx, cy]) => window.escape.canvasToPage(cx, cy), [x, y]);
+  const [px, py] = await page.evaluate(([cx, cy]) => window.EscapeGame.canvasToPage(cx, cy), [x, y]);
   await page.touchscreen.tap(px, py);
 }
 
@@ -82,6 +88,13 @@ async function setHidden(hidden) {
     }
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
+}
+
+// Whether CONTINUE can be pressed, and the alpha it is drawn with (its own picture's).
+async function continueLook() {
+  const button = await page.evaluate(() => window.EscapeGame.button('Continue'));
+  const drawn = (await page.evaluate(() => window.EscapeGame.drawList())).find((d) => d.picture === 'title.continue');
+  return { pressable: button.pressable, alpha: Math.round(drawn.alpha * 100) / 100 };
 }
 
 const storedValues = () => page.evaluate(() => {
@@ -105,7 +118,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
 
   it('draws the title letterboxed into the phone screen at the device pixel ratio', async () => {
     await openGame();
-    assert.equal(await page.evaluate(() => window.escape.scene()), 'TitleScene');
+    assert.equal(await page.evaluate(() => window.EscapeGame.scene()), 'TitleScene');
     const layout = await page.evaluate(() => {
       const c = document.getElementById('game');
       const r = c.getBoundingClientRect();
@@ -128,6 +141,18 @@ describe('the web game on a phone', { concurrency: false }, () => {
     assertColour(shot.pixel(195 * 3, 30 * 3), [0, 0, 0], 'letterbox bar');
   });
 
+  it('draws CONTINUE dimmed while there is no saved game to continue', async () => {
+    const button = await page.evaluate(() => window.EscapeGame.buttonRect('PushNewGame'));
+    const cx = button.canvas.x + button.canvas.w / 2, cy = button.canvas.y + button.canvas.h / 2;
+    await page.waitForFunction(([x, y, name]) => window.EscapeGame.hitAt(x, y) === name, [cx, cy, button.name],
+                               { timeout: 10000 });
+    // Once the opening cover has faded away, for the screenshot.
+    await page.waitForFunction(() => !window.EscapeGame.drawList().some((d) => d.picture === 'title.cover'),
+                               null, { timeout: 10000 });
+    assert.deepEqual(await continueLook(), { pressable: false, alpha: 0.4 });
+    await screenshot('title-continue-dimmed');
+  });
+
   it('letterboxes other screens too, capping the pixel ratio at 3', async () => {
     const cases = [
       { what: 'phone on its side', viewport: { width: 844, height: 390 }, dpr: 3, css: [219, 390], back: [657, 1170] },
@@ -138,7 +163,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
       const other = await browser.newContext({ ...PHONE, viewport: c.viewport, deviceScaleFactor: c.dpr });
       const p = await other.newPage();
       await p.goto(server.url);
-      await p.evaluate(() => window.escape.firstFrame);
+      await p.evaluate(() => window.EscapeGame.firstFrame);
       const got = await p.evaluate(() => {
         const canvas = document.getElementById('game');
         const r = canvas.getBoundingClientRect();
@@ -154,31 +179,31 @@ describe('the web game on a phone', { concurrency: false }, () => {
   });
 
   it('a tap on new game reaches the game scene, and the tap unlocks sound', async () => {
-    const button = await page.evaluate(() => window.escape.buttonRect('PushNewGame'));
+    const button = await page.evaluate(() => window.EscapeGame.buttonRect('PushNewGame'));
     if (button) {
       const cx = button.canvas.x + button.canvas.w / 2, cy = button.canvas.y + button.canvas.h / 2;
       // The title fades in under a cover; the button takes the touch once the cover is gone.
-      await page.waitForFunction(([x, y, name]) => window.escape.hitAt(x, y) === name, [cx, cy, button.name],
+      await page.waitForFunction(([x, y, name]) => window.EscapeGame.hitAt(x, y) === name, [cx, cy, button.name],
                                  { timeout: 10000 });
       await screenshot('title-ready');
       await tapCanvas(cx, cy);
       await frames(2);
-      assert.ok((await page.evaluate(() => window.escape.audio)).unlocked, 'the first tap unlocks sound');
+      assert.ok((await page.evaluate(() => window.EscapeGame.audio)).unlocked, 'the first tap unlocks sound');
       // New game plays the title's start sound, once the scene gives it a recording.
       const fields = sceneFile('TitleScene').objects.find((o) => o.name === 'TitleManager')
         ?.components?.find((c) => c.type === 'TitleManager')?.fields ?? {};
       if (typeof fields.GAME === 'string' && fields.GAME)
-        await page.waitForFunction(() => window.escape.audio.started > 0, null, { timeout: 5000 });
+        await page.waitForFunction(() => window.EscapeGame.audio.started > 0, null, { timeout: 5000 });
     } else {
       // No new-game button in the title content yet: start the game scene directly.
       await command(page, 'load GameScene');
     }
-    await page.waitForFunction(() => window.escape.scene() === 'GameScene', null, { timeout: 15000 });
+    await page.waitForFunction(() => window.EscapeGame.scene() === 'GameScene', null, { timeout: 15000 });
     await frames(5);
   });
 
   it('shows the view panel in the colours of the view it holds', async () => {
-    const panel = await page.evaluate(() => window.escape.objectRect('ViewWindow'));
+    const panel = await page.evaluate(() => window.EscapeGame.objectRect('ViewWindow'));
     assert.ok(panel, 'the game scene has a view panel');
     // A point in the panel away from the view's label and the side buttons.
     const x = panel.canvas.x + panel.canvas.w * 0.3, y = panel.canvas.y + panel.canvas.h * 0.15;
@@ -197,16 +222,16 @@ describe('the web game on a phone', { concurrency: false }, () => {
   });
 
   it('the back button moves between views', async (t) => {
-    const back = await page.evaluate(() => window.escape.button('Back'));
+    const back = await page.evaluate(() => window.EscapeGame.button('Back'));
     if (!back || !back.handlers.length) return t.skip('the game scene has no wired back button yet');
-    const panel = await page.evaluate(() => window.escape.objectRect('ViewWindow'));
+    const panel = await page.evaluate(() => window.EscapeGame.objectRect('ViewWindow'));
     const px = panel.canvas.x + panel.canvas.w * 0.3, py = panel.canvas.y + panel.canvas.h * 0.15;
     const seen = [(await drawnAt(px, py)).picture];
     for (let i = 0; i < 3; ++i) {
-      const r = await page.evaluate(() => window.escape.objectRect('Back'));
+      const r = await page.evaluate(() => window.EscapeGame.objectRect('Back'));
       await tapCanvas(r.canvas.x + r.canvas.w / 2, r.canvas.y + r.canvas.h / 2);
       await page.waitForFunction(([x, y, before]) => {
-        const items = window.escape.drawList().filter((d) => d.alpha === 1 && x >= d.clip.x &&
+        const items = window.EscapeGame.drawList().filter((d) => d.alpha === 1 && x >= d.clip.x &&
           x < d.clip.x + d.clip.w && y >= d.clip.y && y < d.clip.y + d.clip.h);
         return items.length && items[items.length - 1].picture !== before;
       }, [px, py, seen[seen.length - 1]], { timeout: 5000 });
@@ -218,14 +243,14 @@ describe('the web game on a phone', { concurrency: false }, () => {
 
   it('pauses while the page is hidden and leaves the time away out of the game', async () => {
     await setHidden(true);
-    const stopped = await page.evaluate(() => [window.escape.frames, window.escape.time()]);
+    const stopped = await page.evaluate(() => [window.EscapeGame.frames, window.EscapeGame.time()]);
     await page.waitForTimeout(1000);
-    assert.equal(await page.evaluate(() => window.escape.frames), stopped[0], 'no frames while hidden');
-    assert.equal(await page.evaluate(() => window.escape.paused), true);
+    assert.equal(await page.evaluate(() => window.EscapeGame.frames), stopped[0], 'no frames while hidden');
+    assert.equal(await page.evaluate(() => window.EscapeGame.paused), true);
     await setHidden(false);
     await frames(3);
-    assert.equal(await page.evaluate(() => window.escape.paused), false);
-    const away = (await page.evaluate(() => window.escape.time())) - stopped[1];
+    assert.equal(await page.evaluate(() => window.EscapeGame.paused), false);
+    const away = (await page.evaluate(() => window.EscapeGame.time())) - stopped[1];
     assert.ok(away > 0 && away < 0.5, `game time went on by ${away} s over a second hidden`);
   });
 
@@ -240,10 +265,13 @@ describe('the web game on a phone', { concurrency: false }, () => {
     const after = {};
     for (const key of Object.keys(before)) after[key] = await stored(key);
     assert.deepEqual(after, before);
+    // Now there is a game to continue, and CONTINUE looks it.
+    await frames(2);
+    assert.deepEqual(await continueLook(), { pressable: true, alpha: 1 });
   });
 
   it('a click on the privacy button opens its page in a new tab that cannot reach the game', async (t) => {
-    const button = await page.evaluate(() => window.escape.buttonRect('AAPush_Puraibasi'));
+    const button = await page.evaluate(() => window.EscapeGame.buttonRect('AAPush_Puraibasi'));
     if (!button) return t.skip('the title has no privacy button yet');
     const title = sceneFile('TitleScene');
     const url = JSON.stringify(title).match(/"PrivacyPolicy_Url":\s*"([^"]+)"/)[1];
@@ -257,18 +285,18 @@ describe('the web game on a phone', { concurrency: false }, () => {
     context.on('request', (r) => requested.push(r.url()));
     await context.route('https://**', (route) => route.fulfill({ contentType: 'text/html', body: 'policy' }));
     const cx = button.canvas.x + button.canvas.w / 2, cy = button.canvas.y + button.canvas.h / 2;
-    await page.waitForFunction(([x, y, name]) => window.escape.hitAt(x, y) === name, [cx, cy, button.name],
+    await page.waitForFunction(([x, y, name]) => window.EscapeGame.hitAt(x, y) === name, [cx, cy, button.name],
                                { timeout: 10000 });
     const opened = context.waitForEvent('page');
     // With the mouse this time: a click is a tap too.
-    const [px, py] = await page.evaluate(([x, y]) => window.escape.canvasToPage(x, y), [cx, cy]);
+    const [px, py] = await page.evaluate(([x, y]) => window.EscapeGame.canvasToPage(x, y), [cx, cy]);
     await page.mouse.click(px, py);
     const tab = await opened;
     await tab.waitForLoadState();
     assert.deepEqual(await page.evaluate(() => window.openedWith), [[url, '_blank', 'noopener']]);
     assert.ok(requested.includes(url), `the new tab asked for ${url}`);
     await tab.close();
-    assert.equal(await page.evaluate(() => window.escape.scene()), 'TitleScene');
+    assert.equal(await page.evaluate(() => window.EscapeGame.scene()), 'TitleScene');
   });
 
   it('keeps damaged saved progress aside and plays on from the last good copy', async () => {
@@ -280,7 +308,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
     await openGame({ reload: true });
     const seen = await page.evaluate(() => ({
       aside: localStorage.getItem('escape.progress.damaged'),
-      log: window.escape.log.join('\n'),
+      log: window.EscapeGame.log.join('\n'),
     }));
     assert.equal(seen.aside, damaged);
     assert.match(seen.log, /damaged/);
@@ -289,6 +317,357 @@ describe('the web game on a phone', { concurrency: false }, () => {
     // The next write-out puts a good value back under the main key.
     await page.waitForFunction((text) => localStorage.getItem('escape.progress') !== text, damaged);
     assert.deepEqual(await storedValues(), good);
+  });
+
+  // ------------------------------------------------------------ installable and offline
+
+  it('is installable: a valid manifest, our icons at their sizes, a service worker in control', async () => {
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60000 });
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    // (The test's browser profile is a private one, which Chromium never installs from.)
+    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), [],
+                     'Chromium finds nothing in the page that stops installing');
+    const { errors } = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(errors, []);
+
+    const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+    assert.equal(manifest.display, 'standalone');
+    assert.equal(manifest.orientation, 'portrait');
+    assert.ok(manifest.name && manifest.short_name && manifest.start_url);
+    const appleIcon = await page.evaluate(() => document.querySelector('link[rel=apple-touch-icon]').href);
+    const icons = [...manifest.icons, { src: appleIcon, sizes: '180x180', purpose: 'apple-touch-icon' }];
+    for (const purpose of ['any', 'maskable', 'apple-touch-icon'])
+      assert.ok(icons.some((i) => i.purpose === purpose), `an icon for ${purpose}`);
+    assert.ok(icons.some((i) => i.sizes === '192x192') && icons.some((i) => i.sizes === '512x512'));
+    for (const icon of icons) {
+      const bytes = await page.evaluate((src) => fetch(src).then((r) => r.arrayBuffer())
+        .then((b) => [...new Uint8Array(b)]), icon.src);
+      const png = decodePng(Buffer.from(bytes));
+      assert.equal(`${png.width}x${png.height}`, icon.sizes, icon.src);
+      // A maskable icon is cropped by the phone: its corners must be painted, not transparent.
+      assert.ok(png.pixel(1, 1).some((v) => v > 0), `${icon.src} fills its corners`);
+    }
+  });
+
+  it('after a first visit, a reload without network starts and plays from the offline copy', async () => {
+    await page.waitForFunction(() => window.EscapeGame.settled, null, { timeout: 60000 });
+    await context.setOffline(true);
+    try {
+      await openGame({ reload: true });
+      assert.equal(await page.evaluate(() => window.EscapeGame.scene()), 'TitleScene');
+      const sound = await page.evaluate(() => fetch('content/sounds/start.mp3').then((r) => [r.ok, r.headers.get('Content-Type')]));
+      assert.deepEqual(sound, [true, 'audio/mpeg'], 'the sounds are kept too');
+      assert.equal(await page.evaluate(() => window.EscapeGame.failure), '');
+    } finally {
+      await context.setOffline(false);
+    }
+  });
+
+  it('a new build is taken whole at the next start, never mixed with the old one', async () => {
+    // A copy of the site on its own server, so that it can be deployed anew.
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-deploy-'));
+    fs.cpSync(site, copy, { recursive: true });
+    const other = await serve(copy);
+    const c = await browser.newContext(PHONE);
+    try {
+      const p = await c.newPage();
+      await p.goto(other.url);
+      await p.waitForFunction(() => navigator.serviceWorker.controller !== null && window.EscapeGame.settled,
+                              null, { timeout: 60000 });
+      const oldBuild = await p.evaluate(() => window.EscapeGame.build);
+      const click = path.join(copy, 'content/sounds/click.mp3');
+      const oldBytes = fs.readFileSync(click).length;
+      // The next build: one sound longer. site.py makes a new version of the copy.
+      fs.appendFileSync(click, fs.readFileSync(click));
+      execFileSync('python3', [path.join(root, 'frontends/web/site.py'), copy], { stdio: 'ignore' });
+
+      // The open game finds the new build and downloads it, but goes on with its own files.
+      const waiting = await p.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        for (let i = 0; i < 150 && !registration.waiting; ++i) await new Promise((r) => setTimeout(r, 200));
+        return !!registration.waiting;
+      });
+      assert.ok(waiting, 'the new build was downloaded whole and waits');
+      const size = () => p.evaluate(() => fetch('content/sounds/click.mp3').then((r) => r.arrayBuffer()).then((b) => b.byteLength));
+      assert.equal(await size(), oldBytes, 'a running game keeps its build');
+      assert.equal(await p.evaluate(() => window.EscapeGame.build), oldBuild);
+
+      // The next start takes the new build, and the old one's files are gone.
+      await p.reload();
+      await p.waitForFunction((before) => window.EscapeGame && window.EscapeGame.build !== before, oldBuild,
+                              { timeout: 30000 });
+      await p.evaluate(() => window.EscapeGame.firstFrame);
+      assert.equal(await size(), oldBytes * 2);
+      const caches = await p.evaluate(() => caches.keys());
+      assert.deepEqual(caches, ['escape-' + await p.evaluate(() => window.EscapeGame.build)]);
+    } finally {
+      await c.close();
+      other.close();
+      fs.rmSync(copy, { recursive: true, force: true });
+    }
+  });
+
+  // ------------------------------------------------------------ small and quick
+
+  it('serves the precompressed copies, with cache rules to match the versioned addresses', async () => {
+    const build = await page.evaluate(() => window.EscapeGame.build);
+    const get = (file, headers = {}) => fetch(server.url + file, { headers });
+    const wasm = fs.readFileSync(path.join(site, 'escape_engine.wasm'));
+    const cases = [
+      { accept: 'gzip, deflate, br', encoding: 'br', decode: zlib.brotliDecompressSync },
+      { accept: 'gzip', encoding: 'gzip', decode: zlib.gunzipSync },
+      { accept: 'identity', encoding: null, decode: (b) => b },
+    ];
+    for (const c of cases) {
+      // Node's fetch would undo the encoding itself: ask with the low-level request instead.
+      const res = await new Promise((resolve, reject) => {
+        import('node:http').then(({ get: httpGet }) => httpGet(`${server.url}escape_engine.wasm?v=${build}`,
+          { headers: { 'Accept-Encoding': c.accept } }, (r) => {
+            const chunks = [];
+            r.on('data', (d) => chunks.push(d));
+            r.on('end', () => resolve({ headers: r.headers, body: Buffer.concat(chunks) }));
+          }).on('error', reject));
+      });
+      assert.equal(res.headers['content-encoding'], c.encoding ?? undefined, c.accept);
+      assert.equal(res.headers['content-type'], 'application/wasm');
+      assert.equal(res.headers.vary, 'Accept-Encoding');
+      assert.match(res.headers['cache-control'], /immutable/, 'a versioned address never changes');
+      assert.ok(c.decode(res.body).equals(wasm), `${c.accept}: the copy holds the same bytes`);
+    }
+    const pageRes = await get('');
+    assert.equal(pageRes.headers.get('cache-control'), 'no-cache', 'the page itself is checked each time');
+    const again = await get('', { 'If-None-Match': pageRes.headers.get('etag') });
+    assert.equal(again.status, 304, 'and costs nothing when unchanged');
+    for (const [file, type] of [['sw.js', 'text/javascript'], ['manifest.webmanifest', 'application/manifest+json'],
+                                ['content/sounds/click.mp3', 'audio/mpeg']])
+      assert.match((await get(file)).headers.get('content-type'), new RegExp('^' + type.replace('+', '\\+')), file);
+    assert.equal((await get('.work/pack/sounds.txt')).status, 404, 'the build\'s work files are not served');
+  });
+
+  it('the whole game, every picture and sound, is under 1 MB compressed; sounds are MP3', () => {
+    const kept = JSON.parse(/const BUILD = (.*);$/m.exec(fs.readFileSync(path.join(site, 'sw.js'), 'utf8'))[1]).files;
+    let total = 0;
+    for (const file of [...Object.keys(kept), 'sw.js']) {
+      const sizes = ['', '.br', '.gz'].map((s) => path.join(site, file + s)).filter((f) => fs.existsSync(f))
+        .map((f) => fs.statSync(f).size);
+      total += Math.min(...sizes);
+    }
+    console.log(`whole game on the wire: ${(total / 1024).toFixed(1)} KiB in ${Object.keys(kept).length + 1} files`);
+    assert.ok(total < 1024 * 1024, `${total} bytes`);
+    const sounds = Object.keys(kept).filter((f) => f.startsWith('content/sounds/'));
+    assert.ok(sounds.length > 0 && sounds.every((f) => f.endsWith('.mp3')), sounds.join(' '));
+  });
+
+  it('on a slow phone: the title under the byte budget, sounds only after its first frame; figures printed', async () => {
+    const load = await measureLoad(browser, server.url, 1);
+    const frameFigures = await measureFrames(browser, server.url);
+    report(load, frameFigures);
+    // Bytes do not depend on the machine's speed: held to the goal. The times are printed above.
+    assert.ok(load.median.bytes < GOALS.titleBytes, `${load.median.bytes} bytes before the first frame`);
+    const early = load.median.files.map(([file]) => file);
+    assert.ok(!early.some((f) => f.includes('/sounds/')), `no sound before the first frame: ${early.join(' ')}`);
+
+    // After it, the title's own sounds come first.
+    const c = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    const p = await c.newPage();
+    const order = [];
+    p.on('request', (r) => { if (r.url().includes('/sounds/')) order.push(new URL(r.url()).pathname); });
+    await p.goto(server.url);
+    await p.waitForFunction(() => window.EscapeGame.settled, null, { timeout: 60000 });
+    await c.close();
+    const title = sceneFile('TitleScene').objects.find((o) => o.name === 'TitleManager').components[0].fields;
+    const titleSounds = [title.GAME, title.push2].filter(Boolean).map((f) => '/content/' + f);
+    assert.deepEqual(order.slice(0, titleSounds.length).sort(), titleSounds.sort(), order.join(' '));
+    assert.equal(new Set(order).size, order.length, 'each sound fetched once');
+  });
+
+  // ------------------------------------------------------------ kind failures
+
+  it('says in plain words when the game cannot load, and its button tries again', async () => {
+    const downloadFailed = 'The game could not be downloaded';
+    const cases = [
+      { what: 'the engine code is missing', fail: /escape_engine\.wasm/, status: 404, title: downloadFailed },
+      { what: 'the content pack does not arrive', fail: /escape_engine\.data/, abort: true, title: downloadFailed },
+      { what: 'the engine script is missing', fail: /escape_engine\.js/, status: 404, title: downloadFailed },
+      { what: 'the browser has no WebAssembly', noWasm: true, title: 'This browser cannot run the game' },
+    ];
+    for (const c of cases) {
+      const ctx = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+      const p = await ctx.newPage();
+      const errors = [];
+      p.on('pageerror', (e) => errors.push(e.message));
+      if (c.noWasm) await p.addInitScript(() => { delete window.WebAssembly; });
+      if (c.fail) {
+        await p.route(c.fail, (route) => (c.abort ? route.abort('failed')
+          : route.fulfill({ status: c.status, body: 'not here' })));
+      }
+      await p.goto(server.url);
+      await p.waitForSelector('#failure:not([hidden])', { timeout: 15000 });
+      const shown = await p.evaluate(() => ({
+        title: document.querySelector('#failure h1').textContent,
+        text: document.body.innerText,
+        loading: !document.getElementById('loading').hidden,
+      }));
+      assert.equal(shown.title, c.title, c.what);
+      assert.doesNotMatch(shown.text, /Aborted|wasm|undefined|Error/, `${c.what}: no developer text on screen`);
+      assert.equal(shown.loading, false, `${c.what}: the loading bar gives way to the message`);
+      fs.mkdirSync(shots, { recursive: true });
+      await p.screenshot({ path: path.join(shots, 'failure-' + c.what.replace(/\W+/g, '-') + '.png') });
+      // Once the file is there again, the button brings the game.
+      if (c.fail) {
+        await p.unroute(c.fail);
+        await p.click('#failure button');
+        await p.evaluate(() => window.EscapeGame.firstFrame);
+        assert.equal(await p.evaluate(() => window.EscapeGame.scene()), 'TitleScene', c.what);
+      }
+      assert.deepEqual(errors, [], c.what);
+      await ctx.close();
+    }
+  });
+
+  it('without JavaScript, says that the game needs it instead of loading for ever', async () => {
+    const ctx = await browser.newContext({ ...PHONE, javaScriptEnabled: false });
+    const p = await ctx.newPage();
+    await p.goto(server.url);
+    assert.match(await p.locator('#noscript').innerText(), /needs\s+JavaScript/);
+    assert.equal(await p.locator('#loading').isVisible(), false);
+    await ctx.close();
+  });
+
+  it('shows a loading bar that fills while the engine downloads', async () => {
+    const ctx = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    const p = await ctx.newPage();
+    const cdp = await ctx.newCDPSession(p);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 50, downloadThroughput: 400 * 1024,
+                                                           uploadThroughput: 400 * 1024 });
+    await p.addInitScript(() => {
+      window.barWidths = [];
+      new MutationObserver(() => {
+        const fill = document.querySelector('#loading .fill');
+        if (fill && fill.style.width) window.barWidths.push(parseFloat(fill.style.width));
+      }).observe(document, { subtree: true, attributes: true, attributeFilter: ['style'] });
+    });
+    await p.goto(server.url);
+    await p.evaluate(() => window.EscapeGame.firstFrame);
+    const widths = await p.evaluate(() => window.barWidths);
+    assert.ok(widths.some((w) => w > 5 && w < 95), `the bar moved through ${widths.join(' ')}`);
+    assert.ok(Math.max(...widths) > 99, 'and filled');
+    assert.equal(await p.locator('#loading').isVisible(), false, 'and went away with the first frame');
+    await ctx.close();
+  });
+
+  it('tells the player when progress cannot be saved, and tries again less and less often', async () => {
+    const ctx = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    const p = await ctx.newPage();
+    // A storage that is full: every save of the progress is refused until the test frees it.
+    await p.addInitScript(() => {
+      const setItem = Storage.prototype.setItem;
+      window.saveTries = 0;
+      window.storageFull = true;
+      Storage.prototype.setItem = function (key, value) {
+        if (key === 'escape.progress') {
+          ++window.saveTries;
+          if (window.storageFull) throw new DOMException('full', 'QuotaExceededError');
+        }
+        return setItem.call(this, key, value);
+      };
+    });
+    await p.goto(server.url);
+    await p.evaluate(() => window.EscapeGame.firstFrame);
+    const button = await p.evaluate(() => window.EscapeGame.buttonRect('PushNewGame'));
+    const cx = button.canvas.x + button.canvas.w / 2, cy = button.canvas.y + button.canvas.h / 2;
+    await p.waitForFunction(([x, y, name]) => window.EscapeGame.hitAt(x, y) === name, [cx, cy, button.name],
+                            { timeout: 10000 });
+    await p.touchscreen.tap(button.page.x + button.page.w / 2, button.page.y + button.page.h / 2);
+    await p.waitForSelector('#notice:not([hidden])', { timeout: 10000 });
+    assert.match(await p.locator('#notice').innerText(), /progress cannot be saved/);
+    fs.mkdirSync(shots, { recursive: true });
+    await p.screenshot({ path: path.join(shots, 'save-refused.png') });
+    await p.waitForTimeout(4000);
+    const tries = await p.evaluate(() => window.saveTries);
+    // Backing off, it tries at 0, 1 and 3 s of game time; every frame's 0.25 s would be 16 tries.
+    assert.ok(tries >= 1 && tries <= 4, `${tries} tries in the first 4 s (tries back off: 1 s, 2 s, 4 s...)`);
+    // Space again: the next try saves, and the notice goes.
+    await p.evaluate(() => { window.storageFull = false; });
+    await p.waitForSelector('#notice', { state: 'hidden', timeout: 40000 });
+    assert.ok(await p.evaluate(() => localStorage.getItem('escape.progress') !== null));
+    await ctx.close();
+  });
+
+  // ------------------------------------------------------------ the server and the page's name
+
+  it('serve.py explains a busy port in one line, and can answer the local network', async () => {
+    const port = new URL(server.url).port;
+    const script = path.join(root, 'frontends/web/serve.py');
+    let busy;
+    try {
+      execFileSync('python3', [script, '--port', port, '--directory', site], { stdio: 'pipe', encoding: 'utf8' });
+    } catch (e) {
+      busy = e;
+    }
+    assert.ok(busy, 'a second server on the same port stops');
+    assert.equal(busy.status, 1);
+    const said = busy.stderr.trim().split('\n');
+    assert.equal(said.length, 1, busy.stderr);
+    assert.match(said[0], new RegExp(`port ${port} is already in use`));
+
+    const lan = spawn('python3', [script, '--port', '0', '--lan', '--directory', site], { stdio: ['ignore', 'pipe', 'pipe'] });
+    try {
+      let out = '';
+      await new Promise((resolve, reject) => {
+        lan.stdout.on('data', (d) => {
+          out += d;
+          if (/open http:\/\/[\d.]+:\d+\/|no local network found/.test(out)) resolve();
+        });
+        lan.on('exit', (code) => reject(new Error('serve.py stopped: ' + code)));
+      });
+      const local = /localhost:(\d+)/.exec(out)[1];
+      const phone = /open (http:\/\/[\d.]+:\d+\/)/.exec(out);
+      assert.equal((await fetch(`http://127.0.0.1:${local}/`)).status, 200);
+      if (phone) assert.equal((await fetch(phone[1])).status, 200, `the address for the phone answers: ${phone[1]}`);
+      else console.log('no local network on this machine: only the message was checked');
+    } finally {
+      lan.kill();
+    }
+  });
+
+  it('keeps its globals under one name and leaves the browser\'s own escape() alone', async () => {
+    // The same kind of page from the same server, without the game's script.
+    const blank = await context.newPage();
+    await blank.goto(server.url + 'manifest.webmanifest');
+    const builtIn = new Set(await blank.evaluate(() => Object.getOwnPropertyNames(window)));
+    await blank.close();
+    const ours = await page.evaluate(() => Object.getOwnPropertyNames(window));
+    assert.deepEqual(ours.filter((name) => !builtIn.has(name)), ['EscapeGame']);
+    assert.equal(await page.evaluate(() => escape('a b')), 'a%20b');
+  });
+
+  // ------------------------------------------------------------ landscape
+
+  it('on a phone held sideways, asks for it upright over the letterboxed game', async () => {
+    const cases = [
+      { what: 'phone on its side', options: { ...PHONE, viewport: { width: 844, height: 390 } }, hint: true },
+      { what: 'phone upright', options: PHONE, hint: false },
+      { what: 'desktop window', options: { viewport: { width: 1200, height: 800 } }, hint: false },
+    ];
+    for (const c of cases) {
+      const ctx = await browser.newContext({ ...c.options, serviceWorkers: 'block' });
+      const p = await ctx.newPage();
+      await p.goto(server.url);
+      await p.evaluate(() => window.EscapeGame.firstFrame);
+      assert.equal(await p.locator('#turn').isVisible(), c.hint, c.what);
+      if (c.hint) {
+        assert.match(await p.locator('#turn').innerText(), /Turn your phone upright/);
+        const box = await p.locator('#turn').boundingBox();
+        assert.deepEqual([box.width, box.height], [844, 390], 'the hint covers the screen');
+        fs.mkdirSync(shots, { recursive: true });
+        await p.screenshot({ path: path.join(shots, 'landscape-hint.png') });
+      }
+      await ctx.close();
+    }
   });
 
   it('ran without page errors', () => {

@@ -85,6 +85,9 @@ TEST(WebStoreFormat, RejectsAnythingThatFailsTheCheck) {
         {"value a text", checked(R"({"KEY_A":"1"})")},
         {"value out of range", checked(R"({"KEY_A":2147483648})")},
         {"empty key", checked(R"({"":1})")},
+        {"a key the store refuses", checked(R"({"K-1":1})")},
+        {"a key of other letters", checked("{\"K\u00c9Y\":1}")},
+        {"value beyond the widest signed number", checked(R"({"KEY_A":18446744073709551615})")},
     };
     engine::StoreValues control;
     ASSERT_TRUE(LocalStorageStore::decode(checked(R"({"KEY_A":1})"), control)) << "the cases' own texts are sound";
@@ -199,6 +202,49 @@ TEST(WebStoreWrites, RefusedWriteIsReportedOnceAndRetried) {
     engine::StoreValues saved;
     ASSERT_TRUE(LocalStorageStore::decode(f.area.items[LocalStorageStore::kKey], saved));
     EXPECT_EQ(saved, (engine::StoreValues{{"KEY_T1OPEN", 1}}));
+}
+
+// A key that the reader would refuse never gets in, so the stored value always reads back.
+TEST(WebStoreLoad, AKeyTheReaderRefusesIsRefusedOnTheWayIn) {
+    Fixture f;
+    LocalStorageStore store(f.area, f.logFn());
+    store.set("KEY_A", 1);
+    for (const std::string& key : std::vector<std::string>{"K-1", "A=B", "KEY.X", "K\xc3\x89Y", "K\xff", "", std::string(257, 'K')})
+        EXPECT_THROW(store.set(key, 1), std::invalid_argument) << key;
+    store.set(std::string(256, 'K'), 2);
+    store.flush();
+    engine::StoreValues back;
+    ASSERT_TRUE(LocalStorageStore::decode(f.area.items[LocalStorageStore::kKey], back));
+    EXPECT_EQ(back, (engine::StoreValues{{"KEY_A", 1}, {std::string(256, 'K'), 2}}));
+}
+
+TEST(WebStoreWrites, RefusedWritesAreRetriedLessAndLessOftenAndFlushStillTries) {
+    Fixture f;
+    LocalStorageStore store(f.area, f.logFn(), 0.25);
+    f.area.refuse = true;
+    store.set("KEY_T1OPEN", 1);
+    // A minute of frames with the storage refusing: tries at 0, 1, 3, 7, 15, 31 s, not 240 times.
+    for (int i = 0; i < 60 * 60; ++i) store.advance(1.0 / 60);
+    EXPECT_EQ(f.area.writes, 6);
+    EXPECT_TRUE(store.refused());
+    EXPECT_EQ(f.log.size(), 1u) << "reported once";
+
+    // The page hiding is the last chance before a phone kills it: flush tries whatever the wait.
+    store.flush();
+    EXPECT_EQ(f.area.writes, 7);
+
+    // Storage frees up: the next try, at most kLongestRetry later, saves and says so.
+    f.area.refuse = false;
+    for (int i = 0; i < int(LocalStorageStore::kLongestRetry * 60) + 1 && store.writeOuts() == 0; ++i)
+        store.advance(1.0 / 60);
+    EXPECT_EQ(store.writeOuts(), 1);
+    EXPECT_FALSE(store.refused());
+    EXPECT_EQ(f.log.back(), "progress saved again");
+
+    // Back to the usual pace: the next change goes out after minInterval, not after a long wait.
+    store.set("KEY_T1OPEN", 2);
+    for (int i = 0; i < 20; ++i) store.advance(1.0 / 60);
+    EXPECT_EQ(store.writeOuts(), 2);
 }
 
 }  // namespace

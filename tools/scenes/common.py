@@ -21,6 +21,11 @@ def built_handlers():
     return {f"{name}.{handler}" for name, table in game_tables()["classes"].items() for handler in table["handlers"]}
 
 
+def sound(clip):
+    """The content file of a recording made by tools/make_sounds.py."""
+    return f"sounds/{clip}.mp3"
+
+
 class Pictures:
     """The picture table of one scene file."""
 

@@ -4,7 +4,7 @@ import json
 
 from art.build import object_file, view_file
 
-from .common import CANVAS, ROOT, Pictures, built_handlers, game_tables
+from .common import CANVAS, ROOT, Pictures, built_handlers, game_tables, sound
 
 WINDOW = {"pos": [0, 240], "size": [700, 600]}  # the view window on the canvas (centre, size)
 
@@ -103,7 +103,7 @@ def game_scene():
         "Kouryaku_Sp": hint_pages,
     }
     # Each sound role of the house and the recording that plays it.
-    move_fields.update({role: f"sounds/{clip}.wav" for role, clip in [
+    move_fields.update({role: sound(clip) for role, clip in [
         ("unlock", "unlock"), ("open", "open"), ("get", "get"), ("push1", "click"), ("push2", "push"),
         ("lastunlock", "last_unlock"), ("tetugousi_Oto", "bars"), ("book_Oto", "paper"), ("Gi_Oto", "creak"),
         ("Kusa_Oto", "rustle"), ("Kan_Oto", "metal"), ("Kami_Oto", "paper"), ("Ki_Oto", "wood"),
@@ -129,7 +129,7 @@ def game_scene():
         manager("AdmobReward2", {"Android_Reward": "rewarded-bonus"}),
         manager("ReviewManager"),
         manager("AdMobBanner", {"Android_Banner": "banner-top"}),
-        {"name": "BGM", "music": "sounds/music.wav"},
+        {"name": "BGM", "music": sound("music")},
         {"name": "ViewWindow", "pos": WINDOW["pos"], "size": WINDOW["size"], "clip": True,
          "children": [{"name": "move", "pos": [0, 0], "children": cells}]},
         # The navigation panel: at x -500 (every view of the house) its back button is on screen;

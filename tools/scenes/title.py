@@ -1,6 +1,6 @@
 """The title scene: the title picture, the new-game, continue and privacy buttons, the panel that
 asks before a new game erases a saved one, and the two full-screen covers."""
-from .common import CANVAS, Pictures
+from .common import CANVAS, Pictures, sound
 
 PRIVACY_POLICY_URL = "https://escape.example.com/privacy"
 FULL_SCREEN = list(CANVAS)
@@ -19,7 +19,7 @@ def title_scene():
         return obj
 
     title_manager = {"type": "TitleManager", "fields": {
-        "GAME": "sounds/start.wav", "push2": "sounds/push.wav",
+        "GAME": sound("start"), "push2": sound("push"),
         "Fadewall": "Fadewall", "NewGameCheck": "NewGameCheck", "Fadeinwall": "Fadeinwall",
         "Button_Go": "Button_Go", "continuity_Go": "Continue",
         "PrivacyPolicy_Url": PRIVACY_POLICY_URL,
