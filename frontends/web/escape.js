@@ -474,6 +474,7 @@
     const dt = lastTime === null ? 1 / 60 : Math.min(Math.max((now - lastTime) / 1000, 0), MAX_FRAME_SECONDS);
     lastTime = now;
 
+    writePictures();
     // Taps wait, kept, until the game's pictures are in (the title needs none of them to show).
     for (const [x, y] of picturesIn ? taps.splice(0) : []) {
       if (M._web_touch(x, y) < 0) return stop(logLines[logLines.length - 1]);
@@ -532,20 +533,30 @@
     });
   }
 
-  // The game's pictures beyond the title's: one file, {path: SVG}, written into the engine's files.
+  // The game's pictures beyond the title's: one file, {path: SVG}, written into the engine's files
+  // a few each frame (so the title's fade keeps its pace).
   let picturesIn = false;
+  let picturesToWrite = null;  // [[path, SVG]] still to write, and the promise's resolve
+  const PICTURES_PER_FRAME = 40;
   function fetchPictures() {
     return fetch(versioned('content/pictures.json')).then((r) => {
       if (!r.ok) throw new Error('content/pictures.json: HTTP ' + r.status);
       return r.json();
-    }).then((pictures) => {
-      for (const [file, svg] of Object.entries(pictures)) {
-        const full = '/content/' + file;
-        M.FS.mkdirTree(full.slice(0, full.lastIndexOf('/')));
-        M.FS.writeFile(full, svg);
-      }
-      picturesIn = true;
-    });
+    }).then((pictures) => new Promise((resolve) => {
+      picturesToWrite = { files: Object.entries(pictures), resolve };
+    }));
+  }
+  function writePictures() {
+    if (!picturesToWrite) return;
+    for (const [file, svg] of picturesToWrite.files.splice(0, PICTURES_PER_FRAME)) {
+      const full = '/content/' + file;
+      M.FS.mkdirTree(full.slice(0, full.lastIndexOf('/')));
+      M.FS.writeFile(full, svg);
+    }
+    if (picturesToWrite.files.length) return;
+    picturesIn = true;
+    picturesToWrite.resolve();
+    picturesToWrite = null;
   }
 
   // Work that would cost a frame, done once the screen has shown nothing new for half a second
