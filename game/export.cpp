@@ -3,12 +3,75 @@
 
 #include <nlohmann/json.hpp>
 
+#include "inventory/strip.h"
+#include "views/navigation.h"
 #include "views/view_atlas.h"
 
 namespace game {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json tokens(std::initializer_list<std::optional<Test>> tests) {
+    Json out = Json::array();
+    for (const auto& t : tests)
+        if (t) out.push_back(token(*t));
+    return out;
+}
+
+// The navigation and strip tables as the house check and tools/house_search.py read them: each
+// hotspot's views (the open one first), the conditions it works under, the back graph, the doors.
+std::vector<std::pair<std::string, Json>> navigationTables() {
+    std::vector<std::pair<std::string, Json>> out;
+    Json hotspots = Json::array(), doorHandlers = Json::object();
+    for (const Hotspot& h : game::hotspots()) {
+        Json row = {{"handler", h.name}, {"shows", Json::array()}};
+        const bool passage = h.openView == kThroughDoor;
+        if (h.open && !passage) row["shows"].push_back(h.openView);
+        if (h.view != kThroughDoor) row["shows"].push_back(h.view);
+        if (h.open) row[passage ? "passage_when" : "open_when"] = token(*h.open);
+        if (h.when[0]) row["works_while"] = tokens({h.when[0], h.when[1]});
+        if (!h.nearSide.empty()) doorHandlers[std::string(h.name)] = h.nearSide;
+        hotspots.push_back(std::move(row));
+    }
+    hotspots.push_back({{"handler", "AAASitaopen"}, {"shows", Json::array()}});
+    out.emplace_back("hotspots", hotspots);
+    Json graph = Json::array(), backWhile = Json::object();
+    for (const BackGroup& g : backGraph()) {
+        Json children = Json::array();
+        for (const BackChild& c : g.children) {
+            children.push_back(c.view);
+            if (c.only) backWhile[std::string(c.view)][std::string(g.parent)] = tokens({c.only});
+        }
+        graph.push_back({{"parent", g.parent}, {"children", children}});
+    }
+    out.emplace_back("back_graph", graph);
+    out.emplace_back("back_while", backWhile);
+    Json doors = Json::array(), climb;
+    for (const DoorPassage& p : doorPassages()) {
+        doors.push_back({{"from", p.from}, {"to", p.to}});
+        if (p.disarms) climb = {{"arms", "AAABack2"}, {"passage", "AAAAAHasigoue"}, {"from", p.from}, {"to", p.to}};
+    }
+    out.emplace_back("door_passages", doors);
+    out.emplace_back("door_handlers", doorHandlers);
+    out.emplace_back("climb", climb);
+    Json needs = Json::object(), chains = Json::object(), flags = Json::object();
+    for (int n = 1; n <= 45; ++n)
+        if (auto t = pickupNeeds(n)) needs[std::to_string(n)] = tokens({t});
+    for (int k = 1; k <= 10; ++k) chains[std::to_string(k)] = slotChain(k).main;
+    for (const FlagObject& f : flagObjects()) {
+        std::string name = f.list && f.entry >= 0 ? f.name + "[" + std::to_string(f.entry) + "]" : f.name;
+        flags[name] = tokens({f.first, f.second});
+    }
+    out.emplace_back("pickup_needs", needs);
+    out.emplace_back("slot_chains", chains);
+    out.emplace_back("flag_objects", flags);
+    return out;
+}
+
+}  // namespace
 
 std::string exportTables(const engine::ComponentRegistry& registry) {
-    using Json = nlohmann::ordered_json;
     // One entry a line, so that a change to a table is a change to its lines.
     auto list = [](const std::vector<Json>& items, const char* indent) {
         std::string out = "[";
@@ -34,7 +97,15 @@ std::string exportTables(const engine::ComponentRegistry& registry) {
     }
     std::vector<Json> views;
     for (const ViewCell& cell : viewCells()) views.push_back({{"name", cell.name}, {"column", cell.column}, {"row", cell.row}});
-    return text + "\n },\n \"views\": " + list(views, "  ") + "\n}\n";
+    text += "\n },\n \"views\": " + list(views, "  ");
+    // The navigation tables: a list one row a line, the others on a line each.
+    std::string navigation;
+    for (const auto& [key, value] : navigationTables()) {
+        std::string body = value.dump();
+        if (value.is_array()) body = list(std::vector<Json>(value.begin(), value.end()), "   ");
+        navigation += (navigation.empty() ? "\n  " : ",\n  ") + Json(key).dump() + ": " + body;
+    }
+    return text + ",\n \"navigation\": {" + navigation + "\n }\n}\n";
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "inventory/item_manager.h"
 #include "locks/button_pass_manager.h"
 #include "platform/engine.h"
+#include "views/navigation.h"
 
 namespace game {
 
@@ -29,7 +30,7 @@ MoveManager::MoveManager() {
 
 void MoveManager::describe(engine::Describe<MoveManager>& d) {
     using M = MoveManager;
-    d.field("Sitatana_Go", &M::Sitatana_Go).field("Menu_Go", &M::Menu_Go);
+    d.field("Sitatana_Go", &M::Sitatana_Go).required().field("Menu_Go", &M::Menu_Go);
     d.field("KouryakuCheck_Go", &M::KouryakuCheck_Go).field("Kouryaku_Go", &M::Kouryaku_Go).required();
     d.field("BGMON_Go", &M::BGMON_Go).field("BGMOFF_Go", &M::BGMOFF_Go);
     d.field("KouryakuPageButton1_Go", &M::KouryakuPageButton1_Go).required();
@@ -70,6 +71,7 @@ void MoveManager::describe(engine::Describe<MoveManager>& d) {
     d.field("Make_In", &M::Make_In).field("Make_Sp", &M::Make_Sp);
 
     d.handler("All", &M::All);
+    describeNavigation(d);
     d.step("Display", &M::Display).step("GAMESCENE", &M::GAMESCENE).step("LIGHT_1", &M::LIGHT_1);
 }
 

@@ -7,6 +7,7 @@
 #include "game/title_manager.h"
 #include "inventory/item_manager.h"
 #include "locks/button_pass_manager.h"
+#include "views/navigation.h"
 
 namespace game {
 namespace {
@@ -34,6 +35,7 @@ const engine::ComponentRegistry& gameRegistry() {
     static const engine::ComponentRegistry registry = [] {
         engine::ComponentRegistry r;
         registerComponents(r);
+        checkNavigationTables();
         return r;
     }();
     return registry;

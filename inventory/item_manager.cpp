@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/move_manager.h"
+#include "inventory/strip.h"
 #include "platform/engine.h"
 
 namespace game {
@@ -61,19 +62,24 @@ void ItemManager::describe(engine::Describe<ItemManager>& d) {
     d.field("Set_In3", &ItemManager::Set_In3).field("Set_In4", &ItemManager::Set_In4);
     d.field("audioSource", &ItemManager::audioSource).link("conect", &ItemManager::conect, "MoveManager");
     d.handler("All", &ItemManager::All);
+    describeStrip(d);
 }
 
 void ItemManager::start() {
     saved_.load(engine().store());
     item_Flame_Set = 0;
     audioSource = engine().soundPlayer(object());
+    gatherShown();
 }
 
 void ItemManager::update() {
-    // The slot strip, marks and room objects follow the registry here once the inventory lands;
-    // the save comes after them in the frame, as it will stay.
+    drawStrip();
     saved_.save(engine().store());
+    drawCells();
 }
+
+// The coin trays and placement boards draw their cells here, after the save.
+void ItemManager::drawCells() {}
 
 void ItemManager::All() { saved_.clear(); }
 

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "game/facts.h"
 #include "game/saved_fields.h"
 #include "platform/component.h"
 #include "platform/object.h"
@@ -48,8 +51,29 @@ public:
     engine::SoundPlayer* audioSource = nullptr;
     engine::Link<MoveManager> conect;  // the "MoveManager" object
 
+    // The strip: slot pictures Item1_Icon .. Item10_Icon and their lists item1 .. item10 at
+    // 1..10, the spent marks (entry k-1 over slot k) and the selection frame.
+    std::array<engine::Object*, 11> Item_Icon{};
+    std::array<engine::PictureList, 11> item{};
+    std::vector<engine::Object*> Item_Kesi = std::vector<engine::Object*>(10);
+    engine::Object* Item_Flame = nullptr;
+    // The close-up panel and its picture list.
+    engine::Object* Item_Panel = nullptr;
+    engine::Object* About_Item = nullptr;
+    engine::Object* About_Item_Modori = nullptr;
+    engine::PictureList about_Item{std::vector<engine::PictureId>(60, engine::kNoPicture)};
+    // Pick-up objects: Item1_Ari .. Item45_Ari at 1..45, and the second ones of items 3, 7, 19, 21.
+    std::array<engine::Object*, 46> Item_Ari{};
+    std::array<engine::Object*, 46> Item_Ari2{};
+    // Room objects that show what a flag changed: the single ones by their row of the flag-object
+    // table (inventory/strip.cpp), and the five lists.
+    std::array<engine::Object*, 58> flagObject{};
+    std::vector<engine::Object*> Panel1_Go, Panel1Hiki_Go, Panel2_Go, Panel2Hiki_Go, Nezi_Go;
+    engine::Sound ItemGet;
+
     // Public handlers.
     void All();
+    void Flame_Display();
 
     const SavedFields& saved() const { return saved_; }
 
@@ -57,6 +81,21 @@ public:
     void update() override;
 
 private:
+    // The strip, the marks, the pick-up and flag objects (inventory/strip.cpp).
+    void gatherShown();
+    void drawStrip();
+    // Where the coin trays and placement boards draw their cells, last in the frame.
+    void drawCells();
+
+    // What the frame update shows and hides, gathered from the fields at start.
+    struct ShownWhile {
+        engine::Object* object;
+        Test first;
+        std::optional<Test> second;
+    };
+    std::vector<std::pair<engine::Object*, int>> pickups_;  // object, item
+    std::vector<ShownWhile> flagShown_;
+
     SavedFields saved_;
 };
 

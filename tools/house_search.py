@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The house's progression search: from a new game, over every state of the game's saved facts,
 is the ending always still reachable? Reads the house design (content/house/placements.json) and
-the game's rules it relies on (tests/content/game_rules.json). Python 3 standard library only.
+the game's rules it relies on (its own export content/generated/classes.json, "navigation", and
+tests/content/game_rules.json for what it does not export yet). Python 3 standard library only.
 
     python3 tools/house_search.py                       the house as it stands
     python3 tools/house_search.py --fault FILE          the house with a planted fault (tests/content/faults/)
@@ -494,10 +495,24 @@ def apply_fault(design, fault):
     return design
 
 
+def load_rules(rules_path, tables_path):
+    """The hand-kept rules with the game's exported navigation tables; a table of objects both
+    hold (flag objects) is the union of the two."""
+    rules = json.loads(pathlib.Path(rules_path).read_text())
+    for key, table in json.loads(pathlib.Path(tables_path).read_text())["navigation"].items():
+        if isinstance(table, dict) and isinstance(rules.get(key), dict):
+            rules[key] = {**table, **rules[key]}
+        else:
+            rules[key] = table
+    return rules
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--placements", default=str(ROOT / "content/house/placements.json"))
     ap.add_argument("--rules", default=str(ROOT / "tests/content/game_rules.json"))
+    ap.add_argument("--tables", default=str(ROOT / "content/generated/classes.json"),
+                    help="the game's export (`escape classes --json`), whose navigation tables it reads")
     ap.add_argument("--fault", help="a planted fault to apply (its own --expect is used)")
     ap.add_argument("--tries", type=int, default=256, help="a lock with at most this many answers can be opened by trying")
     ap.add_argument("--clue-first", action="store_true", help="every lock waits for its clue")
@@ -508,7 +523,7 @@ def main(argv):
     args = ap.parse_args(argv)
 
     design = json.loads(pathlib.Path(args.placements).read_text())
-    rules = json.loads(pathlib.Path(args.rules).read_text())
+    rules = load_rules(args.rules, args.tables)
     expect = args.expect or "ending"
     if args.fault:
         fault = json.loads(pathlib.Path(args.fault).read_text())

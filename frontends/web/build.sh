@@ -37,9 +37,11 @@ rm -rf "$stage"
 mkdir -p "$stage/pictures"
 cp -r "$content/scenes" "$stage/scenes"
 [ -d "$content/pictures/title" ] && cp -r "$content/pictures/title" "$stage/pictures/title"
-"$python" - "$content" "$out/content/pictures.json" <<'PY'
+"$python" - "$content" "$out/content/pictures.json" "$stage/scenes" <<'PY'
 import json, pathlib, sys
 content, target = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+for scene in pathlib.Path(sys.argv[3]).glob("*.json"):  # the packed scenes without their indentation
+    scene.write_text(json.dumps(json.loads(scene.read_text()), separators=(",", ":")))
 files = {p.relative_to(content).as_posix(): p.read_text() for p in sorted((content / "pictures").rglob("*.svg"))
          if p.relative_to(content / "pictures").parts[0] != "title"}
 text = json.dumps(files, sort_keys=True, separators=(",", ":"))

@@ -1,8 +1,8 @@
 // How the game moves between views, as the house design relies on it: each hotspot handler's
-// target views, each view's parent for the back button, and the doors. Read from
-// tests/content/game_rules.json, the one table the house check and tools/house_search.py share
-// (and not from the design it checks) until the navigation code holds these tables itself.
-// Tests (tests/content).
+// target views, each view's parent for the back button, and the doors, read from the game's own
+// export (content/generated/classes.json, "navigation", written by `escape classes --json`), and
+// the locks from tests/content/game_rules.json, which the house check and tools/house_search.py
+// share until the lock code exports them too. Tests (tests/content).
 #pragma once
 
 #include <filesystem>
@@ -15,13 +15,23 @@
 
 namespace house_check {
 
-// The shared table, found beside this header.
+inline nlohmann::json readJson(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error(path.string() + " not found");
+    return nlohmann::json::parse(in);
+}
+
+// The game's navigation tables as it exports them, and the hand-kept rules beside them; a table of
+// objects the two both hold (flag objects) is the union of the two.
 inline const nlohmann::json& gameRules() {
     static const nlohmann::json rules = [] {
-        auto path = std::filesystem::path(__FILE__).parent_path() / "game_rules.json";
-        std::ifstream in(path);
-        if (!in) throw std::runtime_error(path.string() + " not found");
-        return nlohmann::json::parse(in);
+        auto rules = readJson(std::filesystem::path(__FILE__).parent_path() / "game_rules.json");
+        auto tables = readJson(std::filesystem::path(ESCAPE_CONTENT_DIR) / "generated" / "classes.json");
+        for (const auto& [key, table] : tables["navigation"].items()) {
+            if (rules.contains(key) && table.is_object()) rules[key].update(table);
+            else rules[key] = table;
+        }
+        return rules;
     }();
     return rules;
 }

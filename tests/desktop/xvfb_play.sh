@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The desktop game under a virtual display (Xvfb): starts a new game by clicking, walks a few
-# views, compares the window's screenshots with the screenshot renderer's pictures of the same
-# moments (played through `escape console`), checks the letterbox, a real pointer click (xdotool),
+# views by clicking their hotspots and the back button (picking up an item on the way), compares
+# the window's screenshots with the screenshot renderer's pictures of the same moments (played
+# through `escape console`), checks the letterbox, a real pointer click (xdotool),
 # the saved game across an orderly quit, a kill and SIGTERM, and the message without a display.
 #   tests/desktop/xvfb_play.sh BUILD/escape BUILD/png_compare
 # Exits 77 (skipped) when Xvfb is not installed. Tests (tests/desktop).
@@ -53,24 +54,48 @@ tap NewGame
 wait 5.1
 scene
 screenshot $work/$1-front.png
+get MoveManager.wallNo
+tap RightWall
+wait 0.5
+screenshot $work/$1-right.png
+get MoveManager.wallNo
+tap RightSofa
+wait 0.5
+tap CoffeeTable
+wait 0.5
+tap CupAndRemote
+wait 0.5
+tap Item5_Ari
+wait 0.5
+screenshot $work/$1-cup.png
+get MoveManager.wallNo
+picture Item5_Icon ItemManager.item5
+tap Back
+tap Back
 tap Back
 wait 0.5
 screenshot $work/$1-back1.png
+get MoveManager.wallNo
 tap Back
 wait 0.5
 screenshot $work/$1-back2.png
+get MoveManager.wallNo
 EOF
 }
 walk win >"$work/new_game.txt"
 play new_game || fail "new game: exit status $? ($(cat "$work/new_game.err"))"
-expect "new game: scenes" "TitleScene GameScene" "$(tr '\n' ' ' <"$work/new_game.out" | sed 's/ $//')"
+# A walk by clicks: the right wall, the sofa's coffee table and its cup, where the remote is picked
+# up into slot 5, then back to the right wall and home to the front.
+expect "new game: scenes and views" "TitleScene GameScene MAE MIGI COFFEE1 1 MIGI MAE" \
+    "$(tr '\n' ' ' <"$work/new_game.out" | sed 's/ $//')"
 
 walk ref >"$work/reference.txt"
 "$escape" console <"$work/reference.txt" >"$work/reference.out" 2>&1 || fail "console reference: $(cat "$work/reference.out")"
-for shot in title front back1 back2; do
+for shot in title front right cup back1 back2; do
     $compare same "$work/win-$shot.png" "$work/ref-$shot.png" || fail "window and renderer differ on $shot"
 done
 $compare differ "$work/win-title.png" "$work/win-front.png" || fail "new game did not leave the title"
+$compare differ "$work/win-front.png" "$work/win-right.png" || fail "the right wall's hotspot did not change the view"
 
 # Closing in order wrote the game out.
 grep -q '^KEY_DATE2=1$' "$work/data/progress.sav" || fail "the saved game does not record a started game"

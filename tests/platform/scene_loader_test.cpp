@@ -261,7 +261,8 @@ TEST(SceneLoader, AGameSceneEditedByHandFailsToLoadAndTheTitleStays) {
          {"\"ItemManager\""}},
         {"the item manager without its component",
          [](json& o) { auto [l, i] = findObject(o, "ItemManager"); (*l)[i].erase("components"); },
-         {"MoveManager", "ItemManager on \"ItemManager\""}},
+         // The first thing that needs it names it: a slot's button, or MoveManager's link.
+         {"ItemManager", "on \"ItemManager\""}},
         {"no button pass manager", [](json& o) { auto [l, i] = findObject(o, "ButtonPassManager"); l->erase(i); },
          {"\"ButtonPassManager\""}},
         {"a panel list of four", [&](json& o) { fields(o, "ItemManager")["Panel1_In"] = {0, 0, 0, 0}; },

@@ -221,24 +221,27 @@ describe('the web game on a phone', { concurrency: false }, () => {
     assertColour(shot.pixel(195 * 3, 30 * 3), [0, 0, 0], 'letterbox bar');
   });
 
-  it('the back button moves between views', async (t) => {
-    const back = await page.evaluate(() => window.EscapeGame.button('Back'));
-    if (!back || !back.handlers.length) return t.skip('the game scene has no wired back button yet');
-    const panel = await page.evaluate(() => window.EscapeGame.objectRect('ViewWindow'));
-    const px = panel.canvas.x + panel.canvas.w * 0.3, py = panel.canvas.y + panel.canvas.h * 0.15;
-    const seen = [(await drawnAt(px, py)).picture];
-    for (let i = 0; i < 3; ++i) {
-      const r = await page.evaluate(() => window.EscapeGame.objectRect('Back'));
+  it('walks the house by touch: hotspots open views, a pick-up lands in its slot, back comes home', async () => {
+    // Each step touches the object's centre on the phone's screen, as a finger would.
+    const touch = async (name) => {
+      const r = await page.evaluate((n) => window.EscapeGame.objectRect(n), name);
+      assert.ok(r, `${name} is on screen`);
       await tapCanvas(r.canvas.x + r.canvas.w / 2, r.canvas.y + r.canvas.h / 2);
-      await page.waitForFunction(([x, y, before]) => {
-        const items = window.EscapeGame.drawList().filter((d) => d.alpha === 1 && x >= d.clip.x &&
-          x < d.clip.x + d.clip.w && y >= d.clip.y && y < d.clip.y + d.clip.h);
-        return items.length && items[items.length - 1].picture !== before;
-      }, [px, py, seen[seen.length - 1]], { timeout: 5000 });
-      seen.push((await drawnAt(px, py)).picture);
-    }
-    await screenshot('game-after-back');
-    assert.equal(new Set(seen).size > 1, true, `views seen: ${seen.join(', ')}`);
+      await frames(2);
+      return (await command(page, 'get MoveManager.wallNo'))[0];
+    };
+    const walk = [
+      ['RightWall', 'MIGI'], ['RightSofa', 'SOFA2'], ['CoffeeTable', 'COFFEE'], ['CupAndRemote', 'COFFEE1'],
+      ['Item5_Ari', 'COFFEE1'], ['Back', 'COFFEE'], ['Back', 'SOFA2'], ['Back', 'MIGI'], ['Back', 'MAE'],
+      ['Back', 'USIRO'], ['Back', 'MAE'],
+    ];
+    const seen = [];
+    for (const [name] of walk) seen.push(await touch(name));
+    assert.deepEqual(seen, walk.map(([, view]) => view));
+    assert.deepEqual(await command(page, 'store KEY_HAVEITEM5'), ['1'], 'the remote was picked up');
+    assert.deepEqual(await command(page, 'picture Item5_Icon ItemManager.item5'), ['1'], 'and shows in slot 5');
+    assert.deepEqual(await command(page, 'shown Item5_Ari'), ['0'], 'and no longer lies on the table');
+    await screenshot('game-after-walk');
   });
 
   it('pauses while the page is hidden and leaves the time away out of the game', async () => {

@@ -338,9 +338,10 @@ def lists(design):
     T.draw(d, "LOOK", ex[2] / 2, ex[3] - 18, 24, K.LIGHT)
     named["ExamineButton"] = [put("pictures/hud/button_ExamineButton.svg", d.render())]
     named["Item_Flame"] = [put("pictures/hud/holding_frame.svg", holding_frame())]
-    d = Doc(30, 30)
-    d.circle(15, 15, 13, K.PAPER, sw=2)
-    K.symbol(d, "tick", Box(5, 5, 20, 20), K.GREEN, sw=2)
+    slot = hud["Item1_Icon"]["rect"]
+    d = Doc(slot[2], slot[3])  # laid over a whole slot: the item stays in sight, a tick in its corner
+    d.circle(slot[2] - 14, 14, 12, K.PAPER, sw=2)
+    K.symbol(d, "tick", Box(slot[2] - 23, 5, 18, 18), K.GREEN, sw=1.5)
     named["Item_Kesi"] = [put("pictures/hud/spent_tick.svg", d.render())]
     # Frame 0 of a fade covers nothing: one empty picture serves both.
     named["Fade_Sp"] = [put("pictures/hud/cover_empty.svg" if k == 0 else f"pictures/hud/fade_{k}.svg", s)

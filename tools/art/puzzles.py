@@ -111,6 +111,18 @@ def shown_objects(p):
          lambda k: lambda d, b: K.button(d, b, animals[k], pressed=True, fill=K.CREAM))
     each("Set_Go", 6, lambda k: "orb_on_pedestal", lambda k: lambda d, b: K.symbol(d, "orb", b.inset(2)))
     each("Set_Go2", 1, lambda k: "something_on_the_tray", lambda k: something_laid)
+    if "Sitatana_Go" in p.by_object:
+        p.add("Sitatana_Go", [p.draw("sliding_door_rattling", p.size("Sitatana_Go"), door_rattling)])
+
+
+def door_rattling(d, b):
+    """The lower cabinet's bolted sliding doors shaken for a moment: shifted, with shake marks."""
+    K.cabinet(d, Box(b.x + 10, b.y, b.w - 20, b.h), 2, "#4a3a2c")
+    for s in (-1, 1):
+        x = b.cx + s * (b.w / 2 + 2)
+        for k in range(3):
+            d.line([(x - s * 4, b.y + b.h * (0.3 + 0.2 * k)), (x + s * 6, b.y + b.h * (0.34 + 0.2 * k))],
+                   stroke=K.CREAM, sw=4)
 
 
 def something_laid(d, b):

@@ -26,13 +26,19 @@ def _font(key):
     return font, font.getGlyphSet(), font.getBestCmap(), font["hmtx"], font["head"].unitsPerEm
 
 
+GRID = 8  # font units per outline unit (DejaVu's em is 2048 units)
+# Each font's glyphs under their own ids, so that two fonts in one picture never share a shape.
+GLYPH_PREFIX = {"sans": "s", "plain": "p", "serif": "r"}
+
+
 @functools.lru_cache(maxsize=None)
 def _outline(key, glyph):
     from fontTools.pens.svgPathPen import SVGPathPen  # noqa: imported once _ttfont found fontTools
     _, glyphs, _, _, _ = _font(key)
 
-    # Font units: whole numbers are exact enough at any size we draw.
-    pen = SVGPathPen(glyphs, ntos=lambda v: str(int(round(v))))
+    # Whole numbers of GRID font units: a 256th of the em, exact enough at any size we draw, and
+    # short numbers keep the pictures (the title's above all, which the web page waits for) small.
+    pen = SVGPathPen(glyphs, ntos=lambda v: str(int(round(v / GRID))))
     glyphs[glyph].draw(pen)
     return pen.getCommands()
 
@@ -77,16 +83,16 @@ def draw(doc, text, x, y, size, fill="#2a241c", anchor="middle", font="sans", st
     """Draws one line of `text` with its baseline at y; anchor is start, middle or end. Each glyph
     is a shared shape in the picture's definitions, placed with <use>."""
     glyphs, upm = _glyphs(font, text)
-    scale = size / upm
-    gap = spacing / scale
+    gap = spacing * upm / size  # in font units
+    scale = size / upm * GRID   # outline units to picture units
     total = sum(adv for _, _, adv in glyphs) + gap * max(0, len(glyphs) - 1)
     start = {"start": 0, "middle": -total / 2, "end": -total}[anchor]
     uses, pen_x = [], start
     for ch, name, adv in glyphs:
         if ch != " ":
-            ident = f"{font[0]}{ord(ch):x}"
+            ident = f"{GLYPH_PREFIX[font]}{ord(ch):x}"
             doc.define(ident, f'<path id="{ident}" d="{_outline(font, name)}"/>')
-            uses.append(f'<use href="#{ident}" x="{int(round(pen_x))}"/>')
+            uses.append(f'<use href="#{ident}" x="{int(round(pen_x / GRID))}"/>')
         pen_x += adv + gap
     from .svg import num
     paint = f' fill="{fill}"' + (f' stroke="{stroke}" stroke-width="{num(sw / scale)}"' if stroke else "")

@@ -3,7 +3,11 @@ panel, the covers and the hint pages."""
 import json
 
 from art.build import object_file, view_file
+from art.closeups import closeup_lists
+from art.hud import lists as screen_lists
+from art.puzzles import puzzle_lists
 
+from . import walk
 from .common import CANVAS, ROOT, Pictures, built_handlers, game_tables, sound
 
 WINDOW = {"pos": [0, 240], "size": [700, 600]}  # the view window on the canvas (centre, size)
@@ -110,20 +114,37 @@ def game_scene():
         ("Zabuton_Oto", "cushion"), ("Husuma_Oto", "wood"), ("Kisimi_Oto", "creak"), ("Hineri_Oto", "twist"),
         ("door_Oto", "door")]})
     place_design(cells, pictures)
+    ready = puzzle_lists(house_design()).lists
+
+    def peek_object(control, _placeholder):
+        """A peek the navigation shows for a moment, in its own drawn picture."""
+        obj = design_object(control, pictures)
+        obj.pop("alpha", None)
+        obj["picture"] = pictures.file("house." + control["object"], ready[control["object"]][0])
+        return obj
+    walk.place_peeks(house_design(), cells, peek_object, pictures.placeholder)
 
     hud = {c["object"]: c for v in house_design()["views"] if v["name"] == "HUD" for c in v["controls"]}
+    _, slot_lists = closeup_lists(house_design())
+    _, screen = screen_lists(house_design())
+    strip, item_fields = walk.strip_objects(hud, walk.item_names(house_design()), pictures.placeholder,
+                                           pictures.file, drawn={**slot_lists, "Item_Kesi": screen["Item_Kesi"],
+                                                                 "Item_Flame": screen["Item_Flame"]})
 
     def hud_object(design_name, name, art, panel_at=(0, 0), **extra):
         """A control of the screen around the picture, where the design puts it (in canvas units;
         `panel_at` is where its panel stands when the control is seen)."""
         cx, cy, w, h = hud[design_name]["rect"]
+        calls = hud[design_name].get("calls") or []
+        if calls and all(call in built_handlers() for call in calls):
+            extra.setdefault("button", calls)
         return label(name, art, [cx - panel_at[0], cy - panel_at[1]], (w, h), **extra)
 
     objects = [
         {"name": "Background", "size": list(CANVAS), "touch": False,
          "picture": pictures.file("ui.background", "pictures/hud/background.svg")},
         manager("MoveManager", move_fields),
-        manager("ItemManager"),
+        manager("ItemManager", item_fields),
         manager("ButtonPassManager"),
         manager("AdmobReward", {"Android_Reward": "rewarded-hints"}),
         manager("AdmobReward2", {"Android_Reward": "rewarded-bonus"}),
@@ -146,6 +167,10 @@ def game_scene():
         ]),
     ]
     objects[-1]["picture"] = hint_pages[0]
+    objects += strip
+    placed = walk.placed_names(objects)
+    move_fields.update(walk.bind_fields("MoveManager", placed, move_fields))
+    item_fields.update(walk.bind_fields("ItemManager", placed, item_fields))
     return {"scene": "GameScene", "canvas": list(CANVAS), "start_order": ["ItemManager", "MoveManager"],
             "pictures": pictures.table, "objects": objects}
 

@@ -1,0 +1,76 @@
+// Reading and naming the facts the game's tables test. Game layer (game/).
+#include "game/facts.h"
+
+#include <array>
+
+#include "game/move_manager.h"
+#include "inventory/item_manager.h"
+
+namespace game {
+namespace {
+
+// The use flags that are one field of the item manager each, by their fact.
+struct PlainFlag {
+    Fact fact;
+    const char* name;
+    int ItemManager::*field;
+};
+constexpr std::array kPlainFlags{
+    PlainFlag{Fact::Key, "key_In", &ItemManager::key_In},
+    PlainFlag{Fact::Key2, "key2_In", &ItemManager::key2_In},
+    PlainFlag{Fact::Nezi, "nezi_In", &ItemManager::nezi_In},
+    PlainFlag{Fact::Nezi2, "nezi2_In", &ItemManager::nezi2_In},
+    PlainFlag{Fact::Rakugaki, "rakugaki_In", &ItemManager::rakugaki_In},
+    PlainFlag{Fact::Totte, "totte_In", &ItemManager::totte_In},
+    PlainFlag{Fact::Totte2, "totte2_In", &ItemManager::totte2_In},
+    PlainFlag{Fact::Wine, "wine_In", &ItemManager::wine_In},
+    PlainFlag{Fact::Penti, "penti_In", &ItemManager::penti_In},
+    PlainFlag{Fact::Fire, "fire_In", &ItemManager::fire_In},
+    PlainFlag{Fact::Fire2, "fire2_In", &ItemManager::fire2_In},
+    PlainFlag{Fact::Yogore, "yogore_In", &ItemManager::yogore_In},
+};
+
+const PlainFlag* plain(Fact f) {
+    for (const PlainFlag& p : kPlainFlags)
+        if (p.fact == f) return &p;
+    return nullptr;
+}
+
+int cell(const std::vector<int>& cells, int n) { return n >= 0 && std::size_t(n) < cells.size() ? cells[std::size_t(n)] : 0; }
+
+int value(const Test& t, const MoveManager& m, const ItemManager& i) {
+    switch (t.fact) {
+        case Fact::Lock: return m.topen[std::size_t(t.n)];
+        case Fact::Item: return i.haveItem[std::size_t(t.n)];
+        case Fact::Tama: return i.tama[std::size_t(t.n)];
+        case Fact::Panel1: return cell(i.Panel1_In, t.n);
+        case Fact::Panel2: return cell(i.Panel2_In, t.n);
+        case Fact::Slot: return i.item_Flame_Set == t.n ? 1 : 0;
+        case Fact::Back2: return m.Back2_In;
+        default: return i.*plain(t.fact)->field;
+    }
+}
+
+std::string name(const Test& t) {
+    const std::string n = std::to_string(t.n);
+    switch (t.fact) {
+        case Fact::Lock: return "t" + n + "open";
+        case Fact::Item: return "item" + n;
+        case Fact::Tama: return t.n == 1 ? "tama_In" : "tama" + n + "_In";
+        case Fact::Panel1: return "Panel1_In[" + n + "]";
+        case Fact::Panel2: return "Panel2_In[" + n + "]";
+        case Fact::Slot: return "slot" + n;
+        case Fact::Back2: return "Back2_In";
+        default: return plain(t.fact)->name;
+    }
+}
+
+}  // namespace
+
+bool holds(const Test& test, const MoveManager& move, const ItemManager& items) {
+    return (value(test, move, items) == 1) == test.set;
+}
+
+std::string token(const Test& t) { return (t.set ? "" : "!") + name(t); }
+
+}  // namespace game

@@ -1,0 +1,283 @@
+// ItemManager's strip and room objects: the slot rules, the spent-mark and flag-object tables,
+// the pick-up and selection handlers, and the frame update that reads them. Game layer (inventory/).
+#include "inventory/strip.h"
+
+#include <algorithm>
+#include <array>
+
+#include "game/move_manager.h"
+#include "inventory/item_manager.h"
+
+namespace game {
+namespace {
+
+using IM = ItemManager;
+
+constexpr std::array<SlotChain, 11> kChains{{
+    {},
+    {{1, 11, 21}, {31, 41}},
+    {{2, 12, 22}, {32, 42}},
+    {{3, 13, 23}, {33, 43}},
+    {{4, 14, 24}, {34, 44}},
+    {{5, 15, 25}, {35, 45}},
+    {{6, 16, 26}, {36, 0}},
+    {{7, 17, 27}, {37, 0}},
+    {{8, 18, 28}, {38, 0}},
+    {{9, 19, 29}, {39, 0}},
+    {{10, 20, 30}, {40, 0}},
+}};
+
+// Picture 4 of a slot is the changed form of one item: the tama flag that changes it, for the
+// slot's first item and for its second (0: that item never changes).
+struct ChangedForm {
+    int first;
+    int second;
+};
+constexpr std::array<ChangedForm, 11> kChanged{{{}, {0, 6}, {}, {16, 0}, {0, 7}, {}, {}, {}, {}, {0, 9}, {}}};
+
+// The selection frame's place for each value of item_Flame_Set: parked outside the strip at 0,
+// then the upper row (slots 1-5) and the lower row (6-10), left to right.
+constexpr std::array<engine::Vec3, 11> kFramePositions{{
+    {300, -252, 0}, {-143, -264, 0}, {-72, -264, 0}, {0, -264, 0}, {72, -264, 0}, {143, -264, 0},
+    {-143, -339, 0}, {-72, -339, 0}, {0, -339, 0}, {72, -339, 0}, {143, -339, 0},
+}};
+
+// What the spent marks read: the inventory and the lock flags.
+struct Marks {
+    const IM& i;
+    const MoveManager& m;
+    bool have(int n) const { return i.haveItem[std::size_t(n)] == 1; }
+    bool tama(int n) const { return i.tama[std::size_t(n)] == 1; }
+    bool open(int n) const { return m.topen[std::size_t(n)] == 1; }
+    bool coin(int v) const { return std::find(i.Coin_In.begin(), i.Coin_In.end(), v) != i.Coin_In.end(); }
+    bool board(int v) const { return std::find(i.Set_In.begin(), i.Set_In.end(), v) != i.Set_In.end(); }
+};
+using MarkTest = bool (*)(const Marks&);
+constexpr MarkTest kNever = [](const Marks&) { return false; };
+
+// Slot k's mark is shown while any of its three tests holds: while its first, second or third
+// item is the one in use and has been spent.
+constexpr std::array<std::array<MarkTest, 3>, 11> kMarks{{
+    {kNever, kNever, kNever},
+    {[](const Marks& x) { return !x.have(11) && x.tama(1); },
+     [](const Marks& x) { return x.have(11) && !x.have(21) && x.i.key_In == 1; },
+     [](const Marks& x) { return x.have(21) && (x.board(2) || x.open(14)); }},
+    {[](const Marks& x) { return !x.have(12) && x.have(9); },
+     [](const Marks& x) { return x.have(12) && !x.have(22) && x.tama(6); },
+     [](const Marks& x) { return x.have(22) && (x.board(3) || x.open(14)); }},
+    {[](const Marks& x) { return !x.have(13) && x.tama(17); },
+     [](const Marks& x) { return x.have(13) && !x.have(23) && x.i.Panel1_In[0] == 1; }, kNever},
+    {[](const Marks& x) { return !x.have(14) && x.tama(12); },
+     [](const Marks& x) { return x.have(14) && !x.have(24) && x.i.nezi_In == 1 && x.have(18); },
+     [](const Marks& x) { return x.have(24) && x.i.key2_In == 1; }},
+    // Slot 5's first two items share one test: the ladder rung is spent once the hammer is found.
+    {[](const Marks& x) { return !x.have(25) && x.have(18); }, kNever,
+     [](const Marks& x) { return x.have(25) && x.tama(18); }},
+    {[](const Marks& x) { return !x.have(16) && x.tama(18); },
+     [](const Marks& x) { return x.have(16) && !x.have(26) && x.i.Panel1_In[1] == 1; }, kNever},
+    {[](const Marks& x) { return !x.have(17) && (x.coin(1) || x.open(7)); },
+     [](const Marks& x) { return x.have(17) && !x.have(27) && x.tama(7); },
+     [](const Marks& x) { return x.have(27) && x.tama(14); }},
+    {[](const Marks& x) { return !x.have(18) && (x.coin(2) || x.open(7)); },
+     [](const Marks& x) { return x.have(18) && !x.have(28) && x.tama(8); },
+     [](const Marks& x) { return x.have(28) && x.tama(15); }},
+    {[](const Marks& x) { return !x.have(19) && (x.coin(3) || x.open(7)); },
+     [](const Marks& x) { return x.have(19) && !x.have(29) && x.tama(10) && x.tama(19); },
+     [](const Marks& x) { return x.have(29) && x.tama(16) && x.tama(13); }},
+    {[](const Marks& x) { return !x.have(20) && (x.coin(4) || x.open(7)); },
+     [](const Marks& x) { return x.have(20) && !x.have(30) && (x.board(1) || x.open(14)); },
+     [](const Marks& x) { return x.have(30) && x.open(20); }},
+}};
+
+std::vector<FlagObject> makeFlagObjects() {
+    std::vector<FlagObject> rows;
+    auto pair = [&](const std::string& stem, Test t) {
+        rows.push_back({stem + "_Go", t});
+        rows.push_back({stem + "Hiki_Go", t});
+    };
+    pair("Tama", tama(1));
+    for (int n : {2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 20}) pair("Tama" + std::to_string(n), tama(n));
+    pair("Tama4", tama(4));
+    rows.push_back({"Tama4Hiki_Go2", tama(4)});
+    pair("Tama15", tama(15));
+    rows.push_back({"Tama15Hiki_Go2", tama(15), tama(14)});
+    pair("Tama18", tama(18));
+    rows.push_back({"Tama18Hiki_Go2", tama(18)});
+    pair("Nezi2", fact(Fact::Nezi2));
+    rows.push_back({"Rakugaki_Go", fact(Fact::Rakugaki)});
+    for (auto [stem, f] : {std::pair{"Totte", Fact::Totte}, {"Totte2", Fact::Totte2}, {"Wine", Fact::Wine},
+                           {"Penti", Fact::Penti}, {"Fire", Fact::Fire}, {"Fire2", Fact::Fire2}, {"Yogore", Fact::Yogore}})
+        pair(stem, fact(f));
+    // The lists, after every single object.
+    for (int j = 0; j < 2; ++j) {
+        rows.push_back({"Panel1_Go", fact(Fact::Panel1, j), {}, &IM::Panel1_Go, j});
+        rows.push_back({"Panel1Hiki_Go", fact(Fact::Panel1, j), {}, &IM::Panel1Hiki_Go, j});
+    }
+    rows.push_back({"Panel1_Go", fact(Fact::Panel1, 0), fact(Fact::Panel1, 1), &IM::Panel1_Go, 2});
+    for (int j = 0; j < 3; ++j) {
+        rows.push_back({"Panel2_Go", fact(Fact::Panel2, j), {}, &IM::Panel2_Go, j});
+        rows.push_back({"Panel2Hiki_Go", fact(Fact::Panel2, j), {}, &IM::Panel2Hiki_Go, j});
+    }
+    rows.push_back({"Nezi_Go", fact(Fact::Nezi), {}, &IM::Nezi_Go, -1});
+    return rows;
+}
+
+std::size_t singleFlagObjects() {
+    static const std::size_t n = std::size_t(std::count_if(flagObjects().begin(), flagObjects().end(),
+                                                           [](const FlagObject& f) { return f.list == nullptr; }));
+    return n;
+}
+
+struct Pickup {
+    std::string name;
+    int item;
+};
+struct Selection {
+    std::string name;
+    int slot;
+};
+
+void pickUp(IM& im, const Pickup& row) {
+    const int n = row.item;
+    if (im.haveItem[std::size_t(n)] == 1) return;
+    if (auto needs = pickupNeeds(n); needs && !holds(*needs, *im.conect, im)) return;
+    im.haveItem[std::size_t(n)] = 1;
+    im.audioSource->playOneShot(im.ItemGet);
+    if (n == 11) {
+        im.conect->LeftRightBack->setActive(true);  // the way on, taken away at the drain, comes back
+    } else if (n == 25 && im.Item_Panel && im.About_Item_Modori && im.About_Item) {
+        // The close-up closes and opens again on the rung just taken.
+        im.Item_Panel->setLocalPosition({-500, 0, 0});
+        im.About_Item_Modori->setActive(false);
+        im.Item_Panel->setLocalPosition({0, 40, 0});
+        im.About_Item_Modori->setActive(true);
+        if (engine::Image* picture = im.About_Item->image()) picture->show(im.about_Item, 25);
+    }
+}
+
+void select(IM& im, const Selection& row) {
+    // An empty slot keeps the selection there was; there is no way to deselect.
+    const engine::Image* picture = im.Item_Icon[std::size_t(row.slot)]->image();
+    if (!(picture && picture->shows(im.item[std::size_t(row.slot)], 0))) im.item_Flame_Set = row.slot;
+    im.Flame_Display();
+}
+
+void show(engine::Object* o, bool shown) {
+    if (o) o->setActive(shown);
+}
+
+}  // namespace
+
+const SlotChain& slotChain(int slot) { return kChains[std::size_t(slot)]; }
+
+int slotPicture(int k, const ItemManager& im, int current) {
+    auto have = [&](int n) { return n > 0 && im.haveItem[std::size_t(n)] == 1; };
+    const SlotChain& c = kChains[std::size_t(k)];
+    if (im.omk_In == 1) {
+        if (have(c.bonus[0])) return have(c.bonus[1]) ? 6 : 5;
+        // Slots 1 and 2 keep their picture while only the second bonus item is found.
+        if (k <= 2 && have(c.bonus[1])) return current;
+        return 0;
+    }
+    auto changed = [&](int flag) { return flag != 0 && im.tama[std::size_t(flag)] == 1; };
+    if (have(c.main[2])) return 3;
+    if (have(c.main[1])) return changed(kChanged[std::size_t(k)].second) ? 4 : 2;
+    if (have(c.main[0])) return changed(kChanged[std::size_t(k)].first) ? 4 : 1;
+    return 0;
+}
+
+bool spentMark(int slot, const ItemManager& items, const MoveManager& move) {
+    const Marks x{items, move};
+    for (MarkTest t : kMarks[std::size_t(slot)])
+        if (t(x)) return true;
+    return false;
+}
+
+const std::vector<FlagObject>& flagObjects() {
+    static const std::vector<FlagObject> rows = makeFlagObjects();
+    return rows;
+}
+
+std::optional<Test> pickupNeeds(int item) {
+    if (item == 25) return slot(6);
+    return std::nullopt;
+}
+
+void ItemManager::Flame_Display() {
+    if (item_Flame_Set >= 0 && item_Flame_Set <= 10) Item_Flame->setLocalPosition(kFramePositions[std::size_t(item_Flame_Set)]);
+}
+
+void ItemManager::gatherShown() {
+    pickups_.clear();
+    for (int n = 1; n <= 45; ++n)
+        for (engine::Object* o : {Item_Ari[std::size_t(n)], Item_Ari2[std::size_t(n)]})
+            if (o) pickups_.emplace_back(o, n);
+    flagShown_.clear();
+    std::size_t single = 0;
+    for (const FlagObject& row : flagObjects()) {
+        if (!row.list) {
+            if (engine::Object* o = flagObject[single++]) flagShown_.push_back({o, row.first, row.second});
+            continue;
+        }
+        const auto& list = this->*row.list;
+        for (std::size_t j = 0; j < list.size(); ++j)
+            if (list[j] && (row.entry < 0 || std::size_t(row.entry) == j)) flagShown_.push_back({list[j], row.first, row.second});
+    }
+}
+
+void ItemManager::drawStrip() {
+    const MoveManager& move = *conect;
+    // 1. The frame and the spent marks; the bonus stage has no marks and leaves the frame be.
+    if (omk_In == 0) {
+        Flame_Display();
+        for (int k = 1; k <= 10; ++k) show(Item_Kesi[std::size_t(k - 1)], spentMark(k, *this, move));
+    } else {
+        for (engine::Object* mark : Item_Kesi) show(mark, false);
+    }
+    // 2. The slot pictures.
+    for (int k = 1; k <= 10; ++k) {
+        engine::Image* picture = Item_Icon[std::size_t(k)]->image();
+        if (!picture) continue;
+        const engine::PictureList& list = item[std::size_t(k)];
+        const int current = int(std::find(list.entries.begin(), list.entries.end(), picture->picture) - list.entries.begin());
+        const int next = slotPicture(k, *this, current);
+        if (next != current) picture->show(list, next);
+    }
+    // 3. Pick-ups lie in the room until found; 4. flag objects follow their flags.
+    for (auto [object, n] : pickups_) object->setActive(haveItem[std::size_t(n)] != 1);
+    for (const ShownWhile& f : flagShown_)
+        f.object->setActive(holds(f.first, move, *this) && (!f.second || holds(*f.second, move, *this)));
+}
+
+void describeStrip(engine::Describe<ItemManager>& d) {
+    for (int k = 1; k <= 10; ++k) {
+        d.field("Item" + std::to_string(k) + "_Icon", &IM::Item_Icon, k).required();
+        d.field("item" + std::to_string(k), &IM::item, k);
+    }
+    d.field("Item_Kesi", &IM::Item_Kesi).field("Item_Flame", &IM::Item_Flame).required();
+    d.field("Item_Panel", &IM::Item_Panel).field("About_Item", &IM::About_Item);
+    d.field("About_Item_Modori", &IM::About_Item_Modori).field("about_Item", &IM::about_Item);
+    for (int n = 1; n <= 45; ++n) d.field("Item" + std::to_string(n) + "_Ari", &IM::Item_Ari, n);
+    for (int n : {3, 7, 19, 21}) d.field("Item" + std::to_string(n) + "_Ari2", &IM::Item_Ari2, n);
+    if (singleFlagObjects() != std::tuple_size_v<decltype(IM::flagObject)>)
+        engine::describeError("ItemManager: the flag-object table has " + std::to_string(singleFlagObjects()) +
+                              " single objects, the manager room for " +
+                              std::to_string(std::tuple_size_v<decltype(IM::flagObject)>));
+    int single = 0;
+    for (const FlagObject& row : flagObjects())
+        if (!row.list) d.field(row.name, &IM::flagObject, single++);
+    for (auto [name, list] : {std::pair{"Panel1_Go", &IM::Panel1_Go}, {"Panel1Hiki_Go", &IM::Panel1Hiki_Go},
+                              {"Panel2_Go", &IM::Panel2_Go}, {"Panel2Hiki_Go", &IM::Panel2Hiki_Go}, {"Nezi_Go", &IM::Nezi_Go}})
+        d.field(name, list);
+    d.field("ItemGet", &IM::ItemGet);
+
+    std::vector<Pickup> pickups;
+    for (int n = 1; n <= 45; ++n) pickups.push_back({"Push_Item" + std::to_string(n) + "Get", n});
+    d.handlers(pickups, pickUp);
+    std::vector<Selection> selections;
+    for (int k = 1; k <= 10; ++k) selections.push_back({"PushItem" + std::to_string(k) + "sentaku", k});
+    d.handlers(selections, select);
+    d.handler("Flame_Display", &IM::Flame_Display);
+}
+
+}  // namespace game

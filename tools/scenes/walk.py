@@ -1,0 +1,101 @@
+"""The walkable house in the game scene: the item strip (slot pictures, spent marks, selection
+frame), the peek under the shelf, and the managers' fields bound to the design's pick-up and
+flag objects by the names the game's class tables give them."""
+from .common import game_tables, sound
+
+# Puzzle-kind objects of the design that the navigation draws: shown by a handler for a moment.
+PEEKS = ["Sitatana_Go"]
+# How many pictures each slot's list holds: the empty slot, three items, the changed form, and the
+# bonus stage's one or two.
+SLOT_PICTURES = {k: 7 if k <= 5 else 6 for k in range(1, 11)}
+# The item whose changed form picture 4 of a slot shows (the sharpened pencil, the joined key...).
+CHANGED = {1: 11, 3: 3, 4: 14, 9: 19}
+
+
+def item_names(design):
+    return {item["number"]: item["name"] for item in design.get("items", [])}
+
+
+def slot_list(k, names, placeholder):
+    """Slot k's picture list: index 0 empty, 1..3 its items, 4 the changed form, 5..6 bonus items."""
+    def pic(index, label, fill):
+        return placeholder(f"slot{k}.{index}", label[:16], fill, (66, 66))
+    items = [k, k + 10, k + 20]
+    out = [pic(0, "", "#4a4236")]
+    out += [pic(i + 1, f"{n} {names.get(n, '')}", "#f2d36b") for i, n in enumerate(items)]
+    changed = CHANGED.get(k)
+    out.append(pic(4, f"{changed} {names.get(changed, '')}*" if changed else "", "#f2b36b"))
+    out.append(pic(5, f"{k + 30} {names.get(k + 30, '')}", "#e8d890"))
+    if SLOT_PICTURES[k] == 7:
+        out.append(pic(6, f"{k + 40} {names.get(k + 40, '')}", "#e8d890"))
+    return out
+
+
+def strip_objects(hud, names, placeholder, picture_file, drawn=None):
+    """The strip at the design's places on the canvas, with the picture lists the manager reads.
+    `drawn` gives the drawn pictures by list or object name (item1..item10, Item_Kesi, Item_Flame:
+    paths under content/), used where it has them instead of stand-ins."""
+    drawn = drawn or {}
+    objects, lists = [], {}
+    for k in range(1, 11):
+        cx, cy, w, h = hud[f"Item{k}_Icon"]["rect"]
+        if f"item{k}" in drawn:
+            lists[f"item{k}"] = [picture_file(f"slot{k}.{i}", path) for i, path in enumerate(drawn[f"item{k}"])]
+        else:
+            lists[f"item{k}"] = slot_list(k, names, placeholder)
+        objects.append({"name": f"Item{k}_Icon", "pos": [cx, cy], "size": [w, h], "picture": lists[f"item{k}"][0],
+                        "button": [f"ItemManager.PushItem{k}sentaku"]})
+    for k in range(1, 11):
+        cx, cy, w, h = hud[f"Item{k}_Icon"]["rect"]
+        objects.append({"name": f"Item_Kesi{k}", "pos": [cx, cy], "size": [w, h], "touch": False, "active": False,
+                        "picture": picture_file("strip.spent", drawn.get("Item_Kesi", ["pictures/strip/spent_mark.svg"])[0])})
+    cx, cy, w, h = hud["Item_Flame"]["rect"]
+    objects.append({"name": "Item_Flame", "pos": [cx, cy], "size": [w, h], "touch": False,
+                    "picture": picture_file("strip.frame",
+                                            drawn.get("Item_Flame", ["pictures/strip/selection_frame.svg"])[0])})
+    fields = dict(lists)
+    fields.update({f"Item{k}_Icon": f"Item{k}_Icon" for k in range(1, 11)})
+    fields["Item_Kesi"] = [f"Item_Kesi{k}" for k in range(1, 11)]
+    fields["Item_Flame"] = "Item_Flame"
+    fields["ItemGet"] = sound("get")
+    return objects, fields
+
+
+def place_peeks(design, cells, design_object, placeholder):
+    by_view = {cell["name"]: cell for cell in cells}
+    for view in design["views"]:
+        for control in view["controls"]:
+            if control["object"] in PEEKS and view["name"] in by_view:
+                obj = design_object(control, placeholder)
+                obj.update(active=False, touch=False)
+                obj.pop("button", None)
+                by_view[view["name"]].setdefault("children", []).append(obj)
+
+
+def placed_names(objects):
+    out = set()
+    todo = list(objects)
+    while todo:
+        o = todo.pop()
+        out.add(o["name"])
+        todo += o.get("children", [])
+    return out
+
+
+def bind_fields(manager, placed, already):
+    """Fields of `manager` that name objects of the scene: an object field bound to the object of
+    its name, a list field to the objects named NAME[0], NAME[1], ... (as far as they go)."""
+    out = {}
+    for field in game_tables()["classes"][manager]["fields"]:
+        name = field["name"]
+        if name in already:
+            continue
+        if field["kind"] == "object" and name in placed:
+            out[name] = name
+        elif field["kind"] == "object list":
+            entries = []
+            while f"{name}[{len(entries)}]" in placed:
+                entries.append(f"{name}[{len(entries)}]")
+            if entries:
+                out[name] = entries
+    return out
