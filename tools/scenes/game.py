@@ -167,7 +167,9 @@ def game_scene():
         ]),
     ]
     objects[-1]["picture"] = hint_pages[0]
-    objects += strip
+    # The strip lies under the hint pages, which cover the whole screen while they are open.
+    hints_at = next(i for i, o in enumerate(objects) if o["name"] == "Kouryaku_Go")
+    objects[hints_at:hints_at] = strip
     placed = walk.placed_names(objects)
     move_fields.update(walk.bind_fields("MoveManager", placed, move_fields))
     item_fields.update(walk.bind_fields("ItemManager", placed, item_fields))
