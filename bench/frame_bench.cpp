@@ -2,7 +2,9 @@
 // drawing) and a load of "GameScene" from its file. Benchmarks (bench/).
 #include <benchmark/benchmark.h>
 
+#include "game/move_manager.h"
 #include "game/register.h"
+#include "inventory/item_manager.h"
 #include "platform/engine.h"
 
 namespace {
@@ -32,6 +34,41 @@ void GameSceneFrameLateGame(benchmark::State& state) {
     for (auto _ : state) e->tick(1.0 / 60.0);
 }
 BENCHMARK(GameSceneFrameLateGame);
+
+// Every timed sequence at once: both fades, the lamp, the television, the paw, the swinging frame
+// and the ending, each started again as soon as its chain has run out, so that every frame has
+// their steps due or pending. Starting them is counted in: a player's taps do the same.
+void GameSceneFrameEverySequence(benchmark::State& state) {
+    auto e = makeEngine();
+    e->store().set("KEY_TAMA8", 1);  // the lamp blinks from the start
+    e->store().set("KEY_T20OPEN", 1);
+    e->loadScene("GameScene");
+    auto& move = *e->scene()->find("MoveManager")->component<game::MoveManager>();
+    move.conect2->item_Flame_Set = 5;  // the remote in hand for the television
+    struct Starter {
+        const engine::MethodInfo* handler;
+        int frames;  // how long its chain runs at 60 frames a second
+    };
+    std::vector<Starter> starters;
+    for (const char* name : {"AAAFADE_0", "AAAFADE2_0", "AAATV_ON", "AAMake_Hand_Ue", "AButton_Move",
+                             "AApushButton_Door"}) {
+        const engine::MethodInfo* handler = move.classInfo().handler(name);
+        std::size_t before = e->pendingCalls();
+        handler->run(move);
+        int frames = 0;
+        while (e->pendingCalls() > before) e->tick(1.0 / 60.0), ++frames;
+        starters.push_back({handler, frames});
+    }
+    long frame = 0;
+    for (auto _ : state) {
+        for (const Starter& s : starters)
+            if (frame % s.frames == 0) s.handler->run(move);
+        e->tick(1.0 / 60.0);
+        ++frame;
+    }
+    state.counters["pending"] = double(e->pendingCalls());
+}
+BENCHMARK(GameSceneFrameEverySequence);
 
 void LoadGameScene(benchmark::State& state) {
     auto e = makeEngine();

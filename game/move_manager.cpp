@@ -7,7 +7,10 @@
 #include "ads/ad_components.h"
 #include "inventory/item_manager.h"
 #include "locks/button_pass_manager.h"
+#include "locks/unlock_table.h"
+#include "menu/menu.h"
 #include "platform/engine.h"
+#include "sequences/frames.h"
 #include "views/navigation.h"
 
 namespace game {
@@ -30,16 +33,17 @@ MoveManager::MoveManager() {
 
 void MoveManager::describe(engine::Describe<MoveManager>& d) {
     using M = MoveManager;
-    d.field("Sitatana_Go", &M::Sitatana_Go).required().field("Menu_Go", &M::Menu_Go);
-    d.field("KouryakuCheck_Go", &M::KouryakuCheck_Go).field("Kouryaku_Go", &M::Kouryaku_Go).required();
-    d.field("BGMON_Go", &M::BGMON_Go).field("BGMOFF_Go", &M::BGMOFF_Go);
+    d.field("Sitatana_Go", &M::Sitatana_Go).required().field("Menu_Go", &M::Menu_Go).required();
+    d.field("KouryakuCheck_Go", &M::KouryakuCheck_Go).required().field("Kouryaku_Go", &M::Kouryaku_Go).required();
+    d.field("BGMON_Go", &M::BGMON_Go).required().field("BGMOFF_Go", &M::BGMOFF_Go).required();
     d.field("KouryakuPageButton1_Go", &M::KouryakuPageButton1_Go).required();
     d.field("KouryakuPageButton2_Go", &M::KouryakuPageButton2_Go).required();
-    d.field("OmkCheck_Go", &M::OmkCheck_Go).field("OmkFade_Go", &M::OmkFade_Go);
+    d.field("OmkCheck_Go", &M::OmkCheck_Go).required().field("OmkFade_Go", &M::OmkFade_Go).required();
     d.field("Kouryaku_Sp", &M::Kouryaku_Sp).required();
     d.field("BGMOFF_In", &M::BGMOFF_In).field("KouryakuPage_In", &M::KouryakuPage_In);
     for (int n = 1; n <= 4; ++n) d.field("Short_In" + std::to_string(n), &M::Short_In, n);
-    d.field("Short_Go", &M::Short_Go).field("T13OPEN_Go", &M::T13OPEN_Go).required();
+    d.field("Short_Go", &M::Short_Go).required().field("ShortTarget", &M::ShortTarget);
+    d.field("T13OPEN_Go", &M::T13OPEN_Go).required();
     for (int n = 1; n <= 25; ++n) d.field("t" + std::to_string(n) + "open", &M::topen, n);
     d.field("kakure_In", &M::kakure_In).field("BGM_In", &M::BGM_In);
     d.field("NoBack_In", &M::NoBack_In).field("NoBack2_In", &M::NoBack2_In).field("Back2_In", &M::Back2_In);
@@ -71,8 +75,11 @@ void MoveManager::describe(engine::Describe<MoveManager>& d) {
     d.field("Make_In", &M::Make_In).field("Make_Sp", &M::Make_Sp);
 
     d.handler("All", &M::All);
+    describeLocks(d);
     describeNavigation(d);
-    d.step("Display", &M::Display).step("GAMESCENE", &M::GAMESCENE).step("LIGHT_1", &M::LIGHT_1);
+    describeSequences(d);
+    describeMenu(d);
+    d.step("Display", &M::Display).step("GAMESCENE", &M::GAMESCENE);
 }
 
 void MoveManager::start() {

@@ -45,6 +45,7 @@ public:
     int KouryakuPage_In = 0;
     std::array<int, 5> Short_In{};  // Short_In1 .. Short_In4 at 1..4
     engine::Object* Short_Go = nullptr;
+    int ShortTarget = 3;  // the taps each hidden counter needs (and its cap); a scene setting
     engine::Object* T13OPEN_Go = nullptr;
     std::array<int, 26> topen{};  // t1open .. t25open at 1..25: lock N open
     int kakure_In = 0;
@@ -93,9 +94,14 @@ public:
     engine::Object* Yazi2_Go = nullptr;
     int Make_In = 0;
     engine::PictureList Make_Sp;
+    std::string StorePage_Url;  // the game's store page, a scene setting
 
     // Public handlers.
     void All();
+    // Called by the advert gates when their advert closes (menu/).
+    void AAAAKouryaku_Open();
+    void AAAAOmkPlay();
+    void AAAAShortCheck();
 
     // Steps (run directly or by delayed calls).
     void Display();

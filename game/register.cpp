@@ -24,6 +24,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     add<AdmobReward>(registry);
     add<AdmobReward>(registry, "AdmobReward2");  // the bonus gate: the same class on its own object
     add<AdMobBanner>(registry);
+    add<AdMobinterstitial>(registry);
     add<ReviewManager>(registry);
     add<TitleManager>(registry);
     add<FadeIn>(registry);

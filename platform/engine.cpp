@@ -215,6 +215,8 @@ void Engine::tick(double seconds) {
         pending_.erase(pending_.begin(), end);
         for (const Pending& p : due) p.step->run(*p.component);
 
+        services_.ads->advance(time());
+
         auto events = std::exchange(events_, {});
         for (auto& event : events) event();
 
@@ -234,6 +236,7 @@ Object* Engine::touch(Vec2 canvasPoint) {
     Object* hit = nullptr;
     {
         Busy busy(busy_);
+        if (services_.ads->touch(canvasPoint)) return nullptr;
         hit = scene_->hitTest(scene_->canvasToWorld(canvasPoint));
         if (hit && hit->button() && hit->button()->pressable) {
             auto calls = hit->button()->calls;  // a handler may rebind buttons; run what was tapped
@@ -277,6 +280,13 @@ void Engine::syncMusic() {
         music_ = std::string(now);
         services_.sound->music(music_);
     }
+}
+
+void Engine::drawList(std::vector<DrawItem>& out) const {
+    out.clear();
+    if (!scene_) return;
+    composeDrawList(*scene_, out);
+    services_.ads->draw(pictures_, scene_->canvas(), out);
 }
 
 SoundPlayer* Engine::soundPlayer(const Object& object) {

@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ads.h"
+#include "platform/draw_list.h"
 #include "platform/progress_store.h"
 #include "platform/reflect.h"
 #include "platform/scene.h"
@@ -60,6 +62,7 @@ struct Services {
     std::unique_ptr<SoundBackend> sound = std::make_unique<RecordingSound>();
     std::unique_ptr<BrowserOpener> browser = std::make_unique<RecordingBrowser>();
     std::unique_ptr<LogSink> log = std::make_unique<RecordingLog>();
+    std::unique_ptr<AdProvider> ads = std::make_unique<SimulatedAds>();
 };
 
 class Engine {
@@ -78,11 +81,12 @@ public:
     // before the old scene goes: a scene that can't be bound throws ContentError and changes nothing.
     void loadScene(const std::string& name);
     // One frame of `seconds` (counted in whole ticks, the rounding carried to the next frame): due delayed calls (oldest first, ties in scheduling order; calls scheduled during
-    // the pass wait for a later frame), posted events, then every shown component's per-frame step
+    // the pass wait for a later frame), due advert events, posted events, then every shown component's per-frame step
     // in start order; then music follows the shown music objects and the store may write out.
     void tick(double seconds);
     // A finger touching the canvas at `canvasPoint` (pixels from the top-left, y down): the touched
-    // pressable button's handlers run, in order. Returns the object hit, or null.
+    // pressable button's handlers run, in order; an advert on screen takes the touch first. Returns
+    // the object hit, or null.
     Object* touch(Vec2 canvasPoint);
     // Runs a handler as a control would (console `call`, tests); a load it asks for happens after it.
     void call(Component& component, const MethodInfo& handler);
@@ -105,6 +109,10 @@ public:
     SoundBackend& sound() { return *services_.sound; }
     BrowserOpener& browser() { return *services_.browser; }
     LogSink& log() { return *services_.log; }
+    AdProvider& ads() { return *services_.ads; }
+    const AdProvider& ads() const { return *services_.ads; }
+    // What the frame shows: the scene's draw list, then the adverts on screen over it.
+    void drawList(std::vector<DrawItem>& out) const;
     // The sound player of `object`, made on first use; it lives as long as the object's scene.
     SoundPlayer* soundPlayer(const Object& object);
     // Number of delayed calls waiting (tests, benchmarks).

@@ -355,20 +355,35 @@ private:
 }  // namespace
 
 std::string placeholderSvg(const std::string& label, const std::string& fill, Vec2 size) {
-    // Large enough to read on a phone, small enough to fit its rectangle.
-    float labelSize = std::min({size.y * 0.45f, 1.5f * size.x / float(std::max<std::size_t>(label.size(), 1)), 100.0f});
-    char head[256];
+    // One line per "\n" of the label, centred, as large as reads on a phone and still fits.
+    std::vector<std::string> lines;
+    for (std::size_t at = 0;;) {
+        std::size_t next = label.find('\n', at);
+        lines.push_back(label.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        if (next == std::string::npos) break;
+        at = next + 1;
+    }
+    std::size_t longest = 1;
+    for (const auto& line : lines) longest = std::max(longest, line.size());
+    const float count = float(lines.size());
+    float labelSize = std::min({size.y * 0.45f, 0.8f * size.y / (1.25f * count), 1.5f * size.x / float(longest), 100.0f});
+    char head[512];
     std::snprintf(head, sizeof head,
-                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%g\" height=\"%g\" viewBox=\"0 0 %g %g\">",
-                  double(size.x), double(size.y), double(size.x), double(size.y));
-    char body[512];
-    std::snprintf(body, sizeof body,
-                  "<rect x=\"2\" y=\"2\" width=\"%g\" height=\"%g\" fill=\"%s\" stroke=\"#3a3328\" stroke-width=\"4\"/>"
-                  "<text x=\"%g\" y=\"%g\" font-family=\"sans-serif\" font-size=\"%g\" text-anchor=\"middle\" "
-                  "dy=\"0.35em\" fill=\"#2a241c\">",
-                  double(size.x - 4), double(size.y - 4), xmlEscape(fill).c_str(), double(size.x / 2),
-                  double(size.y / 2), double(labelSize));
-    return std::string(head) + body + xmlEscape(label) + "</text></svg>";
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%g\" height=\"%g\" viewBox=\"0 0 %g %g\">"
+                  "<rect x=\"2\" y=\"2\" width=\"%g\" height=\"%g\" fill=\"%s\" stroke=\"#3a3328\" stroke-width=\"4\"/>",
+                  double(size.x), double(size.y), double(size.x), double(size.y), double(size.x - 4),
+                  double(size.y - 4), xmlEscape(fill).c_str());
+    std::string out = head;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        float y = size.y / 2 + (float(i) - (count - 1) / 2) * 1.25f * labelSize;
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "<text x=\"%g\" y=\"%g\" font-family=\"sans-serif\" font-size=\"%g\" text-anchor=\"middle\" "
+                      "dy=\"0.35em\" fill=\"#2a241c\">",
+                      double(size.x / 2), double(y), double(labelSize));
+        out += text + xmlEscape(lines[i]) + "</text>";
+    }
+    return out + "</svg>";
 }
 
 std::unique_ptr<Scene> buildScene(const std::string& name, Engine& engine) {

@@ -16,7 +16,8 @@ class Engine;
 // filled; their creation and start steps are left to the engine. Throws ContentError.
 std::unique_ptr<Scene> buildScene(const std::string& name, Engine& engine);
 
-// The SVG of a stand-in picture: a filled rectangle of `size` with `label` written in its middle.
+// The SVG of a stand-in picture: a filled rectangle of `size` with `label` written in its middle,
+// one line for each line of the label.
 std::string placeholderSvg(const std::string& label, const std::string& fill, Vec2 size);
 
 }  // namespace engine

@@ -283,6 +283,11 @@ const std::vector<Commands::Row>& Commands::table() {
         {"load", 1, 1, [](Commands& c, const Words& w, const Print&) { c.engine_.loadScene(w[1]); }},
         {"tap", 1, 1,
          [](Commands& c, const Words& w, const Print&) {
+             // The advert on screen has controls of its own ("AdvertClose"), over every object.
+             if (auto control = c.engine_.ads().control(w[1])) {
+                 c.pause_.frames += c.host_.touch({control->x + control->w / 2, control->y + control->h / 2});
+                 return;
+             }
              engine::Object& o = c.objectNamed(w[1]);
              if (!o.shownInHierarchy()) throw CommandError(w[1] + " is not shown");
              c.pause_.frames += c.host_.touch(c.engine_.scene()->worldToCanvas(o.worldCentre()));
@@ -353,6 +358,10 @@ const std::vector<Commands::Row>& Commands::table() {
          [recorded](Commands& c, const Words&, const Print& print) {
              print(joined(recorded(c.host_.sounds, "sounds").take(), " "));
          }},
+        {"music", 0, 0,
+         [recorded](Commands& c, const Words&, const Print& print) {
+             print(recorded(c.host_.sounds, "sounds").currentMusic());
+         }},
         {"log", 0, 0,
          [recorded](Commands& c, const Words&, const Print& print) {
              print(joined(recorded(c.host_.log, "log lines").take(), " | "));
@@ -361,7 +370,22 @@ const std::vector<Commands::Row>& Commands::table() {
          [recorded](Commands& c, const Words&, const Print& print) {
              print(joined(recorded(c.host_.opened, "opened addresses").take(), " "));
          }},
-        {"ads", 0, -1, [](Commands&, const Words&, const Print&) { throw CommandError("no advert provider yet"); }},
+        {"ads", 0, 1,
+         [](Commands& c, const Words& w, const Print& print) {
+             if (w.size() == 1) {
+                 print(joined(c.engine_.ads().onScreen(), " "));
+                 return;
+             }
+             auto* simulated = dynamic_cast<engine::SimulatedAds*>(&c.engine_.ads());
+             if (!simulated) throw CommandError("the adverts here are not simulated");
+             const std::string& what = w[1];
+             if (what == "fill") simulated->setFill(true);
+             else if (what == "nofill") simulated->setFill(false);
+             else if (what == "showfail") simulated->failNextShow();
+             else if (what == "close") simulated->close();
+             else throw CommandError("ads takes fill, nofill, showfail or close");
+         },
+         "nothing, or fill, nofill, showfail or close"},
         {"scene", 0, 0,
          [](Commands& c, const Words&, const Print& print) {
              print(c.engine_.scene() ? c.engine_.scene()->name() : "");
@@ -481,6 +505,9 @@ Console::Console(const Options& options) : host_(std::make_unique<ConsoleHost>(o
     services.sound = std::move(sound);
     services.browser = std::move(browser);
     services.log = std::move(log);
+    auto ads = std::make_unique<engine::SimulatedAds>();
+    ads->setFill(options.ads != "nofill");
+    services.ads = std::move(ads);
     engine_ = std::make_unique<engine::Engine>(game::gameRegistry(),
                                                std::make_unique<engine::FolderContent>(options.content),
                                                std::move(services));

@@ -4,7 +4,7 @@
 // Front end (frontends/console).
 //   [x] every command of the command table      [x] taps through the real hit test
 //   [x] progress store in memory or in a file   [x] screenshots (builds with the desktop renderer)
-//   [ ] adverts (need the advert provider)
+//   [x] the simulated adverts (`ads`, `--ads fill|nofill`)
 #pragma once
 
 #include <functional>

@@ -269,7 +269,7 @@ void Window::draw() {
     SDL_RenderClear(renderer_);
     if (!scene) return;
     box_ = render::fitCanvas(scene->canvas(), {float(pw), float(ph)});
-    engine::composeDrawList(*scene, items_);
+    engine_.drawList(items_);
     for (const engine::DrawItem& item : items_) {
         render::PixelRect rect = render::toScreen(box_, item.rect), clip = render::toScreen(box_, item.clip);
         if (rect.w <= 0 || rect.h <= 0 || clip.w <= 0 || clip.h <= 0) continue;

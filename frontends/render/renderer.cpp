@@ -125,7 +125,7 @@ std::string writeScreenshot(engine::Engine& engine, const std::string& file, int
     if (!scene) return "no scene is loaded";
     if (width <= 0 || height <= 0) return "the picture needs a size";
     std::vector<engine::DrawItem> items;
-    engine::composeDrawList(*scene, items);
+    engine.drawList(items);
     SurfaceCache cache(engine.pictures());
     Surface target(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
     cairo_t* cr = cairo_create(target.get());

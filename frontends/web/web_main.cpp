@@ -12,7 +12,8 @@
 //   [x] browser opener (new tab, noopener, https:// only)
 //   [x] log lines to the browser console
 //   [ ] vibration
-//   [ ] adverts from a real network (the game's simulated provider only)
+//   [x] simulated adverts, drawn from the shared draw list
+//   [ ] adverts from a real network (none is ever loaded)
 #include <dirent.h>
 #include <emscripten/emscripten.h>
 
@@ -246,7 +247,7 @@ EMSCRIPTEN_KEEPALIVE int web_start() {
 EMSCRIPTEN_KEEPALIVE int web_tick(double seconds) {
     try {
         state->engine->tick(seconds);
-        engine::composeDrawList(*state->engine->scene(), state->items);
+        state->engine->drawList(state->items);
     } catch (const std::exception& e) {
         report("frame failed", e);
         return -1;

@@ -1,6 +1,6 @@
 // Every view of the house, the title and the screen around them drawn through the shared
-// renderer: no picture file missing, none that cannot be drawn, none still a stand-in, and no text
-// left to a device's fonts. Tests (tests/desktop).
+// renderer: no picture file missing, none that cannot be drawn, no view still a stand-in, and no
+// drawn picture leaving its text to a device's fonts. Tests (tests/desktop).
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -33,10 +33,26 @@ bool painted(cairo_surface_t* surface) {
     return false;
 }
 
+// The names of the stand-in pictures of the scene files in `content` (their "placeholder" entries).
+std::set<std::string> standIns(const fs::path& content) {
+    std::set<std::string> names;
+    for (const char* scene : {"GameScene", "TitleScene"}) {
+        std::ifstream in(content / "scenes" / (std::string(scene) + ".json"));
+        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        if (doc.is_discarded() || !doc.contains("pictures")) continue;
+        for (auto& [name, def] : doc["pictures"].items())
+            if (def.contains("placeholder")) names.insert(name);
+    }
+    return names;
+}
+
 // Everything wrong with the pictures of the game in `content`, one line each: every view shown in
-// turn and each picture on screen rasterised at the size it is drawn.
+// turn and each picture on screen rasterised at the size it is drawn. Stand-ins are allowed for
+// the scene objects whose drawn pictures are still to be taken in (content/pictures/lists.json has
+// them ready), never for a view itself.
 std::vector<std::string> pictureProblems(const std::string& content) {
     std::vector<std::string> problems;
+    const std::set<std::string> standIn = standIns(content);
     auto h = testing_support::makeHarness(game::gameRegistry(), content);
     try {
         h.engine->loadScene("GameScene");
@@ -54,7 +70,10 @@ std::vector<std::string> pictureProblems(const std::string& content) {
         for (const engine::DrawItem& item : items) {
             if (!seen.insert(item.picture).second) continue;
             const engine::Picture* picture = h.engine->pictures().get(item.picture);
-            if (picture->svg.find("font-family") != std::string::npos)
+            bool isView = item.rect.w == 700 && item.rect.h == 600;
+            if (standIn.count(picture->name) && isView)
+                problems.push_back(where + ": the view is still a stand-in (" + picture->name + ")");
+            else if (!standIn.count(picture->name) && picture->svg.find("font-family") != std::string::npos)
                 problems.push_back(where + ": picture " + picture->name + " leaves its text to the device's fonts");
             render::Surface surface = rasterizer.rasterise(item.picture, int(item.rect.w), int(item.rect.h));
             if (item.rect.w == 700 && item.rect.h == 600) windowFilled = windowFilled || painted(surface.get());
@@ -110,6 +129,21 @@ TEST(HousePictures, AMissingOrUnreadablePictureIsFound) {
         for (const std::string& p : problems) found = found || p.find(c.expected) != std::string::npos;
         EXPECT_TRUE(found) << c.what << ": expected a problem naming \"" << c.expected << "\"" << (problems.empty() ? "" : ", got: " + problems.front());
     }
+}
+
+TEST(HousePictures, AViewBackToAStandInIsFound) {
+    TempDir copy;
+    fs::copy(ESCAPE_CONTENT_DIR, copy.path(), fs::copy_options::recursive);
+    fs::path scene = copy.path() / "scenes" / "GameScene.json";
+    std::ifstream in(scene);
+    nlohmann::json doc = nlohmann::json::parse(in);
+    in.close();
+    doc["pictures"]["view.SOFA1"] = {{"placeholder", "SOFA1"}, {"fill", "#d9c7a7"}, {"size", {700, 600}}};
+    std::ofstream(scene) << doc.dump(1);
+    std::vector<std::string> problems = pictureProblems(copy.path().string());
+    bool found = false;
+    for (const std::string& p : problems) found = found || p.find("SOFA1: the view is still a stand-in") != std::string::npos;
+    EXPECT_TRUE(found) << (problems.empty() ? "no problem found" : problems.front());
 }
 
 // Everything wrong with the ready-made pictures that content/pictures/lists.json names for the

@@ -53,6 +53,9 @@ scene
 tap NewGame
 wait 5.1
 scene
+screenshot $work/$1-advert.png
+tap AdvertClose
+wait 0.5
 screenshot $work/$1-front.png
 get MoveManager.wallNo
 tap RightWall
@@ -91,10 +94,11 @@ expect "new game: scenes and views" "TitleScene GameScene MAE MIGI COFFEE1 1 MIG
 
 walk ref >"$work/reference.txt"
 "$escape" console <"$work/reference.txt" >"$work/reference.out" 2>&1 || fail "console reference: $(cat "$work/reference.out")"
-for shot in title front right cup back1 back2; do
+for shot in title advert front right cup back1 back2; do
     $compare same "$work/win-$shot.png" "$work/ref-$shot.png" || fail "window and renderer differ on $shot"
 done
 $compare differ "$work/win-title.png" "$work/win-front.png" || fail "new game did not leave the title"
+$compare differ "$work/win-advert.png" "$work/win-front.png" || fail "the interstitial did not close"
 $compare differ "$work/win-front.png" "$work/win-right.png" || fail "the right wall's hotspot did not change the view"
 
 # Closing in order wrote the game out.

@@ -49,7 +49,8 @@ TEST(Console, ListsAndObjectFieldsReadAndWriteAsOneLine) {
         "set MoveManager.wallNo  \n"
         "get MoveManager.LIGHT_Go\n"
         "shown MoveManager.No_Back\n");
-    EXPECT_EQ(out, "3 2 1 4\n1\n3 2 9 4\nmove\n-700 0 0\nMAE\nerror: set takes OBJECT.FIELD and a value\n- - - -\n0\n");
+    EXPECT_EQ(out, "3 2 1 4\n1\n3 2 9 4\nmove\n-700 0 0\nMAE\nerror: set takes OBJECT.FIELD and a value\n"
+              "LIGHT_Go[0] LIGHT_Go[1] LIGHT_Go[2] LIGHT_Go[3]\n0\n");
     EXPECT_EQ(status, 1);
 }
 

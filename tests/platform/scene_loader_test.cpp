@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+#include "platform/scene_loader.h"
 #include "support/test_support.h"
 
 namespace {
@@ -302,3 +303,14 @@ TEST(SceneLoader, AGameSceneEditedByHandFailsToLoadAndTheTitleStays) {
 }
 
 }  // namespace
+
+// A stand-in hint page carries a whole paragraph: each line of its label is a line of its own,
+// all of them inside the picture.
+TEST(PlaceholderPicture, EachLineOfTheLabelIsDrawnOnItsOwnLineInsideThePicture) {
+    std::string svg = engine::placeholderSvg("TITLE\n\na longer line of the page", "#fff", {640, 900});
+    std::size_t texts = 0;
+    for (std::size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) ++texts;
+    EXPECT_EQ(texts, 3u);
+    EXPECT_EQ(svg.find("\n"), std::string::npos) << "no line break is left to the renderer";
+    EXPECT_NE(svg.find(">TITLE</text>"), std::string::npos);
+}

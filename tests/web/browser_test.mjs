@@ -200,6 +200,20 @@ describe('the web game on a phone', { concurrency: false }, () => {
     }
     await page.waitForFunction(() => window.EscapeGame.scene() === 'GameScene', null, { timeout: 15000 });
     await frames(5);
+    if (button) {
+      // The title's simulated interstitial covers the game from the shared draw list until a tap
+      // on its close control; no advert script is involved.
+      await page.waitForFunction(() => window.EscapeGame.drawList().some((d) => d.picture === 'advert.interstitial'),
+                                 null, { timeout: 5000 });
+      const close = (await page.evaluate(() => window.EscapeGame.drawList())).find((d) => d.picture === 'advert.close');
+      assert.ok(close, 'the advert has its close control');
+      await screenshot('game-interstitial');
+      await tapCanvas(close.rect.x + close.rect.w / 2, close.rect.y + close.rect.h / 2);
+      await frames(2);
+      const after = await page.evaluate(() => window.EscapeGame.drawList().map((d) => d.picture));
+      assert.ok(!after.includes('advert.interstitial'), 'a tap on its close control closes it');
+      assert.ok(!(await command(page, 'ads')).join(' ').includes('interstitial'));
+    }
   });
 
   it('shows the view panel in the colours of the view it holds', async () => {

@@ -8,7 +8,11 @@ from art.hud import lists as screen_lists
 from art.puzzles import puzzle_lists
 
 from . import walk
+from .adverts import advert_pictures
 from .common import CANVAS, ROOT, Pictures, built_handlers, game_tables, sound
+from .locks import lock_content
+from .menu import end_panel_button, menu_scene
+from .sequences import sequence_content
 
 WINDOW = {"pos": [0, 240], "size": [700, 600]}  # the view window on the canvas (centre, size)
 
@@ -43,6 +47,8 @@ def design_object(control, pictures):
         obj["button"] = calls
     else:
         obj["touch"] = False  # its handlers are still to come: let touches reach what lies beneath
+    if control.get("hidden"):
+        obj["alpha"] = 0  # a hidden hotspot (the shortcut corners) answers taps but shows nothing
     if control["kind"] == "flag":
         obj["active"] = False  # the game shows a flag object once its flag is set
     return obj
@@ -85,9 +91,6 @@ def game_scene():
     cells.insert(0, {"name": "BonusStage", "pos": [0, 0], "size": [700, 600],
                      "picture": pictures.file("view.bonus", view_file("1_2")), "touch": False})
 
-    hint_pages = [pictures.file(f"hint.{n}", f"pictures/hints/hint{n}.svg")
-                  for n in range(1, len(house_design().get("hint_pages", [])) + 1)]
-
     def manager(name, fields=None):
         component = {"type": name}
         if fields:
@@ -102,10 +105,10 @@ def game_scene():
 
     move_fields = {
         "move": "move", "LeftRightBack": "LeftRightBack", "PMove_Go": "PMove_Go", "No_Back": "No_Back",
-        "BGM": "BGM", "T13OPEN_Go": "T13OPEN_Go", "Kouryaku_Go": "Kouryaku_Go",
-        "KouryakuPageButton1_Go": "KouryakuPageButton1_Go", "KouryakuPageButton2_Go": "KouryakuPageButton2_Go",
-        "Kouryaku_Sp": hint_pages,
+        "BGM": "BGM", "T13OPEN_Go": "T13OPEN_Go",
     }
+    menu_fields, menu_objects, menu_covers = menu_scene(pictures, house_design())
+    move_fields.update(menu_fields)
     # Each sound role of the house and the recording that plays it.
     move_fields.update({role: sound(clip) for role, clip in [
         ("unlock", "unlock"), ("open", "open"), ("get", "get"), ("push1", "click"), ("push2", "push"),
@@ -114,6 +117,8 @@ def game_scene():
         ("Zabuton_Oto", "cushion"), ("Husuma_Oto", "wood"), ("Kisimi_Oto", "creak"), ("Hineri_Oto", "twist"),
         ("door_Oto", "door")]})
     place_design(cells, pictures)
+    sequence_fields, sequence_objects = sequence_content(cells, pictures, house_design())
+    move_fields.update(sequence_fields)
     ready = puzzle_lists(house_design()).lists
 
     def peek_object(control, _placeholder):
@@ -123,6 +128,7 @@ def game_scene():
         obj["picture"] = pictures.file("house." + control["object"], ready[control["object"]][0])
         return obj
     walk.place_peeks(house_design(), cells, peek_object, pictures.placeholder)
+    lock_fields = lock_content(cells, pictures, house_design())
 
     hud = {c["object"]: c for v in house_design()["views"] if v["name"] == "HUD" for c in v["controls"]}
     _, slot_lists = closeup_lists(house_design())
@@ -145,7 +151,7 @@ def game_scene():
          "picture": pictures.file("ui.background", "pictures/hud/background.svg")},
         manager("MoveManager", move_fields),
         manager("ItemManager", item_fields),
-        manager("ButtonPassManager"),
+        manager("ButtonPassManager", lock_fields),
         manager("AdmobReward", {"Android_Reward": "rewarded-hints"}),
         manager("AdmobReward2", {"Android_Reward": "rewarded-bonus"}),
         manager("ReviewManager"),
@@ -161,15 +167,16 @@ def game_scene():
         ]},
         hud_object("No_Back", "No_Back", "no_back", active=False),
         label("PMove_Go", "marker", [2000, 312], (100, 100)),
-        label("Kouryaku_Go", "marker", [0, 0], (640, 900), active=False, children=[
-            label("KouryakuPageButton1_Go", "prev", [-220, -500], (160, 80)),
-            label("KouryakuPageButton2_Go", "next", [220, -500], (160, 80)),
-        ]),
     ]
-    objects[-1]["picture"] = hint_pages[0]
-    # The strip lies under the hint pages, which cover the whole screen while they are open.
-    hints_at = next(i for i, o in enumerate(objects) if o["name"] == "Kouryaku_Go")
-    objects[hints_at:hints_at] = strip
+    # Above the view, the bar and the strip: the menu's panels and pages, then the ending, which
+    # covers everything, with its end panel; over all of it the bonus stage's question (the end
+    # panel leads to it) and cover.
+    objects += strip
+    objects += menu_objects
+    objects += sequence_objects
+    end_panel_button(objects, house_design(), pictures)
+    objects += menu_covers
+    advert_pictures(pictures)
     placed = walk.placed_names(objects)
     move_fields.update(walk.bind_fields("MoveManager", placed, move_fields))
     item_fields.update(walk.bind_fields("ItemManager", placed, item_fields))

@@ -1,5 +1,6 @@
 """The title scene: the title picture, the new-game, continue and privacy buttons, the panel that
 asks before a new game erases a saved one, and the two full-screen covers."""
+from .adverts import advert_pictures
 from .common import CANVAS, Pictures, sound
 
 PRIVACY_POLICY_URL = "https://escape.example.com/privacy"
@@ -27,18 +28,22 @@ def title_scene():
 
     objects = [
         {"name": "TitleManager", "components": [title_manager]},
+        # Loads the interstitial as the title starts; each start button shows it 4.5 s later, just
+        # before the game scene loads: new game without a saved game, or yes and continue over one.
+        {"name": "AdMobinterstitial", "components": [
+            {"type": "AdMobinterstitial", "fields": {"Android_Interstitial": "interstitial-start"}}]},
         {"name": "Title", "size": FULL_SCREEN, "picture": picture("title"), "touch": False},
         # Shown by the title when it starts. Continue is made pressable only over a saved game.
         {"name": "Button_Go", "active": False, "children": [
-            button("NewGame", [0, -260], (440, 120), ["TitleManager.PushNewGame"], art="new_game"),
-            button("Continue", [0, -410], (440, 120), ["TitleManager.PushLoadGame"], pressable=False,
+            button("NewGame", [0, -260], (440, 120), ["TitleManager.PushNewGame", "AdMobinterstitial.Push_Interstitial"], art="new_game"),
+            button("Continue", [0, -410], (440, 120), ["TitleManager.PushLoadGame", "AdMobinterstitial.Push_Interstitial_2"], pressable=False,
                    art="continue"),
             button("Privacy", [0, -560], (360, 70), ["TitleManager.AAPush_Puraibasi"], art="privacy"),
         ]},
         # Its picture takes touches, so the title buttons beneath it rest while it asks.
         {"name": "NewGameCheck", "active": False, "pos": [0, -300], "size": [620, 440],
          "picture": picture("new_game_check"), "children": [
-            button("NewGameYes", [-140, -120], (220, 100), ["TitleManager.NewGameCheck_Yes"], art="yes"),
+            button("NewGameYes", [-140, -120], (220, 100), ["TitleManager.NewGameCheck_Yes", "AdMobinterstitial.Push_Interstitial_2"], art="yes"),
             button("NewGameNo", [140, -120], (220, 100), ["TitleManager.NewGameCheck_No"], art="no"),
         ]},
         # Darkens the title while the game scene is on its way, and keeps every button from a second tap.
@@ -49,4 +54,5 @@ def title_scene():
         {"name": "Fadeinwall", "size": FULL_SCREEN, "picture": picture("cover"),
          "touch": False, "components": [{"type": "fadein", "fields": {"fadetime": 2.0}}]},
     ]
+    advert_pictures(pictures)
     return {"scene": "TitleScene", "canvas": list(CANVAS), "pictures": pictures.table, "objects": objects}

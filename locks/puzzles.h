@@ -1,0 +1,41 @@
+// The puzzle families of ButtonPassManager: candle row, push-in panels, toggle panels, flash
+// keypads, picture dials and button passes, each a table of rows read by one worker.
+// Game layer (locks/).
+#pragma once
+
+#include <array>
+#include <utility>
+
+#include "platform/reflect.h"
+
+namespace game {
+
+class ButtonPassManager;
+
+// A press's effect on the solved signal: the listed values go to their partners, every other
+// value (negative ones and those above 6 included) to `otherwise`.
+struct Transition {
+    std::array<std::pair<int, int>, 5> cases;  // the first `count` entries
+    int count;
+    int otherwise;
+
+    int operator()(int signal) const {
+        for (int i = 0; i < count; ++i)
+            if (signal == cases[std::size_t(i)].first) return cases[std::size_t(i)].second;
+        return otherwise;
+    }
+};
+
+// A transition from its cases: `to({{3, 4}}, 1)` is 3 -> 4, else 1.
+template <std::size_t N>
+constexpr Transition to(const std::pair<int, int> (&cases)[N], int otherwise) {
+    Transition t{{}, int(N), otherwise};
+    for (std::size_t i = 0; i < N; ++i) t.cases[i] = cases[i];
+    return t;
+}
+constexpr Transition always(int value) { return {{}, 0, value}; }
+
+// Registers every press handler and reset step of the families on ButtonPassManager's table.
+void describePuzzles(engine::Describe<ButtonPassManager>& d);
+
+}  // namespace game

@@ -1,0 +1,36 @@
+// The unlock table: each of the twenty unlock handlers of MoveManager is one row (its lock, the
+// signal it waits for, its further condition, its open view, its extra sound) read by one rule.
+// Game layer (locks/).
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/reflect.h"
+
+namespace game {
+
+class MoveManager;
+
+struct UnlockRow {
+    std::string_view name;  // the handler: `AButton_Pass_Open1` ... `AAAAButton_Pass_Open20`
+    int lock;               // 1..20
+    int signal;             // the value `buttonNo` must hold, or kAnySignal when it is not tested
+    bool (*condition)(const MoveManager& m);  // the further condition; null when there is none
+    std::string_view openView;
+    bool husuma;            // `Husuma_Oto` right after `unlock`
+    bool hand;              // the hand puzzle's lock: resets `Make_In`, leaves the signal alone
+
+    static constexpr int kAnySignal = -1;
+};
+
+// The twenty rows, lock 1 first.
+const std::vector<UnlockRow>& unlockTable();
+
+// The unlock rule every row runs.
+void openLock(MoveManager& m, const UnlockRow& row);
+
+// Registers the twenty handlers on MoveManager's class table.
+void describeLocks(engine::Describe<MoveManager>& d);
+
+}  // namespace game

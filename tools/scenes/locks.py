@@ -1,0 +1,133 @@
+"""The lock views' puzzle content of the game scene: the dials' picture lists, the button passes'
+pictures, the flames, lamps and pressed-in buttons the puzzles show and hide, the clue cards of
+the views that teach an answer, and the ButtonPassManager fields that name them all."""
+import re
+import textwrap
+
+from .common import game_tables, sound
+from .lock_design import lock_puzzles
+
+LIT = "#ffd84a"      # a lit candle, lamp or key
+PRESSED = "#4a4238"  # a button pushed in
+DIAL = ["#f4e3c1", "#d8ecf4", "#e4f4d8", "#f4d8e4"]
+CLUE = "#fff6dc"
+
+# Each sound role of the puzzles and the recording that plays it.
+SOUNDS = {"Ki_Oto": "wood", "push1": "click", "push2": "push", "Sekizou_Oto": "creak", "fire": "open"}
+
+
+def _fields():
+    return {f["name"]: f["kind"] for f in game_tables()["classes"]["ButtonPassManager"]["fields"]}
+
+
+def _objects(cells):
+    """Every object under the view cells, by name."""
+    found = {}
+
+    def walk(obj):
+        found[obj["name"]] = obj
+        for child in obj.get("children", []):
+            walk(child)
+
+    for cell in cells:
+        walk(cell)
+    return found
+
+
+def _base(name):
+    """'Candle_Go[3]' -> ('Candle_Go', 3); 'Button3_Go' -> ('Button3_Go', None)"""
+    m = re.match(r"(.*)\[(\d+)\]$", name)
+    return (m.group(1), int(m.group(2))) if m else (name, None)
+
+
+def _short(label):
+    return re.sub(r"^the\s+", "", label.split(" (")[0]).upper()
+
+
+def lock_content(cells, pictures, design):
+    """Adds the puzzles' objects and pictures to the view cells; returns ButtonPassManager's fields."""
+    fields = _fields()
+    placed = _objects(cells)
+    by_view = {cell["name"]: cell for cell in cells}
+    values = {role: sound(clip) for role, clip in SOUNDS.items() if role in fields}
+    lists = {}
+
+    # Dials: every dial of a set starts on picture 0 of its list; the pictures of one cycle differ.
+    for puzzle in lock_puzzles(design):
+        if not puzzle.is_dial_set:
+            continue
+        set_name = puzzle.kind.split()[-1]
+        faces = puzzle.dial_faces()
+        size = tuple(next(iter(puzzle.controls.values()))["rect"][2:])
+        face_pictures = [pictures.placeholder(f"dial.{set_name}.{i}", face.upper(), DIAL[i % len(DIAL)], size)
+                         for i, face in enumerate(faces)]
+        values[f"{set_name}_Go"] = [c["object"] for _, c in sorted(puzzle.controls.items())]
+        for k, control in sorted(puzzle.controls.items()):
+            shared = f"{set_name}_Sp"
+            own = f"{set_name}_{k}_Sp"
+            values[shared if shared in fields else own] = face_pictures
+            obj = placed.get(control["object"])
+            if obj is not None:
+                obj["picture"] = face_pictures[0]
+
+    # Button passes: one image, picture 0 at rest, picture k with button k held down.
+    for puzzle in lock_puzzles(design):
+        m = re.match(r"button pass (\d)", puzzle.kind)
+        if not m:
+            continue
+        names = [n.upper() for n in puzzle.button_names()]
+        image = next(c for c in puzzle.view["controls"] if c["object"] == f"Button{m.group(1)}_Go")
+        rest = "  ".join(names)
+        down = ["  ".join(f"[{n}]" if i == k else n.lower() for i, n in enumerate(names)) for k in range(len(names))]
+        values[f"Button{m.group(1)}_Sp"] = [
+            pictures.placeholder(f"pass{m.group(1)}.{i}", text, LIT if i else "#c8b890", tuple(image["rect"][2:]))
+            for i, text in enumerate([rest] + down)]
+
+    # What the puzzles show and hide, where the design puts it; drawn over the controls, which
+    # still take the touch beneath them.
+    for view in design["views"]:
+        cell = by_view.get(view["name"])
+        if cell is None:
+            continue
+        for control in view["controls"]:
+            base, index = _base(control["object"])
+            kind = fields.get(base)
+            if kind not in ("object list", "object") or control.get("calls"):
+                continue
+            cx, cy, w, h = control["rect"]
+            obj = {"name": control["object"], "pos": [cx, cy], "size": [w, h], "touch": False}
+            if kind == "object":
+                obj["picture"] = values[base.replace("_Go", "_Sp")][0]
+                values[base] = control["object"]
+            else:
+                pressed = base.startswith("Osikomi")
+                obj["picture"] = pictures.placeholder(f"lock.{base}.{index}", "IN" if pressed else "LIT",
+                                                      PRESSED if pressed else LIT, (w, h))
+                obj["active"] = False
+                lists.setdefault(base, {})[index] = control["object"]
+            cell.setdefault("children", []).append(obj)
+    for base, entries in lists.items():
+        values[base] = [entries[i] for i in sorted(entries)]
+
+    _clue_cards(by_view, pictures, design)
+    return values
+
+
+def _clue_cards(by_view, pictures, design):
+    """Each view that teaches an answer carries a card with what the design says it shows. Locks
+    whose clue appears only once something is done (the tag rubbed, the lamp lit) are left to the
+    objects that show it then."""
+    views = {v["name"]: v for v in design["views"]}
+    for lock in design["locks"]:
+        if lock.get("clue_needs"):
+            continue
+        for name in [lock["clue_view"]] + lock.get("clue_also", []):
+            cell = by_view.get(name)
+            if cell is None:
+                continue  # a clue on an item: its close-up shows it
+            lines = [line for part in views[name]["shows"].split("; ") for line in textwrap.wrap(part, 56)]
+            top = 270
+            for i, line in enumerate(lines):
+                cell.setdefault("children", []).append({
+                    "name": f"Clue.{name}.{i + 1}", "pos": [0, top - 36 * i], "size": [680, 34], "touch": False,
+                    "picture": pictures.placeholder(f"clue.{name}.{i + 1}", line, CLUE, (680, 34))})
