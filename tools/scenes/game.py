@@ -3,13 +3,10 @@ panel, the covers and the hint pages."""
 import json
 
 from art.build import object_file, view_file
-from art.closeups import closeup_lists
-from art.hud import lists as screen_lists
-from art.puzzles import puzzle_lists
 
 from . import walk
 from .adverts import advert_pictures
-from .common import CANVAS, ROOT, Pictures, built_handlers, game_tables, sound
+from .common import CANVAS, DESIGN, Pictures, built_handlers, drawn_lists, game_tables, sound
 from .locks import lock_content
 from .menu import end_panel_button, menu_scene
 from .sequences import sequence_content
@@ -28,8 +25,7 @@ def cell_offset(column, row):
 
 
 def house_design():
-    path = ROOT / "content" / "house" / "placements.json"
-    return json.loads(path.read_text()) if path.exists() else {"views": []}
+    return json.loads(DESIGN.read_text()) if DESIGN.exists() else {"views": []}
 
 
 def design_object(control, pictures):
@@ -119,7 +115,7 @@ def game_scene():
     place_design(cells, pictures)
     sequence_fields, sequence_objects = sequence_content(cells, pictures, house_design())
     move_fields.update(sequence_fields)
-    ready = puzzle_lists(house_design()).lists
+    ready = drawn_lists()
 
     def peek_object(control, _placeholder):
         """A peek the navigation shows for a moment, in its own drawn picture."""
@@ -131,11 +127,8 @@ def game_scene():
     lock_fields = lock_content(cells, pictures, house_design())
 
     hud = {c["object"]: c for v in house_design()["views"] if v["name"] == "HUD" for c in v["controls"]}
-    _, slot_lists = closeup_lists(house_design())
-    _, screen = screen_lists(house_design())
     strip, item_fields = walk.strip_objects(hud, walk.item_names(house_design()), pictures.placeholder,
-                                           pictures.file, drawn={**slot_lists, "Item_Kesi": screen["Item_Kesi"],
-                                                                 "Item_Flame": screen["Item_Flame"]})
+                                           pictures.file, drawn=ready)
 
     def hud_object(design_name, name, art, panel_at=(0, 0), **extra):
         """A control of the screen around the picture, where the design puts it (in canvas units;
