@@ -1,7 +1,7 @@
 """The timed sequences' content of the game scene: the fade covers and their fourteen frames, the
 lamp's bulbs, the television, the cat's paw, the swinging frame, the book's pages, and the ending's
 covers, clear screen, congratulation and end panel; with the MoveManager fields that name them."""
-from .common import CANVAS, built_handlers, drawn_lists
+from .common import CANVAS, built_handlers
 
 STORE_PAGE_URL = "https://escape.example.com/store"
 BULBS = ["#e8503a", "#f2d23a", "#58b85a", "#4a78d8"]  # red circle, yellow triangle, green square, blue diamond
@@ -123,21 +123,15 @@ def _drawn_one(pictures, name):
 def _end_panel(hud, pictures):
     """The end panel with the store page and the title; the menu's builder adds the bonus stage."""
     texts = {"StoreButton": "STORE PAGE", "TitleButton": "BACK TO TITLE"}
-    # Drawn, the panel stands where the kit drew it round its buttons, with its words; else it has
-    # no picture of its own and the clear screen behind it is its face.
-    rect = drawn_lists().get("panel_rects", {}).get("OPENURL_Gamen2")
-    px, py = rect[:2] if rect else (0, 0)
     buttons = []
     for name, text in texts.items():
         control = hud[name]
         if not all(call in built_handlers() for call in control["calls"]):
             continue
         cx, cy, w, h = control["rect"]
-        buttons.append({"name": name, "pos": [cx - px, cy - py], "size": [w, h], "button": control["calls"],
+        buttons.append({"name": name, "pos": [cx, cy], "size": [w, h], "button": control["calls"],
                         "picture": _drawn_one(pictures, name)
                         or pictures.placeholder(f"ending.{name}", text, "#d8c8b0", (w, h))})
-    panel = {"name": "OPENURL_Gamen2", "pos": [px, py], "size": rect[2:] if rect else [440, 420], "active": False,
-             "children": buttons}
-    if rect:
-        panel["picture"] = _drawn_one(pictures, "OPENURL_Gamen2")
-    return panel
+    # No picture of its own: the clear screen behind it is the panel's face. (The kit's drawn panel,
+    # framed round these buttons, would lie over the congratulation.)
+    return {"name": "OPENURL_Gamen2", "pos": [0, 0], "size": [440, 420], "active": False, "children": buttons}
