@@ -9,6 +9,7 @@
 #include "game/register.h"
 #ifdef ESCAPE_WITH_DESKTOP
 #include "frontends/desktop/window.h"
+#include "frontends/render/contact_sheet.h"
 #include "frontends/render/renderer.h"
 #endif
 
@@ -25,6 +26,8 @@ void usage(std::ostream& out) {
            "                                     saves under DIR (default $XDG_DATA_HOME/escape)\n"
            "       escape screenshot [--scene NAME] [--store FILE] [--size WxH] OUT.png\n"
            "                                     draw a scene to a PNG picture, no display needed\n"
+           "       escape contact-sheet [--thumb W] OUTDIR\n"
+           "                                     draw every view, the title and the hint pages to PNGs\n"
            "       escape console [--store FILE] [--ads fill|nofill] [--content DIR]\n"
            "                                     run commands from standard input\n"
            "       escape classes --json         print the class tables and the view grid\n"
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
         return desktop::playMain(argc - skip, argv + skip, contentFolder());
     }
     if (command == "screenshot") return render::screenshotMain(argc - 2, argv + 2, contentFolder());
+    if (command == "contact-sheet") return render::contactSheetMain(argc - 2, argv + 2, contentFolder());
 #endif
     if (command == "play") {
         std::cerr << "escape: the window front end is not part of this build yet; try `escape console`\n";

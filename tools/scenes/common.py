@@ -5,6 +5,7 @@ import pathlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 CANVAS = (720, 1280)
+DESIGN = ROOT / "content" / "house" / "placements.json"
 # What the game exports for its tools (`escape classes --json`): class tables and the view grid.
 TABLES = ROOT / "content" / "generated" / "classes.json"
 
@@ -19,6 +20,20 @@ def built_handlers():
     """Every "Class.handler" the game has. Managers sit on objects named after their class, so a
     design call "MoveManager.All" is built once the class MoveManager has the handler All."""
     return {f"{name}.{handler}" for name, table in game_tables()["classes"].items() for handler in table["handlers"]}
+
+
+@functools.cache
+def drawn_lists():
+    """The picture lists the drawing kit has ready for the scene, by the game's names (what it
+    writes to content/pictures/lists.json): {list name: [picture file, ...]}, and "panel_rects"."""
+    from art.closeups import closeup_lists
+    from art.hud import lists as screen_lists
+    from art.puzzles import puzzle_lists
+    design = json.loads(DESIGN.read_text()) if DESIGN.exists() else {"views": []}
+    lists = dict(puzzle_lists(design).lists)
+    for _, named in (closeup_lists(design), screen_lists(design)):
+        lists.update(named)
+    return lists
 
 
 def sound(clip):
@@ -40,3 +55,11 @@ class Pictures:
     def file(self, name, path):
         self.table[name] = {"file": path}
         return name
+
+    def drawn(self, list_name):
+        """The pictures of a list the drawing kit has ready (named after their files, so a file
+        shared by two lists is one picture), or None while it has no such list."""
+        paths = drawn_lists().get(list_name)
+        if paths is None:
+            return None
+        return [self.file(path.removeprefix("pictures/").removesuffix(".svg"), path) for path in paths]

@@ -2,16 +2,17 @@
 panel, the covers and the hint pages."""
 import json
 
+from art.build import object_file, view_file
+
 from . import walk
 from .adverts import advert_pictures
-from .common import CANVAS, ROOT, Pictures, built_handlers, game_tables, sound
+from .common import CANVAS, DESIGN, Pictures, built_handlers, drawn_lists, game_tables, sound
 from .inventory import add_item_use
 from .locks import lock_content
 from .menu import end_panel_button, menu_scene
 from .sequences import sequence_content
 
 WINDOW = {"pos": [0, 240], "size": [700, 600]}  # the view window on the canvas (centre, size)
-ROW_FILLS = ["#d9c7a7", "#c9d6b8", "#b8c9d6", "#d6b8c9", "#d6d0b8", "#bfb8d6", "#b8d6cf"]
 
 
 def view_grid():
@@ -24,21 +25,20 @@ def cell_offset(column, row):
     return [700 * column, -(0 if row == 0 else 116 + 600 * row)]
 
 
-# Colours of the stand-in pictures by what the object is.
-KIND_FILLS = {"pickup": "#f2d36b", "flag": "#8fc3e8", "hotspot": "#d8c8b0", "puzzle": "#c9a0dc", "nav": "#8a7a60"}
-
-
 def house_design():
-    path = ROOT / "content" / "house" / "placements.json"
-    return json.loads(path.read_text()) if path.exists() else {"views": []}
+    return json.loads(DESIGN.read_text()) if DESIGN.exists() else {"views": []}
 
 
-def design_object(control, placeholder):
-    """The scene object of one control of the house design, placed in its view's picture."""
+def design_object(control, pictures):
+    """The scene object of one control of the house design, placed in its view's picture. Pick-ups
+    and flag objects show their own drawing; a hotspot is an invisible button over the thing the
+    view's picture draws there."""
     cx, cy, w, h = control["rect"]
-    obj = {"name": control["object"], "pos": [cx, cy], "size": [w, h],
-           "picture": placeholder("house." + control["object"], control["label"][:24],
-                                  KIND_FILLS[control["kind"]], (w, h))}
+    obj = {"name": control["object"], "pos": [cx, cy], "size": [w, h]}
+    if control["kind"] in ("pickup", "flag"):
+        obj["picture"] = pictures.file("house." + control["object"], object_file(control["object"]))
+    else:
+        obj["alpha"] = 0
     calls = control.get("calls") or []
     if calls and all(call in built_handlers() for call in calls):
         obj["button"] = calls
@@ -51,7 +51,7 @@ def design_object(control, placeholder):
     return obj
 
 
-def place_design(cells, placeholder):
+def place_design(cells, pictures):
     """Puts the design's pick-up objects, flag objects and built controls into their view cells.
 
     The two bonus-stage names have no cell of their own: they show the panel's home cell."""
@@ -68,7 +68,7 @@ def place_design(cells, placeholder):
             wanted = control["kind"] in ("pickup", "flag") or (calls and all(c in built_handlers() for c in calls))
             if not wanted:
                 continue
-            obj = design_object(control, placeholder)
+            obj = design_object(control, pictures)
             placed[obj["name"]] = obj
             parent = placed.get(control.get("inside")) or cell
             parent.setdefault("children", []).append(obj)
@@ -79,15 +79,14 @@ def place_design(cells, placeholder):
 
 def game_scene():
     pictures = Pictures()
-    placeholder = pictures.placeholder
 
     cells = []
     for name, column, row in view_grid():
         cells.append({"name": name, "pos": cell_offset(column, row), "size": [700, 600],
-                      "picture": placeholder("view." + name, name, ROW_FILLS[row]), "touch": False})
-    # The panel's own place shows the bonus stage: column 0 of the first row.
+                      "picture": pictures.file("view." + name, view_file(name)), "touch": False})
+    # The panel's own place shows the bonus stage (the storeroom): column 0 of the first row.
     cells.insert(0, {"name": "BonusStage", "pos": [0, 0], "size": [700, 600],
-                     "picture": placeholder("view.bonus", "BONUS STAGE", "#e8d890"), "touch": False})
+                     "picture": pictures.file("view.bonus", view_file("1_2")), "touch": False})
 
     def manager(name, fields=None):
         component = {"type": name}
@@ -95,9 +94,9 @@ def game_scene():
             component["fields"] = fields
         return {"name": name, "components": [component]}
 
-    def label(name, text, pos, size, fill="#8a7a60", **extra):
+    def label(name, art, pos, size, **extra):
         obj = {"name": name, "pos": pos, "size": list(size),
-               "picture": placeholder("ui." + name, text, fill, size)}
+               "picture": pictures.file("ui." + art, f"pictures/hud/{art}.svg")}
         obj.update(extra)
         return obj
 
@@ -114,28 +113,36 @@ def game_scene():
         ("Kusa_Oto", "rustle"), ("Kan_Oto", "metal"), ("Kami_Oto", "paper"), ("Ki_Oto", "wood"),
         ("Zabuton_Oto", "cushion"), ("Husuma_Oto", "wood"), ("Kisimi_Oto", "creak"), ("Hineri_Oto", "twist"),
         ("door_Oto", "door")]})
-    place_design(cells, placeholder)
+    place_design(cells, pictures)
     sequence_fields, sequence_objects = sequence_content(cells, pictures, house_design())
     move_fields.update(sequence_fields)
-    walk.place_peeks(house_design(), cells, design_object, placeholder)
+    ready = drawn_lists()
+
+    def peek_object(control, _placeholder):
+        """A peek the navigation shows for a moment, in its own drawn picture."""
+        obj = design_object(control, pictures)
+        obj.pop("alpha", None)
+        obj["picture"] = pictures.file("house." + control["object"], ready[control["object"]][0])
+        return obj
+    walk.place_peeks(house_design(), cells, peek_object, pictures.placeholder)
     lock_fields = lock_content(cells, pictures, house_design())
 
     hud = {c["object"]: c for v in house_design()["views"] if v["name"] == "HUD" for c in v["controls"]}
-    strip, item_fields = walk.strip_objects(hud, walk.item_names(house_design()), placeholder,
-                                           pictures.file)
+    strip, item_fields = walk.strip_objects(hud, walk.item_names(house_design()), pictures.placeholder,
+                                           pictures.file, drawn=ready)
 
-    def hud_object(design_name, name, text, panel_at=(0, 0), fill="#8a7a60", **extra):
+    def hud_object(design_name, name, art, panel_at=(0, 0), **extra):
         """A control of the screen around the picture, where the design puts it (in canvas units;
         `panel_at` is where its panel stands when the control is seen)."""
         cx, cy, w, h = hud[design_name]["rect"]
         calls = hud[design_name].get("calls") or []
         if calls and all(call in built_handlers() for call in calls):
             extra.setdefault("button", calls)
-        return label(name, text, [cx - panel_at[0], cy - panel_at[1]], (w, h), fill, **extra)
+        return label(name, art, [cx - panel_at[0], cy - panel_at[1]], (w, h), **extra)
 
     objects = [
         {"name": "Background", "size": list(CANVAS), "touch": False,
-         "picture": placeholder("ui.Background", "", "#2e2a24", CANVAS)},
+         "picture": pictures.file("ui.background", "pictures/hud/background.svg")},
         manager("MoveManager", move_fields),
         manager("ItemManager", item_fields),
         manager("ButtonPassManager", lock_fields),
@@ -149,13 +156,13 @@ def game_scene():
         # The navigation panel: at x -500 (every view of the house) its back button is on screen;
         # at -1000 (the bonus stage) its other face, the folding screen, is.
         {"name": "LeftRightBack", "pos": [-500, -170], "children": [
-            hud_object("LeftRightBack.Back", "Back", "BACK", panel_at=(-500, -170)),
-            hud_object("LeftRightBack.BonusScreen", "BonusScreen", "FOLDING SCREEN", panel_at=(-1000, -170)),
+            hud_object("LeftRightBack.Back", "Back", "back", panel_at=(-500, -170)),
+            hud_object("LeftRightBack.BonusScreen", "BonusScreen", "bonus_screen", panel_at=(-1000, -170)),
         ]},
-        hud_object("No_Back", "No_Back", "", fill="#3a3328", active=False),
-        label("PMove_Go", "", [2000, 312], (100, 100), "#3a3328"),
+        hud_object("No_Back", "No_Back", "no_back", active=False),
+        label("PMove_Go", "marker", [2000, 312], (100, 100)),
     ]
-    add_item_use(objects, cells, placeholder, item_fields, house_design(), design_object)
+    add_item_use(objects, cells, pictures, item_fields, house_design(), design_object)
     # Above the view, the bar and the strip: the menu's panels and pages, then the ending, which
     # covers everything, with its end panel; over all of it the bonus stage's question (the end
     # panel leads to it) and cover.

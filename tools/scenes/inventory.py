@@ -1,7 +1,8 @@
 """Using items: the close-up panel with its 60 pictures, its magnifier and back control, the coin
 screw and the drain, and the coin trays and placement boards with their cells and pictures, where
 the house design puts them; and the item manager's fields that name them. Stand-in pictures that
-show the state plainly: the item's name, the changed form, the coin lying in a hollow."""
+show the state plainly (the item's name, the changed form, the coin lying in a hollow) wait only
+where the drawing kit has no list ready yet."""
 from .common import sound
 
 CLOSEUP_WINDOW = {"pos": [0, 240], "size": [480, 640]}  # clips the panel: closed, it lies wholly outside
@@ -41,25 +42,39 @@ def find(tree, name):
     return None
 
 
-def place_displays(cells, placeholder, design, design_object):
+def place_displays(cells, pictures, design, design_object):
     """The design's display objects of the coin screw and the boards, in their views' pictures."""
+    placeholder = pictures.placeholder
     by_view = {cell["name"]: cell for cell in cells}
     for view in design["views"]:
         for control in view["controls"]:
             name = control["object"]
             if name in DISPLAYS and view["name"] in by_view and not find(cells, name):
-                obj = design_object(control, placeholder)
+                obj = design_object(control, pictures)
+                obj.pop("alpha", None)
                 label = DISPLAY_LABELS.get(name, "orb" if name.startswith("Set_Go[") else "laid here")
-                obj["picture"] = placeholder("display." + name, label, "#e8c060", tuple(control["rect"][2:]))
+                base, _, entry = name.partition("[")
+                drawn = pictures.drawn(base) or []
+                at = int(entry.rstrip("]")) if entry else 0
+                obj["picture"] = drawn[at] if at < len(drawn) else placeholder(
+                    "display." + name, label, "#e8c060", tuple(control["rect"][2:]))
                 obj["touch"], obj["active"] = False, False
                 by_view[view["name"]].setdefault("children", []).append(obj)
 
 
-def close_up(placeholder, items, hud):
+def drawn_or(pictures, list_name, stand_in):
+    """The drawing kit's first picture of `list_name`, else the stand-in."""
+    drawn = pictures.drawn(list_name)
+    return drawn[0] if drawn else stand_in
+
+
+def close_up(table, items, hud):
     """The clip window with the panel, its picture and its back control, as the design lays them out."""
+    placeholder = table.placeholder
     names = {item["number"]: item["name"] for item in items}
-    pictures = [placeholder(f"closeup.{n}", f"{n} {names[n]}" if n in names else CHANGED[n], "#efe6cf", PICTURE)
-                for n in range(60)]
+    pictures = table.drawn("about_Item") or [
+        placeholder(f"closeup.{n}", f"{n} {names[n]}" if n in names else CHANGED[n], "#efe6cf", PICTURE)
+        for n in range(60)]
 
     def inside_panel(design_name, name, calls, picture, **extra):
         cx, cy, w, h = hud[design_name]["rect"]
@@ -73,18 +88,19 @@ def close_up(placeholder, items, hud):
              "picture": placeholder("closeup.panel", "", "#3b352c", (480, 560)), "children": [
                  inside_panel("About_Item", "About_Item", ["ItemManager.Push_About_Item_Change"], pictures[0]),
                  inside_panel("About_Item_Modori", "About_Item_Modori", ["ItemManager.Push_About_Item_End"],
-                              placeholder("closeup.back", "CLOSE", "#8a3b2a", (140, 80)), active=False),
+                              drawn_or(table, "About_Item_Modori", placeholder("closeup.back", "CLOSE", "#8a3b2a", (140, 80))),
+                              active=False),
              ]}
     window = {"name": "CloseUpWindow", "pos": CLOSEUP_WINDOW["pos"], "size": CLOSEUP_WINDOW["size"], "clip": True,
               "children": [panel]}
     cx, cy, w, h = hud["ExamineButton"]["rect"]
     examine = {"name": "ExamineButton", "pos": [cx, cy], "size": [w, h],
-               "picture": placeholder("ui.ExamineButton", "LOOK", "#3d4a5c", (w, h)),
+               "picture": drawn_or(table, "ExamineButton", placeholder("ui.ExamineButton", "LOOK", "#3d4a5c", (w, h))),
                "button": ["ItemManager.Push_About_Item"]}
     return window, examine, pictures
 
 
-def coin_tray(tree, placeholder, names, fields):
+def coin_tray(tree, pictures, names, fields):
     """Coin tray 1's hollows, once the design's controls are in the scene: one picture list each,
     the empty hollow and then the coins of slots 7 to 10 (codes 1 to 4) lying in it."""
     hollows = [find(tree, f"Coin_Go[{j}]") for j in range(4)]
@@ -93,21 +109,23 @@ def coin_tray(tree, placeholder, names, fields):
     fields["Coin_Go"] = [h["name"] for h in hollows]
     for j, hollow in enumerate(hollows):
         size = tuple(hollow["size"])
-        fields[f"Coin_Sp{j + 1}"] = [placeholder(f"coin.{j + 1}.0", HOLLOWS[j], "#6a5a48", size)] + [
-            placeholder(f"coin.{j + 1}.{code}", names.get(6 + code, ""), "#e8c060", size) for code in range(1, 5)]
+        fields[f"Coin_Sp{j + 1}"] = pictures.drawn(f"Coin_Sp{j + 1}") or [
+            pictures.placeholder(f"coin.{j + 1}.0", HOLLOWS[j], "#6a5a48", size)] + [
+            pictures.placeholder(f"coin.{j + 1}.{code}", names.get(6 + code, ""), "#e8c060", size)
+            for code in range(1, 5)]
         hollow["picture"] = fields[f"Coin_Sp{j + 1}"][0]
 
 
-def add_item_use(objects, cells, placeholder, fields, design, design_object):
+def add_item_use(objects, cells, pictures, fields, design, design_object):
     hud = {c["object"]: c for v in design["views"] if v["name"] == "HUD" for c in v["controls"]}
     names = {item["number"]: item["name"] for item in design.get("items", [])}
-    place_displays(cells, placeholder, design, design_object)
-    window, examine, pictures = close_up(placeholder, design.get("items", []), hud)
+    place_displays(cells, pictures, design, design_object)
+    window, examine, about = close_up(pictures, design.get("items", []), hud)
     at = next(i for i, obj in enumerate(objects) if obj["name"] == "ViewWindow") + 1
     objects[at:at] = [window, examine]
 
     fields.update({"Item_Panel": "Item_Panel", "About_Item": "About_Item", "About_Item_Modori": "About_Item_Modori",
-                   "about_Item": pictures})
+                   "about_Item": about})
     fields.update({role: sound(clip) for role, clip in SOUNDS.items()})
     if find(objects, "Tama5_Go"):
         fields["Tama5_Go"] = "Tama5_Go"
@@ -117,4 +135,4 @@ def add_item_use(objects, cells, placeholder, fields, design, design_object):
         placed = [f"Set_Go{board}[{j}]" for j in range(6) if find(objects, f"Set_Go{board}[{j}]")]
         if placed:
             fields["Set_Go" + board] = placed
-    coin_tray(objects, placeholder, names, fields)
+    coin_tray(objects, pictures, names, fields)

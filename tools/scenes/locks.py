@@ -4,7 +4,7 @@ the views that teach an answer, and the ButtonPassManager fields that name them 
 import re
 import textwrap
 
-from .common import game_tables, sound
+from .common import drawn_lists, game_tables, sound
 from .lock_design import lock_puzzles
 
 LIT = "#ffd84a"      # a lit candle, lamp or key
@@ -44,6 +44,14 @@ def _short(label):
     return re.sub(r"^the\s+", "", label.split(" (")[0]).upper()
 
 
+def _drawn_or(pictures, list_name, count, stand_ins):
+    """The drawn list of that name where the drawing kit has it with `count` pictures, else
+    `stand_ins()`."""
+    if len(drawn_lists().get(list_name, [])) != count:
+        return stand_ins()
+    return pictures.drawn(list_name)
+
+
 def lock_content(cells, pictures, design):
     """Adds the puzzles' objects and pictures to the view cells; returns ButtonPassManager's fields."""
     fields = _fields()
@@ -59,12 +67,15 @@ def lock_content(cells, pictures, design):
         set_name = puzzle.kind.split()[-1]
         faces = puzzle.dial_faces()
         size = tuple(next(iter(puzzle.controls.values()))["rect"][2:])
-        face_pictures = [pictures.placeholder(f"dial.{set_name}.{i}", face.upper(), DIAL[i % len(DIAL)], size)
-                         for i, face in enumerate(faces)]
+
+        def stand_ins():
+            return [pictures.placeholder(f"dial.{set_name}.{i}", face.upper(), DIAL[i % len(DIAL)], size)
+                    for i, face in enumerate(faces)]
         values[f"{set_name}_Go"] = [c["object"] for _, c in sorted(puzzle.controls.items())]
         for k, control in sorted(puzzle.controls.items()):
             shared = f"{set_name}_Sp"
             own = f"{set_name}_{k}_Sp"
+            face_pictures = _drawn_or(pictures, shared if shared in fields else own, len(faces), stand_ins)
             values[shared if shared in fields else own] = face_pictures
             obj = placed.get(control["object"])
             if obj is not None:
@@ -79,7 +90,7 @@ def lock_content(cells, pictures, design):
         image = next(c for c in puzzle.view["controls"] if c["object"] == f"Button{m.group(1)}_Go")
         rest = "  ".join(names)
         down = ["  ".join(f"[{n}]" if i == k else n.lower() for i, n in enumerate(names)) for k in range(len(names))]
-        values[f"Button{m.group(1)}_Sp"] = [
+        values[f"Button{m.group(1)}_Sp"] = pictures.drawn(f"Button{m.group(1)}_Sp") or [
             pictures.placeholder(f"pass{m.group(1)}.{i}", text, LIT if i else "#c8b890", tuple(image["rect"][2:]))
             for i, text in enumerate([rest] + down)]
 
@@ -101,8 +112,9 @@ def lock_content(cells, pictures, design):
                 values[base] = control["object"]
             else:
                 pressed = base.startswith("Osikomi")
-                obj["picture"] = pictures.placeholder(f"lock.{base}.{index}", "IN" if pressed else "LIT",
-                                                      PRESSED if pressed else LIT, (w, h))
+                drawn = pictures.drawn(base) or []
+                obj["picture"] = drawn[index] if index < len(drawn) else pictures.placeholder(
+                    f"lock.{base}.{index}", "IN" if pressed else "LIT", PRESSED if pressed else LIT, (w, h))
                 obj["active"] = False
                 lists.setdefault(base, {})[index] = control["object"]
             cell.setdefault("children", []).append(obj)

@@ -2,7 +2,7 @@
 the hint question and the 25 hint pages, the bonus-stage question, cover and end-panel button, and
 the hidden shortcut panel. Positions come from the house design's screen layout (HUD)."""
 from .adverts import wrapped
-from .common import ROOT
+from .common import ROOT, drawn_lists
 
 PAGE_SIZE = (640, 900)
 PANEL_FILL = "#efe6d2"
@@ -38,15 +38,19 @@ def menu_scene(pictures, design):
     hud = {c["object"]: c for v in design["views"] if v["name"] == "HUD" for c in v["controls"]}
 
     def picture(name, text, size, fill):
-        return pictures.placeholder("menu." + name, text, fill, size)
+        """The drawing kit's picture of the object where it has one, else a stand-in."""
+        drawn = pictures.drawn(name)
+        return drawn[0] if drawn else pictures.placeholder("menu." + name, text, fill, size)
 
-    def control(design_name, text, panel_at=(0, 0), name=None, **extra):
-        """A control where the design puts it, inside a panel standing at `panel_at` (canvas units)."""
+    def control(design_name, text, panel_at=(0, 0), name=None, art=None, **extra):
+        """A control where the design puts it, inside a panel standing at `panel_at` (canvas units);
+        `art` names a drawn picture file the kit's lists do not carry."""
         c = hud[design_name]
         cx, cy, w, h = c["rect"]
         name = name or design_name
         obj = {"name": name, "pos": [cx - panel_at[0], cy - panel_at[1]], "size": [w, h],
-               "picture": picture(name, text, (w, h), BUTTON_FILL),
+               "picture": pictures.file("ui." + art, f"pictures/hud/{art}.svg") if art
+               else picture(name, text, (w, h), BUTTON_FILL),
                "button": list(c["calls"])}
         obj.update(extra)
         return obj
@@ -58,33 +62,45 @@ def menu_scene(pictures, design):
         obj.update(extra)
         return obj
 
-    def question(name, text, at):
-        """The words of a panel's question, above its buttons."""
-        return {"name": name, "pos": list(at), "size": [460, 80], "touch": False,
-                "picture": picture(name, text, (460, 80), PANEL_FILL)}
+    def question(name, text, at, panel_name):
+        """The words of a panel's question, above its buttons: none where the panel's drawing
+        carries them."""
+        if panel_name in rects:
+            return []
+        return [{"name": name, "pos": list(at), "size": [460, 80], "touch": False,
+                 "picture": picture(name, text, (460, 80), PANEL_FILL)}]
+
+    # A drawn panel stands where the kit drew it round its buttons, with its words.
+    rects = drawn_lists().get("panel_rects", {})
+
+    def at(name, pos, size):
+        return (tuple(rects[name][:2]), tuple(rects[name][2:])) if name in rects else (pos, size)
 
     pages = hint_pages(pictures, design)
-    menu_at, hint_q_at, bonus_q_at, short_at = (0, 240), (0, 270), (0, 70), (0, 310)
+    (menu_at, menu_size), (hint_q_at, hint_q_size), (bonus_q_at, bonus_q_size), (short_at, short_size) = (
+        at("Menu_Go", (0, 240), (360, 400)), at("KouryakuCheck_Go", (0, 270), (480, 280)),
+        at("OmkCheck_Go", (0, 70), (480, 280)), at("Short_Go", (0, 310), (480, 260)))
     music_on = control("BGMON_Go", "MUSIC: ON", menu_at)
     music_off = control("BGMON_Go", "MUSIC: OFF", menu_at, name="BGMOFF_Go", active=False)
     objects = [
         control("MenuButton", "MENU"),
-        panel("Menu_Go", "", menu_at, (360, 400), [
+        panel("Menu_Go", "", menu_at, menu_size, [
             music_on, music_off, control("HintButton", "HINTS", menu_at), control("MenuClose", "CLOSE", menu_at)]),
-        panel("KouryakuCheck_Go", "", hint_q_at, (480, 280), [
-            question("HintQuestion", "Watch an advert to see the hints?", (0, 80)),
+        panel("KouryakuCheck_Go", "", hint_q_at, hint_q_size, [
+            *question("HintQuestion", "Watch an advert to see the hints?", (0, 80), "KouryakuCheck_Go"),
             control("HintWatch", "WATCH", hint_q_at), control("HintNoWatch", "NO THANKS", hint_q_at)]),
         {"name": "Kouryaku_Go", "pos": [0, 0], "size": list(PAGE_SIZE), "active": False, "picture": pages[0],
-         "children": [control("KouryakuPageButton1_Go", "< PREV"), control("KouryakuPageButton2_Go", "NEXT >"),
+         "children": [control("KouryakuPageButton1_Go", "< PREV", art="prev"),
+                      control("KouryakuPageButton2_Go", "NEXT >", art="next"),
                       control("HintClose", "CLOSE")]},
-        panel("Short_Go", "", short_at, (480, 260), [
-            question("ShortQuestion", "Shortcut: open lock 1, no adverts?", (0, 70)),
+        panel("Short_Go", "", short_at, short_size, [
+            *question("ShortQuestion", "Shortcut: open lock 1, no adverts?", (0, 70), "Short_Go"),
             control("ShortOk", "CONFIRM", short_at), control("ShortBack", "BACK", short_at)]),
     ]
     # Over the end panel, which leads to it, and over everything else.
     covers = [
-        panel("OmkCheck_Go", "", bonus_q_at, (480, 280), [
-            question("BonusQuestion", "Watch an advert to play the bonus stage?", (0, 80)),
+        panel("OmkCheck_Go", "", bonus_q_at, bonus_q_size, [
+            *question("BonusQuestion", "Watch an advert to play the bonus stage?", (0, 80), "OmkCheck_Go"),
             control("BonusWatch", "WATCH", bonus_q_at), control("BonusNoWatch", "NO THANKS", bonus_q_at)]),
         # Darkens the screen over the 3 s before the bonus stage loads; only a look, like every cover.
         {"name": "OmkFade_Go", "size": [720, 1280], "active": False, "touch": False,
@@ -115,5 +131,6 @@ def end_panel_button(objects, design, pictures):
     px, py = end.get("pos", [0, 0])
     end.setdefault("children", []).append({
         "name": "BonusButton", "pos": [cx - px, cy - py], "size": [w, h],
-        "picture": pictures.placeholder("menu.BonusButton", "BONUS STAGE", BUTTON_FILL, (w, h)),
+        "picture": (pictures.drawn("BonusButton") or [pictures.placeholder("menu.BonusButton", "BONUS STAGE",
+                                                                              BUTTON_FILL, (w, h))])[0],
         "button": list(hud["BonusButton"]["calls"])})

@@ -28,29 +28,35 @@ def sequence_content(cells, pictures, design):
     hud = {c["object"]: c for v in design["views"] if v["name"] == "HUD" for c in v["controls"]}
     fields = {}
 
-    def frames(prefix, labels, fill, size):
+    def frames(prefix, labels, fill, size, drawn=None):
+        """The drawn list `drawn` where the drawing kit has it, else stand-ins with these labels."""
+        ready = pictures.drawn(drawn) if drawn else None
+        if ready is not None and len(ready) == len(labels):
+            return ready
         return [pictures.placeholder(f"{prefix}.{i}", text, fill(i) if callable(fill) else fill, size)
                 for i, text in enumerate(labels)]
 
     # The lamp's four bulbs, dark until the light sequence lights one.
     fields["LIGHT_Go"] = []
+    lit = pictures.drawn("LIGHT_Go") or []
     for i, colour in enumerate(BULBS):
         control = _control(design, "LIGHT", f"LIGHT_Go[{i}]")
         size = tuple(control["rect"][2:])
-        _display(by_view["LIGHT"], control, pictures.placeholder(f"light.{i}", "ON", colour, size), active=False)
+        bulb = lit[i] if i < len(lit) else pictures.placeholder(f"light.{i}", "ON", colour, size)
+        _display(by_view["LIGHT"], control, bulb, active=False)
         fields["LIGHT_Go"].append(control["object"])
 
     # The television over its screen's hotspot: dark at rest.
     screen = _control(design, "TV", "TVScreen")
     size = tuple(screen["rect"][2:])
-    fields["TV_Sp"] = [pictures.placeholder(f"tv.{i}", text, fill, size) for i, (text, fill) in enumerate(TV_PICTURES)]
+    fields["TV_Sp"] = frames("tv", [text for text, _ in TV_PICTURES], lambda i: TV_PICTURES[i][1], size, "TV_Sp")
     _display(by_view["TV"], dict(screen, object="TV_Picture"), fields["TV_Sp"][0])
     fields["TV"] = "TV_Picture"
 
     # The cat's paw, 0 at rest and 1 to 7 from low to high; the arrows are the design's controls.
     paw = _control(design, "MAKE", "Make_Go")
     fields["Make_Sp"] = frames("paw", [f"PAW {i}" for i in range(8)],
-                               lambda i: "#f4e3c1" if i == 0 else "#e8c890", tuple(paw["rect"][2:]))
+                               lambda i: "#f4e3c1" if i == 0 else "#e8c890", tuple(paw["rect"][2:]), "Make_Sp")
     _display(by_view["MAKE"], paw, fields["Make_Sp"][0])
     fields["Make_Go"] = "Make_Go"
     fields["Yazi1_Go"], fields["Yazi2_Go"] = "Yazi1_Go", "Yazi2_Go"
@@ -58,7 +64,7 @@ def sequence_content(cells, pictures, design):
     # The lock box's frame swinging aside: shut at rest, wide open at 5.
     frame = _control(design, "LASTPASSOPEN", "DoorMove_Go")
     fields["DoorMove_Sp"] = frames("doormove", ["SHUT"] + [f"OPEN {i}/5" for i in range(1, 6)], "#c8a878",
-                                   tuple(frame["rect"][2:]))
+                                   tuple(frame["rect"][2:]), "DoorMove_Sp")
     _display(by_view["LASTPASSOPEN"], frame, fields["DoorMove_Sp"][0])
     fields["DoorMove_Go"] = "DoorMove_Go"
 
@@ -70,15 +76,15 @@ def sequence_content(cells, pictures, design):
 
     # The two fade covers over the view window: fourteen frames from clear to black.
     window = hud["Fade_Go"]["rect"]
-    fade = [pictures.file(f"fade.{n}", f"pictures/sequences/fade{n}.svg") for n in range(14)]
-    fields.update({"Fade_Go": "Fade_Go", "Fade2_Go": "Fade2_Go", "Fade_Sp": fade, "Fade2_Sp": fade})
-    covers = [{"name": name, "pos": window[:2], "size": window[2:], "picture": fade[0], "touch": False}
-              for name in ("Fade_Go", "Fade2_Go")]
+    fades = {name: pictures.drawn(name) for name in ("Fade_Sp", "Fade2_Sp")}
+    fields.update({"Fade_Go": "Fade_Go", "Fade2_Go": "Fade2_Go", **fades})
+    covers = [{"name": name, "pos": window[:2], "size": window[2:], "picture": fades[name.replace("_Go", "_Sp")][0],
+               "touch": False} for name in ("Fade_Go", "Fade2_Go")]
 
     # The ending: the door's cover darkens the screen; the clear screen slides in beneath a black
     # cover that clears; then the congratulation and the end panel.
     full = list(CANVAS)
-    black = pictures.placeholder("ending.black", "", "#0b0a08", CANVAS)
+    black = _drawn_one(pictures, "Clear_fadeout") or pictures.placeholder("ending.black", "", "#0b0a08", CANVAS)
 
     def fading(kind):
         return [{"type": kind, "fields": {"fadetime": 2.0}}]
@@ -90,19 +96,28 @@ def sequence_content(cells, pictures, design):
         # where it takes every touch: the house is left behind.
         {"name": "ClearStage", "pos": [-500, 0], "children": [
             {"name": "Title_Clear", "pos": [1500, 0], "size": full,
-             "picture": pictures.placeholder("ending.clear", "", "#f3ead2", CANVAS)}]},
+             "picture": _drawn_one(pictures, "Clear_fadein")
+             or pictures.placeholder("ending.clear", "", "#f3ead2", CANVAS)}]},
         {"name": "Clear_fadein", "size": full, "picture": black, "active": False, "touch": False,
          "components": fading("fadein")},
         {"name": "Congratulation", "pos": hud["Congratulation"]["rect"][:2], "size": hud["Congratulation"]["rect"][2:],
          "active": False, "touch": False,
-         "picture": pictures.placeholder("ending.congratulation", "CONGRATULATIONS!", "#ffd84a",
-                                         tuple(hud["Congratulation"]["rect"][2:]))},
+         "picture": _drawn_one(pictures, "Congratulation")
+         or pictures.placeholder("ending.congratulation", "CONGRATULATIONS!", "#ffd84a",
+                                 tuple(hud["Congratulation"]["rect"][2:]))},
         _end_panel(hud, pictures),
     ]
     fields.update({name: name for name in ("Clear_fadeout", "Clear_fadein", "Title_Clear", "Congratulation",
                                            "OPENURL_Gamen2")})
     fields["StorePage_Url"] = STORE_PAGE_URL
     return fields, covers + ending
+
+
+def _drawn_one(pictures, name):
+    """The one drawn picture of an object, or None while the drawing kit has none. (The kit files
+    the ending's clear screen under Clear_fadein, the cover it rises beneath.)"""
+    drawn = pictures.drawn(name)
+    return drawn[0] if drawn else None
 
 
 def _end_panel(hud, pictures):
@@ -115,6 +130,8 @@ def _end_panel(hud, pictures):
             continue
         cx, cy, w, h = control["rect"]
         buttons.append({"name": name, "pos": [cx, cy], "size": [w, h], "button": control["calls"],
-                        "picture": pictures.placeholder(f"ending.{name}", text, "#d8c8b0", (w, h))})
-    # No picture of its own: the clear screen behind it is the panel's face.
+                        "picture": _drawn_one(pictures, name)
+                        or pictures.placeholder(f"ending.{name}", text, "#d8c8b0", (w, h))})
+    # No picture of its own: the clear screen behind it is the panel's face. (The kit's drawn panel,
+    # framed round these buttons, would lie over the congratulation.)
     return {"name": "OPENURL_Gamen2", "pos": [0, 0], "size": [440, 420], "active": False, "children": buttons}

@@ -31,21 +31,28 @@ def slot_list(k, names, placeholder):
     return out
 
 
-def strip_objects(hud, names, placeholder, picture_file):
-    """The strip at the design's places on the canvas, with the picture lists the manager reads."""
+def strip_objects(hud, names, placeholder, picture_file, drawn=None):
+    """The strip at the design's places on the canvas, with the picture lists the manager reads.
+    `drawn` gives the drawn pictures by list or object name (item1..item10, Item_Kesi, Item_Flame:
+    paths under content/), used where it has them instead of stand-ins."""
+    drawn = drawn or {}
     objects, lists = [], {}
     for k in range(1, 11):
         cx, cy, w, h = hud[f"Item{k}_Icon"]["rect"]
-        lists[f"item{k}"] = slot_list(k, names, placeholder)
+        if f"item{k}" in drawn:
+            lists[f"item{k}"] = [picture_file(f"slot{k}.{i}", path) for i, path in enumerate(drawn[f"item{k}"])]
+        else:
+            lists[f"item{k}"] = slot_list(k, names, placeholder)
         objects.append({"name": f"Item{k}_Icon", "pos": [cx, cy], "size": [w, h], "picture": lists[f"item{k}"][0],
                         "button": [f"ItemManager.PushItem{k}sentaku"]})
     for k in range(1, 11):
         cx, cy, w, h = hud[f"Item{k}_Icon"]["rect"]
         objects.append({"name": f"Item_Kesi{k}", "pos": [cx, cy], "size": [w, h], "touch": False, "active": False,
-                        "picture": picture_file("strip.spent", "pictures/strip/spent_mark.svg")})
+                        "picture": picture_file("strip.spent", drawn.get("Item_Kesi", ["pictures/strip/spent_mark.svg"])[0])})
     cx, cy, w, h = hud["Item_Flame"]["rect"]
     objects.append({"name": "Item_Flame", "pos": [cx, cy], "size": [w, h], "touch": False,
-                    "picture": picture_file("strip.frame", "pictures/strip/selection_frame.svg")})
+                    "picture": picture_file("strip.frame",
+                                            drawn.get("Item_Flame", ["pictures/strip/selection_frame.svg"])[0])})
     fields = dict(lists)
     fields.update({f"Item{k}_Icon": f"Item{k}_Icon" for k in range(1, 11)})
     fields["Item_Kesi"] = [f"Item_Kesi{k}" for k in range(1, 11)]

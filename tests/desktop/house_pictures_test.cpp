@@ -1,0 +1,263 @@
+// Every view of the house, the title and the screen around them drawn through the shared
+// renderer: no picture file missing, none that cannot be drawn, no stand-in among what the house
+// draws (the others still waiting listed), no drawn picture leaving its text to a device's fonts.
+// Tests (tests/desktop).
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "frontends/render/contact_sheet.h"
+#include "frontends/render/renderer.h"
+#include "platform/draw_list.h"
+#include "platform/scene_loader.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+// Whether a rasterised picture has anything painted in it.
+bool painted(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface), w = cairo_image_surface_get_width(surface),
+        h = cairo_image_surface_get_height(surface);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride)[x] >> 24) return true;
+    return false;
+}
+
+// The names of the stand-in pictures of the scene files in `content` (their "placeholder" entries).
+std::set<std::string> standIns(const fs::path& content) {
+    std::set<std::string> names;
+    for (const char* scene : {"GameScene", "TitleScene"}) {
+        std::ifstream in(content / "scenes" / (std::string(scene) + ".json"));
+        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        if (doc.is_discarded() || !doc.contains("pictures")) continue;
+        for (auto& [name, def] : doc["pictures"].items())
+            if (def.contains("placeholder")) names.insert(name);
+    }
+    return names;
+}
+
+// The pictures the drawn house draws, by the start of their names in the scene files: the views
+// and the bonus stage, the pick-ups and flag objects, the strip's slots and marks, the screen
+// around the view, the hint pages and the title. None of them may be a stand-in.
+constexpr const char* kDrawnKinds[] = {"view.", "house.", "slot", "strip.", "ui.", "hint.", "title."};
+
+bool drawnKind(const std::string& picture) {
+    for (const char* kind : kDrawnKinds)
+        if (picture.rfind(kind, 0) == 0) return true;
+    return false;
+}
+
+// The stand-ins still waiting for their drawings (clue cards, book pages, adverts and the like).
+std::vector<std::string> waitingStandIns(const std::string& content) {
+    std::vector<std::string> waiting;
+    for (const std::string& name : standIns(content))
+        if (!drawnKind(name)) waiting.push_back(name);
+    return waiting;
+}
+
+// Everything wrong with the pictures of the game in `content`, one line each: no stand-in among
+// what the house draws, every view shown in turn and each picture on screen rasterised at the
+// size it is drawn. Other stand-ins are allowed while their drawings are still to come, never for
+// a view itself.
+std::vector<std::string> pictureProblems(const std::string& content) {
+    std::vector<std::string> problems;
+    const std::set<std::string> standIn = standIns(content);
+    for (const std::string& name : standIn)
+        if (drawnKind(name)) problems.push_back(name + ": a stand-in where the house is drawn");
+    auto h = testing_support::makeHarness(game::gameRegistry(), content);
+    try {
+        h.engine->loadScene("GameScene");
+    } catch (const std::exception& e) {
+        return {e.what()};
+    }
+    h.frames(1);
+    render::Rasterizer rasterizer(h.engine->pictures());
+    std::set<engine::PictureId> seen;
+    // Checks what is on screen now; returns whether the 700 x 600 view window has paint in it.
+    auto check = [&](const std::string& where) {
+        std::vector<engine::DrawItem> items;
+        engine::composeDrawList(h.scene(), items);
+        bool windowFilled = false;
+        for (const engine::DrawItem& item : items) {
+            if (!seen.insert(item.picture).second) continue;
+            const engine::Picture* picture = h.engine->pictures().get(item.picture);
+            bool isView = item.rect.w == 700 && item.rect.h == 600;
+            if (standIn.count(picture->name) && isView)
+                problems.push_back(where + ": the view is still a stand-in (" + picture->name + ")");
+            else if (!standIn.count(picture->name) && picture->svg.find("font-family") != std::string::npos)
+                problems.push_back(where + ": picture " + picture->name + " leaves its text to the device's fonts");
+            render::Surface surface = rasterizer.rasterise(item.picture, int(item.rect.w), int(item.rect.h));
+            if (item.rect.w == 700 && item.rect.h == 600) windowFilled = windowFilled || painted(surface.get());
+        }
+        for (const std::string& warning : rasterizer.warnings()) problems.push_back(where + ": " + warning);
+        return windowFilled;
+    };
+    for (const std::string& view : render::viewNames()) {
+        if (!render::showView(h.scene(), view))
+            problems.push_back(view + ": the game has no place for it");
+        else if (!check(view) && view != "1_3")  // 1_3 shows 1_2's picture, checked already
+            problems.push_back(view + ": nothing is painted in the view window");
+    }
+    h.engine->loadScene("TitleScene");
+    h.frames(1);
+    check("title");
+    return problems;
+}
+
+TEST(HousePictures, EveryViewOfTheGameDrawsFromItsOwnPictures) {
+    std::vector<std::string> problems = pictureProblems(ESCAPE_CONTENT_DIR);
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+    EXPECT_EQ(render::viewNames().size(), 135u) << "133 views and the two bonus-stage names";
+    // Reported, not failed: what still shows a stand-in.
+    std::vector<std::string> waiting = waitingStandIns(ESCAPE_CONTENT_DIR);
+    std::string list;
+    for (const std::string& name : waiting) list += (list.empty() ? "" : " ") + name;
+    std::cout << waiting.size() << " stand-ins still waiting for their drawings: " << list << "\n";
+    RecordProperty("waiting_stand_ins", list);
+}
+
+TEST(HousePictures, AMissingOrUnreadablePictureIsFound) {
+    struct Case {
+        const char* what;
+        const char* file;      // under content/pictures/
+        const char* contents;  // nullptr: the file is removed
+        const char* expected;  // in one of the problems
+    };
+    const Case cases[] = {
+        {"a view's picture removed", "views/SOFA1.svg", nullptr, "pictures/views/SOFA1.svg not found"},
+        {"a view's picture that is not SVG", "views/KUSI2.svg", "not a picture", "KUSI2"},
+        {"a view's picture cut short", "views/TV.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"700\"",
+         "TV"},
+        {"a pick-up's picture with a device font", "objects/Item5_Ari.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"220\" height=\"100\"><text font-family=\"serif\">"
+         "remote</text></svg>",
+         "leaves its text to the device's fonts"},
+    };
+    for (const Case& c : cases) {
+        TempDir copy;
+        fs::copy(ESCAPE_CONTENT_DIR, copy.path(), fs::copy_options::recursive);
+        fs::path target = copy.path() / "pictures" / c.file;
+        if (c.contents)
+            copy.write(std::string("pictures/") + c.file, c.contents);
+        else
+            fs::remove(target);
+        std::vector<std::string> problems = pictureProblems(copy.path().string());
+        bool found = false;
+        for (const std::string& p : problems) found = found || p.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(found) << c.what << ": expected a problem naming \"" << c.expected << "\"" << (problems.empty() ? "" : ", got: " + problems.front());
+    }
+}
+
+TEST(HousePictures, ADrawnPictureBackToAStandInIsFound) {
+    struct Case {
+        const char* scene;
+        const char* picture;
+        int w, h;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"GameScene", "view.SOFA1", 700, 600, "SOFA1: the view is still a stand-in"},
+        {"GameScene", "hint.3", 640, 900, "hint.3: a stand-in where the house is drawn"},
+        {"GameScene", "slot4.1", 66, 66, "slot4.1: a stand-in where the house is drawn"},
+        {"GameScene", "ui.background", 720, 1280, "ui.background: a stand-in where the house is drawn"},
+        {"TitleScene", "title.new_game", 300, 100, "title.new_game: a stand-in where the house is drawn"},
+    };
+    for (const Case& c : cases) {
+        TempDir copy;
+        fs::copy(ESCAPE_CONTENT_DIR, copy.path(), fs::copy_options::recursive);
+        fs::path scene = copy.path() / "scenes" / (std::string(c.scene) + ".json");
+        std::ifstream in(scene);
+        nlohmann::json doc = nlohmann::json::parse(in);
+        in.close();
+        ASSERT_TRUE(doc["pictures"].contains(c.picture)) << c.picture;
+        doc["pictures"][c.picture] = {{"placeholder", "X"}, {"fill", "#d9c7a7"}, {"size", {c.w, c.h}}};
+        std::ofstream(scene) << doc.dump(1);
+        std::vector<std::string> problems = pictureProblems(copy.path().string());
+        bool found = false;
+        for (const std::string& p : problems) found = found || p.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(found) << c.picture << ": " << (problems.empty() ? "no problem found" : problems.front());
+    }
+}
+
+// Everything wrong with the ready-made pictures that content/pictures/lists.json names for the
+// scene (dial faces, lit and pressed parts, close-ups, panels, the ending), which no scene shows yet:
+// each file must exist, be drawable by the shared renderer, paint something unless it is one of
+// the empty pictures, and carry no device-font text.
+std::vector<std::string> readyPictureProblems(const fs::path& content) {
+    std::vector<std::string> problems;
+    std::ifstream in(content / "pictures" / "lists.json");
+    if (!in) return {"pictures/lists.json not found"};
+    nlohmann::json lists = nlohmann::json::parse(in, nullptr, false);
+    if (lists.is_discarded() || !lists.is_object()) return {"pictures/lists.json is not a table of lists"};
+    engine::PictureLibrary library;
+    std::set<std::string> paths;
+    for (auto& [name, files] : lists.items())
+        if (files.is_array())
+            for (const auto& file : files) paths.insert(file.get<std::string>());
+    render::Rasterizer rasterizer(library);
+    for (const std::string& path : paths) {
+        std::ifstream svg(content / path);
+        if (!svg) {
+            problems.push_back(path + " not found");
+            continue;
+        }
+        std::stringstream text;
+        text << svg.rdbuf();
+        if (text.str().find("font-family") != std::string::npos)
+            problems.push_back(path + " leaves its text to the device's fonts");
+        engine::PictureId id = library.add({path, text.str()});
+        render::Surface surface = rasterizer.rasterise(id, 100, 100);
+        bool empty = path.find("empty") != std::string::npos;  // the empty slot, hollow and close-up
+        if (!empty && !painted(surface.get())) problems.push_back(path + ": nothing is painted");
+    }
+    for (const std::string& warning : rasterizer.warnings()) problems.push_back(warning);
+    if (paths.size() < 200) problems.push_back("only " + std::to_string(paths.size()) + " pictures listed");
+    return problems;
+}
+
+TEST(HousePictures, EveryReadyPictureForTheSceneIsDrawable) {
+    for (const std::string& p : readyPictureProblems(ESCAPE_CONTENT_DIR)) ADD_FAILURE() << p;
+}
+
+TEST(HousePictures, AFaultInAReadyPictureIsFound) {
+    struct Case {
+        const char* what;
+        const char* file;      // under content/
+        const char* contents;  // nullptr: the file is removed
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a dial face removed", "pictures/puzzles/dial_triangle.svg", nullptr, "dial_triangle.svg not found"},
+        {"a close-up that is not SVG", "pictures/closeups/about12.svg", "not a picture", "about12"},
+        {"a panel drawn blank", "pictures/hud/panel_Menu_Go.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"520\" height=\"400\"></svg>", "nothing is painted"},
+        {"the lists themselves broken", "pictures/lists.json", "{", "not a table of lists"},
+    };
+    for (const Case& c : cases) {
+        TempDir copy;
+        fs::copy(ESCAPE_CONTENT_DIR, copy.path(), fs::copy_options::recursive);
+        if (c.contents)
+            copy.write(c.file, c.contents);
+        else
+            fs::remove(copy.path() / c.file);
+        std::vector<std::string> problems = readyPictureProblems(copy.path());
+        bool found = false;
+        for (const std::string& p : problems) found = found || p.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(found) << c.what << ": expected a problem naming \"" << c.expected << "\""
+                           << (problems.empty() ? "" : ", got: " + problems.front());
+    }
+}
+
+}  // namespace

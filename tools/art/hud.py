@@ -1,0 +1,374 @@
+"""The pictures around the view: the title screen and its buttons, the screen's frame with the
+item strip, the navigation bar's faces, and the hint pages. Content tooling (tools/art)."""
+from . import kit as K
+from .closeups import closeup
+from . import text as T
+from .svg import Box, Doc, design_box
+
+CANVAS = (720, 1280)
+HINT_PAGE = (640, 900)
+HINT_TEXT = 28  # hint pages are read on a phone: never below 24
+
+
+def _button(w, h, fill, words, size, rx=None, spacing=3):
+    d = Doc(w, h)
+    d.rect(Box(4, 4, w - 8, h - 8), fill, stroke=K.CREAM, sw=4, rx=rx if rx is not None else h * 0.25)
+    size = min(size, size * (w - 40) / max(1, T.width(words, size, spacing=spacing)))
+    T.draw(d, words, w / 2, h / 2 + size * 0.36, size, K.LIGHT, spacing=spacing)
+    return d.render()
+
+
+def title_pictures():
+    out = {}
+    d = Doc(*CANVAS)
+    d.define("sky", '<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#0e1726"/>'
+                    '<stop offset="0.55" stop-color="#24344a"/><stop offset="1" stop-color="#3b3a36"/></linearGradient>')
+    d.rect(d.box, "url(#sky)", stroke=None)
+    d.circle(585, 150, 52, "#f1ead2", stroke=None)
+    d.circle(605, 138, 48, "#17233a", stroke=None)
+    for x, y, r in ((90, 90, 2), (200, 160, 1.5), (320, 70, 2), (430, 190, 1.5), (140, 260, 1.5), (660, 300, 2),
+                    (40, 360, 1.5), (480, 60, 1.5)):
+        d.circle(x, y, r, "#d8d4c4", stroke=None)
+    T.draw(d, "ESCAPE", 360, 300, 112, K.CREAM, font="serif", stroke="#0b111c", sw=3, spacing=10)
+    T.draw(d, "from the old house", 360, 372, 40, K.SAND, font="serif", spacing=6)
+    with d.group(transform="translate(360 560)"):
+        d.poly([(-210, 0), (0, -150), (210, 0)], "#141a22", stroke=None)
+        d.rect(Box(-180, 0, 360, 200), "#1b222c", stroke=None)
+        d.rect(Box(110, -130, 40, 80), "#141a22", stroke=None)
+        d.rect(Box(-140, 40, 70, 70), "#ffcf70", stroke=None)
+        d.rect(Box(70, 40, 70, 70), "#3a4250", stroke=None)
+        d.rect(Box(-35, 90, 70, 110), "#5a3e2a", stroke=None)
+        d.circle(22, 148, 5, "#e0c070", stroke=None)
+        K.glow(d, -105, 75, 70, 0.9)
+    d.rect(Box(0, 760, 720, 520), "#2b2a26", stroke=None)
+    d.rect(Box(0, 760, 720, 6), "#4a473e", stroke=None)
+    out["title"] = d.render()
+    out["new_game"] = _button(440, 120, K.BRICK, "NEW GAME", 48, 30)
+    out["continue"] = _button(440, 120, K.GREEN, "CONTINUE", 48, 30)
+    out["yes"] = _button(220, 100, K.BRICK, "YES", 44, 25)
+    out["no"] = _button(220, 100, K.SLATE, "NO", 44, 25)
+    d = Doc(360, 70)
+    T.draw(d, "Privacy policy", 180, 46, 30, K.SAND, font="plain")
+    d.rect(Box(180 - T.width("Privacy policy", 30, "plain") / 2, 52, T.width("Privacy policy", 30, "plain"), 2.5),
+           K.SAND, stroke=None)
+    out["privacy"] = d.render()
+    d = Doc(620, 440)
+    d.rect(Box(4, 4, 612, 432), K.PAPER, stroke="#3a3328", sw=6, rx=28)
+    T.draw(d, "Start a new game?", 310, 92, 42, "#2a241c")
+    T.draw(d, "Your saved progress", 310, 162, 30, "#5a4c3a", font="plain")
+    T.draw(d, "will be erased.", 310, 204, 30, "#5a4c3a", font="plain")
+    out["new_game_check"] = d.render()
+    d = Doc(*CANVAS, background="#05070a")
+    out["cover"] = d.render()
+    return {f"pictures/title/{k}.svg": v for k, v in out.items()}
+
+
+def hud_controls(design):
+    for view in design["views"]:
+        if view["name"] == "HUD":
+            return {c["object"]: c for c in view["controls"]}
+    return {}
+
+
+def background(design):
+    """The screen behind everything: a dark wooden frame round the view, the item strip's ten slots."""
+    d = Doc(*CANVAS, background="#2e2a24")
+    window = design_box([0, 240, 700, 600], CANVAS)
+    d.rect(window.inset(-8), "#1b1812", rx=8, stroke=None)
+    d.rect(window.inset(-8), "none", rx=8, stroke="#4a473e", sw=3)
+    hud = hud_controls(design)
+    slots = [hud[f"Item{k}_Icon"] for k in range(1, 11) if f"Item{k}_Icon" in hud]
+    if slots:
+        boxes = [design_box(s["rect"], CANVAS) for s in slots]
+        strip = Box(min(b.x for b in boxes) - 14, min(b.y for b in boxes) - 14,
+                    max(b.r for b in boxes) - min(b.x for b in boxes) + 28,
+                    max(b.b for b in boxes) - min(b.y for b in boxes) + 28)
+        d.rect(strip, "#3b352c", rx=14, stroke="#4a473e", sw=3)
+        for b in boxes:
+            d.rect(b, "#4a4236", rx=8, stroke="#6a604e", sw=3)
+    return d.render()
+
+
+def back_button(w, h):
+    d = Doc(w, h)
+    d.rect(Box(3, 3, w - 6, h - 6), K.SLATE, rx=h * 0.3, stroke=K.CREAM, sw=4)
+    K.symbol(d, "left", Box(16, h * 0.2, h * 0.6, h * 0.6), K.CREAM, sw=3)
+    T.draw(d, "BACK", w / 2 + h * 0.3, h / 2 + 13, 36, K.LIGHT, spacing=2)
+    return d.render()
+
+
+def folding_screen(w, h):
+    """The folding screen of the bonus stage, standing across the storeroom's right half."""
+    d = Doc(w, h)
+    panels = d.box.row(4)
+    for k, p in enumerate(panels):
+        d.rect(p.inset(2, 8), "#d8c8a0" if k % 2 == 0 else "#cbb98e", sw=4)
+        d.rect(p.inset(14, 30), "none", sw=2.5, stroke=K.INK2)
+        K.symbol(d, ("blossom", "maple", "snowflake", "sun")[k], p.inset(20, 0).part(0, 0.35, 1, 0.3))
+    T.draw(d, "tap to fold", w / 2, h - 40, 30, K.INK, spacing=1)
+    return d.render()
+
+
+# The small sketches at the head of each hint page, in page order: the views they show in little
+# (a view name), an item as it looks in the strip (its number), a close-up ("about" and its number in
+# the close-up list); "strip" is the screen's own foot.
+HINT_SKETCHES = [
+    ["strip"], ["COFFEE", "TUKUE", "WINE"], ["SOFA2", "MAKE"], ["TV", "KAMI", "E"], ["BOOK", "BOOKPASS"],
+    ["WINE", "WINEPASS"], ["about51", 6], ["KUSIPASS", "SOFA1", "SOFA2"], ["CFPASS", "ROKU"], ["COINPASS", "COFFEE3"],
+    ["HTANA", "SW"], ["PL", "PLANA"], ["SDOORPASS", "about56"], ["LIGHT", "LIGHTPASS"], ["STAORU", "STAORUPASS", "SDOOR"],
+    ["YAZI", "YAZIPASS"], ["TUBO", "MAKIPASS"], ["ORBPASS", 15, "MIGI2"], ["DATU", "DATUPASS"],
+    ["KIBAKO", "SUTOPASS"], ["GNAGA", "LAMP"], ["GKAMI", "ONPUPASS"], ["HASIGO", "BIRIPASS"], ["USIRO", "BOOK"],
+    ["LASTPASS"],
+]
+
+
+def strip_sketch(w, h):
+    """The foot of the screen in little: the magnifier, a row of slots (one held), the back button."""
+    d = Doc(w, h, background="#2e2a24")
+    slots = Box(w * 0.2, h * 0.2, w * 0.6, h * 0.26).row(5, 8)
+    for k, s in enumerate(slots + Box(w * 0.2, h * 0.52, w * 0.6, h * 0.26).row(5, 8)):
+        d.rect(s, "#4a4236", rx=6, stroke="#e0c070" if k == 1 else "#6a604e", sw=7 if k == 1 else 3)
+    K.symbol(d, "magnifier", Box(w * 0.03, h * 0.3, w * 0.13, h * 0.4), K.CREAM)
+    back = Box(w * 0.84, h * 0.34, w * 0.14, h * 0.32)
+    d.rect(back, K.SLATE, rx=10, stroke=K.CREAM, sw=3)
+    K.symbol(d, "left", back.inset(back.w * 0.2, back.h * 0.15), K.CREAM, sw=3)
+    return d
+
+
+def sketch_row(d, b, entries, view_doc):
+    """Up to three little pictures side by side, each framed and washed pale like a pencil sketch."""
+    cells = b.row(len(entries), 16)
+    for cell, entry in zip(cells, entries):
+        if entry == "strip":
+            pic = strip_sketch(700, 300)
+        elif isinstance(entry, str) and entry.startswith("about"):
+            pic = closeup(int(entry[5:]))
+        elif isinstance(entry, int):
+            pic = Doc(100, 100, background=K.LIGHT)
+            K.item(pic, entry, pic.box.inset(10), slot=True)
+        else:
+            pic = view_doc(entry)
+        frame = cell.fit(pic.w / pic.h)
+        d.embed(pic, frame)
+        d.rect(frame, K.PAPER, stroke=None, opacity=0.2)
+        d.rect(frame, "none", stroke="#3a3328", sw=3, rx=4)
+
+
+def hint_page(number, page, view_doc):
+    """One hint page: title and sketch at the head, the nudge, and under a rule the answer, printed
+    upside down in a pale box so the eye skips it until the player wants it."""
+    w, h = HINT_PAGE
+    d = Doc(w, h)
+    d.rect(Box(4, 4, w - 8, h - 8), K.PAPER, stroke="#3a3328", sw=6, rx=24)
+    T.draw(d, f"HINT {number} / 25", w / 2, 54, 28, K.BRICK, spacing=2)
+    title = page["title"]
+    T.draw(d, title, w / 2, 100, T.fit_size(title, 38, w - 60, "serif"), K.INK, font="serif")
+    sketch_row(d, Box(40, 120, w - 80, 170), HINT_SKETCHES[number - 1], view_doc)
+    nudge = T.block(d, page["nudge"], Box(36, 305, w - 72, 280), HINT_TEXT, K.INK, font="plain", top=True)
+    d.line([(60, 598), (w - 60, 598)], stroke=K.SAND, sw=3)
+    answer_box = Box(24, 612, w - 48, h - 636)
+    d.rect(answer_box, "#e6dcc2", rx=14, stroke=None)
+    with d.group(transform=f"rotate(180 {answer_box.cx:.0f} {answer_box.cy:.0f})"):
+        answer = T.block(d, page["answer"], answer_box.inset(14, 10), 26, "#4a4030", font="plain")
+    if min(nudge, answer) < 24:
+        raise ValueError(f"hint page {number} does not fit at a readable size")
+    return d.render()
+
+
+def page_button(w, h, words):
+    return _button(w, h, K.SLATE, words, 34, h * 0.3, spacing=2)
+
+
+# The words on the screen's buttons, by the design's object names (BGMOFF_Go is the music switch's
+# second face, at the place of BGMON_Go).
+BUTTON_WORDS = {
+    "MenuButton": "MENU", "BGMON_Go": "MUSIC ON", "BGMOFF_Go": "MUSIC OFF", "HintButton": "HINTS",
+    "MenuClose": "CLOSE", "HintWatch": "WATCH", "HintNoWatch": "NO THANKS", "HintClose": "CLOSE",
+    "StoreButton": "RATE THE GAME", "BonusButton": "BONUS STAGE", "TitleButton": "TITLE",
+    "BonusWatch": "WATCH", "BonusNoWatch": "NO THANKS", "ShortOk": "OK", "ShortBack": "BACK",
+    "About_Item_Modori": "CLOSE",
+}
+BUTTON_FILLS = {"HintWatch": K.GREEN, "BonusWatch": K.GREEN, "ShortOk": K.GREEN, "BonusButton": K.BRICK,
+                "BGMOFF_Go": "#5a5a5a"}
+# What each panel says above its buttons, line by line.
+PANEL_WORDS = {
+    "Menu_Go": ["MENU"],
+    "KouryakuCheck_Go": ["Watch a short advert", "to open the hints?"],
+    "OPENURL_Gamen2": ["Thank you for playing!"],
+    "OmkCheck_Go": ["Watch a short advert", "to play the bonus stage?"],
+    "Short_Go": ["A shortcut! Open the candle", "cabinet and play without adverts?"],
+}
+
+
+def panel_rect(controls):
+    """A panel's rectangle (canvas units, centre and size, y up) round its buttons, with room above
+    them for its words."""
+    boxes = [c["rect"] for c in controls]
+    x0 = min(cx - w / 2 for cx, cy, w, h in boxes) - 40
+    x1 = max(cx + w / 2 for cx, cy, w, h in boxes) + 40
+    y0 = min(cy - h / 2 for cx, cy, w, h in boxes) - 40
+    y1 = max(cy + h / 2 for cx, cy, w, h in boxes) + 40 + 60 * len(PANEL_WORDS.get(controls[0]["panel"], []))
+    w = max(x1 - x0, 520)
+    return [round((x0 + x1) / 2), round((y0 + y1) / 2), round(w), round(y1 - y0)]
+
+
+def panel_picture(name, rect):
+    w, h = rect[2], rect[3]
+    d = Doc(w, h)
+    d.rect(Box(4, 4, w - 8, h - 8), K.PAPER, stroke="#3a3328", sw=6, rx=28)
+    for k, line in enumerate(PANEL_WORDS.get(name, [])):
+        size = T.fit_size(line, 40 if len(PANEL_WORDS[name]) == 1 else 34, w - 60)
+        T.draw(d, line, w / 2, 66 + k * 52, size, K.INK, font="serif" if name == "Menu_Go" else "sans")
+    return d.render()
+
+
+def fade_frames(colour):
+    """The 14 frames of a fade over the view window, from clear (0) to fully covering (13)."""
+    return [Doc(700, 600).render().replace("</svg>", f'<rect width="700" height="600" fill="{colour}" '
+                                                     f'fill-opacity="{k / 13:.2f}"/>\n</svg>') if k else
+            Doc(700, 600).render() for k in range(14)]
+
+
+def tv_pictures():
+    """The television screen: 0 dark, 1 sun, 2 moon, 3 static (TV_Sp)."""
+    out = []
+    for k in range(4):
+        d = Doc(360, 260)
+        d.rect(d.box, "#1b2128" if k == 0 else "#d8e8f0" if k in (1, 2) else "#7a8088", stroke=None)
+        if k in (1, 2):
+            K.symbol(d, ("sun", "moon")[k - 1], Box(100, 50, 160, 160))
+        if k == 3:
+            for i in range(18):
+                y = 10 + i * 14
+                d.line([(0, y), (360, y + (i % 3) * 3)], stroke="#c8ccd0" if i % 2 else "#4a4e54", sw=5)
+        out.append(d.render())
+    return out
+
+
+def paw_frames(size):
+    """The beckoning cat's raised paw: 0 at rest, 1 to 7 from low to high (Make_Sp)."""
+    out = []
+    for k in range(8):
+        d = Doc(*size)
+        K.cat_paw(d, d.box, k)
+        out.append(d.render())
+    return out
+
+
+def door_frames():
+    """The frame over the lock box swinging aside on its hinge at the left (DoorMove_Sp 0 to 5)."""
+    out = []
+    for k in range(6):
+        d = Doc(180, 320)
+        w = 180 * (1 - k / 5.6)
+        skew = 28 * k / 5
+        d.poly([(0, 0), (w, skew), (w, 320 - skew), (0, 320)], K.OAK)
+        if w > 40:
+            d.poly([(16, 30), (w - 14, 30 + skew * 0.8), (w - 14, 290 - skew * 0.8), (16, 290)], "#3a2c1c", sw=3)
+        out.append(d.render())
+    return out
+
+
+def clear_screen():
+    """The ending: the house at dawn seen from outside, its front door open, light on the path."""
+    d = Doc(*CANVAS)
+    d.define("dawn", '<linearGradient id="dawn" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#24344a"/>'
+                     '<stop offset="0.5" stop-color="#c88a6a"/><stop offset="1" stop-color="#f1d6a0"/></linearGradient>')
+    d.rect(d.box, "url(#dawn)", stroke=None)
+    d.circle(560, 520, 70, "#ffe0a0", stroke=None)
+    with d.group(transform="translate(360 640)"):
+        d.poly([(-230, 0), (0, -170), (230, 0)], "#3a2c24", stroke=None)
+        d.rect(Box(-200, 0, 400, 230), "#4a3a2e", stroke=None)
+        d.rect(Box(-160, 50, 80, 80), "#ffcf70", stroke=None)
+        d.rect(Box(80, 50, 80, 80), "#ffcf70", stroke=None)
+        d.rect(Box(-40, 100, 80, 130), "#ffe8b0", stroke=None)   # the front door, open
+        d.poly([(-40, 230), (40, 230), (120, 640), (-120, 640)], "#f8e0a8", stroke=None, opacity=0.7)
+    d.rect(Box(0, 870, 720, 410), "#5a6a3a", stroke=None)
+    d.poly([(320, 870), (400, 870), (560, 1280), (160, 1280)], "#e8d0a0", stroke=None)
+    T.draw(d, "You are out!", 360, 260, 72, K.CREAM, font="serif", stroke="#0b111c", sw=2)
+    return d.render()
+
+
+def congratulation():
+    d = Doc(600, 200)
+    d.rect(Box(4, 4, 592, 192), K.BRICK, rx=30, stroke=K.CREAM, sw=6)
+    T.draw(d, "CONGRATULATIONS", 300, 90, T.fit_size("CONGRATULATIONS", 52, 540, "serif"), K.CREAM, font="serif",
+           spacing=2)
+    T.draw(d, "you escaped the old house", 300, 150, 30, K.SAND)
+    return d.render()
+
+
+def holding_frame():
+    """The selection frame: a thick gold frame with a small hand at its corner, "holding"."""
+    d = Doc(72, 72)
+    d.rect(Box(4, 4, 64, 64), "none", stroke="#f0c040", sw=8, rx=10)
+    d.rect(Box(4, 4, 64, 64), "none", stroke="#7a5a10", sw=2, rx=10)
+    d.circle(58, 58, 14, "#f0c040", sw=2)
+    K.symbol(d, "hand", Box(48, 47, 20, 20), "#f0c8a0", sw=1.5)
+    return d.render()
+
+
+def lists(design):
+    """The screen's pictures and lists: panels, their buttons, the fades, the television, the cat's
+    paw, the swinging frame, the ending, the selection frame and the spent mark."""
+    files, named = {}, {}
+    hud = hud_controls(design)
+
+    def put(path, svg):
+        files[path] = svg
+        return path
+    panels = {}
+    for c in hud.values():
+        if c.get("panel") in PANEL_WORDS:
+            panels.setdefault(c["panel"], []).append(c)
+    rects = {}
+    for name, controls in sorted(panels.items()):
+        rects[name] = panel_rect(controls)
+        named[name] = [put(f"pictures/hud/panel_{name}.svg", panel_picture(name, rects[name]))]
+    for obj, words in BUTTON_WORDS.items():
+        c = hud.get(obj) or hud.get("BGMON_Go")
+        w, h = c["rect"][2], c["rect"][3]
+        named[obj] = [put(f"pictures/hud/button_{obj}.svg",
+                          _button(w, h, BUTTON_FILLS.get(obj, K.SLATE), words, min(40, h * 0.42), h * 0.3, 2))]
+    named["panel_rects"] = rects
+    ex = hud["ExamineButton"]["rect"]
+    d = Doc(ex[2], ex[3])
+    d.rect(Box(4, 4, ex[2] - 8, ex[3] - 8), K.SLATE, rx=18, stroke=K.CREAM, sw=4)
+    K.symbol(d, "magnifier", Box(10, 20, ex[2] - 20, ex[2] - 20), K.GLASS, sw=3)
+    T.draw(d, "LOOK", ex[2] / 2, ex[3] - 18, 24, K.LIGHT)
+    named["ExamineButton"] = [put("pictures/hud/button_ExamineButton.svg", d.render())]
+    named["Item_Flame"] = [put("pictures/hud/holding_frame.svg", holding_frame())]
+    slot = hud["Item1_Icon"]["rect"]
+    d = Doc(slot[2], slot[3])  # laid over a whole slot: the item stays in sight, a tick in its corner
+    d.circle(slot[2] - 14, 14, 12, K.PAPER, sw=2)
+    K.symbol(d, "tick", Box(slot[2] - 23, 5, 18, 18), K.GREEN, sw=1.5)
+    named["Item_Kesi"] = [put("pictures/hud/spent_tick.svg", d.render())]
+    # Frame 0 of a fade covers nothing: one empty picture serves both.
+    named["Fade_Sp"] = [put("pictures/hud/cover_empty.svg" if k == 0 else f"pictures/hud/fade_{k}.svg", s)
+                        for k, s in enumerate(fade_frames("#05070a"))]
+    named["Fade2_Sp"] = [put("pictures/hud/cover_empty.svg" if k == 0 else f"pictures/hud/blink_{k}.svg", s)
+                         for k, s in enumerate(fade_frames("#1a1208"))]
+    named["TV_Sp"] = [put(f"pictures/hud/tv_{k}.svg", s) for k, s in enumerate(tv_pictures())]
+    paw = next(c for v in design["views"] for c in v["controls"] if c["object"] == "Make_Go")["rect"][2:]
+    named["Make_Sp"] = [put(f"pictures/hud/paw_{k}.svg", s) for k, s in enumerate(paw_frames(paw))]
+    named["DoorMove_Sp"] = [put(f"pictures/hud/frame_swing_{k}.svg", s) for k, s in enumerate(door_frames())]
+    cover = Doc(*CANVAS).render().replace("</svg>", '<rect width="720" height="1280" fill="#05070a"/>\n</svg>')
+    named["Clear_fadeout"] = named["OmkFade_Go"] = [put("pictures/hud/cover_black.svg", cover)]
+    named["Clear_fadein"] = [put("pictures/hud/clear_screen.svg", clear_screen())]
+    named["Congratulation"] = [put("pictures/hud/congratulation.svg", congratulation())]
+    return files, named
+
+
+def pictures(design, view_doc):
+    """Every picture around the view; `view_doc(name)` draws a view, for the hint pages' sketches."""
+    out = title_pictures()
+    out["pictures/hud/background.svg"] = background(design)
+    out["pictures/hud/back.svg"] = back_button(200, 80)
+    out["pictures/hud/bonus_screen.svg"] = folding_screen(340, 600)
+    out["pictures/hud/no_back.svg"] = Doc(210, 90).render().replace("</svg>", '<rect width="210" height="90" rx="20" fill="#1b222c" fill-opacity="0.85"/>\n</svg>')
+    out["pictures/hud/prev.svg"] = page_button(160, 80, "PREV")
+    out["pictures/hud/next.svg"] = page_button(160, 80, "NEXT")
+    out["pictures/hud/marker.svg"] = Doc(100, 100).render()
+    for k, page in enumerate(design.get("hint_pages", []), start=1):
+        out[f"pictures/hints/hint{k}.svg"] = hint_page(k, page, view_doc)
+    return out
