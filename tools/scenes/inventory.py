@@ -63,9 +63,9 @@ def place_displays(cells, pictures, design, design_object):
 
 
 def drawn_or(pictures, list_name, stand_in):
-    """The drawing kit's first picture of `list_name`, else the stand-in."""
+    """The drawing kit's first picture of `list_name`, else the stand-in that `stand_in()` makes."""
     drawn = pictures.drawn(list_name)
-    return drawn[0] if drawn else stand_in
+    return drawn[0] if drawn else stand_in()
 
 
 def close_up(table, items, hud):
@@ -88,14 +88,16 @@ def close_up(table, items, hud):
              "picture": placeholder("closeup.panel", "", "#3b352c", (480, 560)), "children": [
                  inside_panel("About_Item", "About_Item", ["ItemManager.Push_About_Item_Change"], pictures[0]),
                  inside_panel("About_Item_Modori", "About_Item_Modori", ["ItemManager.Push_About_Item_End"],
-                              drawn_or(table, "About_Item_Modori", placeholder("closeup.back", "CLOSE", "#8a3b2a", (140, 80))),
+                              drawn_or(table, "About_Item_Modori",
+                                       lambda: placeholder("closeup.back", "CLOSE", "#8a3b2a", (140, 80))),
                               active=False),
              ]}
     window = {"name": "CloseUpWindow", "pos": CLOSEUP_WINDOW["pos"], "size": CLOSEUP_WINDOW["size"], "clip": True,
               "children": [panel]}
     cx, cy, w, h = hud["ExamineButton"]["rect"]
     examine = {"name": "ExamineButton", "pos": [cx, cy], "size": [w, h],
-               "picture": drawn_or(table, "ExamineButton", placeholder("ui.ExamineButton", "LOOK", "#3d4a5c", (w, h))),
+               "picture": drawn_or(table, "ExamineButton",
+                                   lambda: placeholder("ui.ExamineButton", "LOOK", "#3d4a5c", (w, h))),
                "button": ["ItemManager.Push_About_Item"]}
     return window, examine, pictures
 
