@@ -82,12 +82,12 @@ class LockPuzzle:
             return [(self.controls[k + 1], 1) for k, t in enumerate(tokens) if t == "on"]
         m = re.match(r"(?:buttons|candles) ([\d, ]+|\d+ to \d+)$", note)
         if m:
-            spec = m.group(1)
-            if " to " in spec:
-                a, b = (int(x) for x in spec.split(" to "))
+            listed = m.group(1)
+            if " to " in listed:
+                a, b = (int(x) for x in listed.split(" to "))
                 order = list(range(a, b + 1))
             else:
-                order = [int(x) for x in spec.split(",")]
+                order = [int(x) for x in listed.split(",")]
         else:
             names = self.button_names()
             order = [names.index(t) + 1 for t in tokens]
