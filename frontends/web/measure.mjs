@@ -98,6 +98,9 @@ export async function measureFrames(browser, url, pixelRatio = null) {
     let view = null;
     const arch = await page.evaluate(() => window.EscapeGame.buttonRect('AAOku'));
     if (arch) {
+      // The title's interstitial covers the game until the player closes it.
+      await page.evaluate(() => window.EscapeGame.command('ads close'));
+      await page.waitForTimeout(100);
       // The hotspot takes touches once the scene's own opening fade is over.
       const centre = [arch.canvas.x + arch.canvas.w / 2, arch.canvas.y + arch.canvas.h / 2];
       await page.waitForFunction(([x, y, name]) => window.EscapeGame.hitAt(x, y) === name, [...centre, arch.name],
