@@ -18,6 +18,7 @@ import subprocess
 import sys
 
 from art.build import DrawError, build as build_pictures
+from generated import sync
 from scenes.common import ROOT, TABLES
 from scenes.game import game_scene, house_design, view_grid
 from scenes.title import title_scene
@@ -53,28 +54,10 @@ def main(argv):
     except DrawError as e:
         print("the pictures cannot be drawn:", e, file=sys.stderr)
         return 1
-    stale = []
-    for rel, text in sorted(files.items()):
-        path = ROOT / rel
-        if check:
-            if not path.exists() or path.read_text() != text:
-                stale.append(rel)
-        elif not path.exists() or path.read_text() != text:
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_text(text)
-    for folder in PICTURE_FOLDERS:
-        for path in sorted((ROOT / "content" / "pictures" / folder).glob("*.svg")):
-            rel = str(path.relative_to(ROOT))
-            if rel not in files:
-                if check:
-                    stale.append(rel + " (no longer made)")
-                else:
-                    path.unlink()
-    if stale:
-        print("out of date (run python3 tools/build_scenes.py):", *stale, sep="\n  ")
-        return 1
-    return 0
-
+    leftovers = [path for folder in PICTURE_FOLDERS
+                 for path in (ROOT / "content" / "pictures" / folder).glob("*.svg")
+                 if str(path.relative_to(ROOT)) not in files]
+    return sync({ROOT / rel: text for rel, text in files.items()}, leftovers, check, "python3 tools/build_scenes.py")
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))

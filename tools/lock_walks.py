@@ -18,6 +18,7 @@ import itertools
 import json
 import sys
 
+from generated import sync
 from scenes.common import ROOT, built_handlers, game_tables
 from scenes.game import house_design
 from scenes.lock_design import lock_puzzles
@@ -198,23 +199,14 @@ def main(argv):
     check = "--check" in argv
     design = house_design()
     rules = json.loads(RULES.read_text())
-    stale = []
+    files = {}
     for puzzle in lock_puzzles(design):
         if not built(puzzle):
             continue
         text, expected = walk(puzzle, design, rules)
         name = f"lock_{puzzle.number:02d}"
-        for path, content in ((OUT / f"{name}.txt", text), (OUT / f"{name}.out", expected)):
-            if check:
-                if not path.exists() or path.read_text() != content:
-                    stale.append(str(path))
-            else:
-                path.write_text(content)
-    if stale:
-        print("out of date (run python3 tools/lock_walks.py):", *stale, sep="\n  ")
-        return 1
-    return 0
-
+        files.update({OUT / f"{name}.txt": text, OUT / f"{name}.out": expected})
+    return sync(files, [], check, "python3 tools/lock_walks.py")
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))

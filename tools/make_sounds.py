@@ -21,6 +21,8 @@ import subprocess
 import sys
 import wave
 
+from generated import sync
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "content" / "sounds"
 FX_RATE = 22050
@@ -180,24 +182,9 @@ def main(argv):
     check = "--check" in argv
     files = {f"{name}.{EXT}": mp3_bytes(samples, FX_RATE, FX_KBPS) for name, samples in effects().items()}
     files[f"music.{EXT}"] = mp3_bytes(music_loop(), MUSIC_RATE, MUSIC_KBPS)
-    stale = []
-    OUT.mkdir(parents=True, exist_ok=True)
-    for name, data in files.items():
-        path = OUT / name
-        if check:
-            if not path.exists() or path.read_bytes() != data:
-                stale.append(str(path))
-        else:
-            path.write_bytes(data)
     # Recordings of an earlier format or of a sound no longer made would ship unused.
-    leftovers = sorted(p for p in OUT.iterdir() if p.is_file() and p.name not in files)
-    for path in leftovers:
-        if check:
-            stale.append(f"{path} (not made by this script)")
-        else:
-            path.unlink()
-    if stale:
-        print("out of date (run python3 tools/make_sounds.py):", *stale, sep="\n  ")
+    leftovers = [p for p in OUT.iterdir() if p.is_file() and p.name not in files] if OUT.exists() else []
+    if sync({OUT / name: data for name, data in files.items()}, leftovers, check, "python3 tools/make_sounds.py"):
         return 1
     if not check:
         total = sum(len(d) for d in files.values())
