@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "sequences/frames.h"
 #include "views/navigation.h"
+#include "views/view_atlas.h"
 
 namespace game {
 
@@ -89,7 +90,7 @@ void MoveManager::start() {
     audioSource = engine().soundPlayer(object());
     // 3. The other managers were bound by name when the scene loaded (conect2 .. conect7).
     // 4.-5. The first view: the bonus stage once it was entered, else the front of the house.
-    wallNo = conect2->omk_In != 0 ? "1_2" : "MAE";
+    wallNo = std::string(openingView(conect2->omk_In != 0));
     Display();
     // 6. A light already switched on keeps its sequence running from the very start.
     if (conect2->tama[8] == 1) LIGHT_1();
@@ -107,6 +108,20 @@ void MoveManager::update() {
     KouryakuPageButton1_Go->setActive(!(page && page->shows(Kouryaku_Sp, 0)));
     KouryakuPageButton2_Go->setActive(!(page && page->shows(Kouryaku_Sp, 24)));
     T13OPEN_Go->setActive(topen[13] == 1);
+}
+
+std::string_view openingView(bool bonusEntered) { return bonusEntered ? "1_2" : "MAE"; }
+
+void composeFirstFrame(engine::Scene& scene, const engine::ProgressStore& store, std::vector<engine::DrawItem>& out) {
+    const engine::Object* managers = scene.find(MoveManager::kType);
+    const MoveManager* m = managers ? managers->component<MoveManager>() : nullptr;
+    std::optional<ViewCell> cell = findView(openingView(store.get(ItemManager::kBonusEnteredKey, 0) == 1));
+    if (!m || !m->move || !cell) return engine::composeDrawList(scene, out);
+    // The panel is moved for the picture alone and put back: the copy stays as its file made it.
+    const engine::Vec3 laid = m->move->localPosition();
+    m->move->setLocalPosition(panelPositionFor(cell->row, cell->column));
+    engine::composeDrawList(scene, out);
+    m->move->setLocalPosition(laid);
 }
 
 void MoveManager::All() { saved_.clear(); }

@@ -10,6 +10,7 @@
 
 #include "game/saved_fields.h"
 #include "platform/component.h"
+#include "platform/draw_list.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
 #include "platform/services.h"
@@ -118,5 +119,14 @@ private:
 
     SavedFields saved_;
 };
+
+// The view a game opens on: the bonus stage once the player has entered it, else the front of the
+// house.
+std::string_view openingView(bool bonusEntered);
+
+// What `scene` will show in its first frame, composed from a copy built ahead and not yet started,
+// for the front ends that prepare pictures before they are needed. The game scene's file lays its
+// panel on the bonus stage; the game opens on the view the saved progress says.
+void composeFirstFrame(engine::Scene& scene, const engine::ProgressStore& store, std::vector<engine::DrawItem>& out);
 
 }  // namespace game

@@ -30,7 +30,7 @@ constexpr NamedFlag kLateFlags[] = {
     {"KEY_RAKUGAKI", "rakugaki_In", &ItemManager::rakugaki_In}, {"KEY_NEZI", "nezi_In", &ItemManager::nezi_In},
     {"KEY_NEZI2", "nezi2_In", &ItemManager::nezi2_In},          {"KEY_WINE", "wine_In", &ItemManager::wine_In},
     {"KEY_PENTI", "penti_In", &ItemManager::penti_In},          {"KEY_KAMI", "kami_In", &ItemManager::kami_In},
-    {"KEY_OMK", "omk_In", &ItemManager::omk_In},
+    {ItemManager::kBonusEnteredKey, "omk_In", &ItemManager::omk_In},
 };
 
 std::string tamaName(int n) { return n == 1 ? "tama_In" : "tama" + std::to_string(n) + "_In"; }

@@ -22,6 +22,8 @@ class MoveManager;
 class ItemManager : public engine::Component, public ItemUseParts {
 public:
     static constexpr const char* kType = "ItemManager";
+    // The saved flag that the player has entered the bonus stage (omk_In); a game opens there then.
+    static constexpr const char* kBonusEnteredKey = "KEY_OMK";
     static void describe(engine::Describe<ItemManager>& d);
 
     ItemManager();

@@ -204,11 +204,18 @@ bool SimulatedAds::touch(Vec2 p) {
     return false;
 }
 
+namespace {
+
+// Adds picture NAME of the content at `rect`; a picture the content lacks is drawn as nothing.
+void putPicture(const PictureLibrary& pictures, const char* name, CanvasRect rect, std::vector<DrawItem>& out) {
+    PictureId id = pictures.id(name);
+    if (id != kNoPicture) out.push_back({id, rect, rect, 1.0f});
+}
+
+}  // namespace
+
 void SimulatedAds::draw(const PictureLibrary& pictures, Vec2 canvas, std::vector<DrawItem>& out) const {
-    auto put = [&](const char* name, CanvasRect rect) {
-        PictureId id = pictures.id(name);
-        if (id != kNoPicture) out.push_back({id, rect, rect, 1.0f});
-    };
+    auto put = [&](const char* name, CanvasRect rect) { putPicture(pictures, name, rect, out); };
     if (std::any_of(adverts_.begin(), adverts_.end(), [](const auto& a) { return a->visible; }))
         put(kBannerPicture, kBannerRect);
     if (!shown_) return;
@@ -217,6 +224,12 @@ void SimulatedAds::draw(const PictureLibrary& pictures, Vec2 canvas, std::vector
                                                           : kRewardedPicture;
     put(face, {0, 0, canvas.x, canvas.y});
     put(kClosePicture, kCloseRect);
+}
+
+void SimulatedAds::drawAhead(const PictureLibrary& pictures, Vec2 canvas, std::vector<DrawItem>& out) const {
+    putPicture(pictures, kBannerPicture, kBannerRect, out);
+    putPicture(pictures, kInterstitialPicture, {0, 0, canvas.x, canvas.y}, out);
+    putPicture(pictures, kClosePicture, kCloseRect, out);
 }
 
 std::vector<std::string> SimulatedAds::onScreen() const {

@@ -85,6 +85,11 @@ public:
     virtual void draw(const PictureLibrary& pictures, Vec2 canvas, std::vector<DrawItem>& out) const {
         (void)pictures, (void)canvas, (void)out;
     }
+    // Adds what the provider may soon draw without the player asking (a banner, an interstitial),
+    // at its place, for front ends that prepare pictures before they are needed.
+    virtual void drawAhead(const PictureLibrary& pictures, Vec2 canvas, std::vector<DrawItem>& out) const {
+        (void)pictures, (void)canvas, (void)out;
+    }
     // What is on screen: "banner", "interstitial", "rewarded", in that order.
     virtual std::vector<std::string> onScreen() const = 0;
     // The canvas rectangle of one of the provider's own controls ("AdvertClose"), if shown.
@@ -131,6 +136,8 @@ public:
     void advance(double now) override;
     bool touch(Vec2 canvasPoint) override;
     void draw(const PictureLibrary& pictures, Vec2 canvas, std::vector<DrawItem>& out) const override;
+    // The banner, the interstitial and its close control (a rewarded advert waits for a tap).
+    void drawAhead(const PictureLibrary& pictures, Vec2 canvas, std::vector<DrawItem>& out) const override;
     std::vector<std::string> onScreen() const override;
     std::optional<CanvasRect> control(const std::string& name) const override;
 

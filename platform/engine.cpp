@@ -56,9 +56,9 @@ void Engine::loadScene(const std::string& name) {
     settle();
 }
 
-const Scene& Engine::prepareScene(const std::string& name) {
+Scene& Engine::prepareScene(const std::string& name) {
     std::unique_ptr<Scene> built = buildScene(name, *this);
-    const Scene& scene = *built;
+    Scene& scene = *built;
     prepared_[name] = std::move(built);
     return scene;
 }

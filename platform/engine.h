@@ -83,9 +83,10 @@ public:
     // Builds "scenes/NAME.json" now, without creating or starting anything, and keeps it for the
     // next load of NAME, which then only binds and starts it (a front end does this while nothing
     // moves, so that entering the scene later costs its frame little). Returns the built scene as
-    // its file lays it out; a later prepare of NAME replaces it, a load uses it once. Throws
-    // ContentError as a load would, changing nothing.
-    const Scene& prepareScene(const std::string& name);
+    // its file lays it out, for the front end to look at (whatever it changes there, the load
+    // finds); a later prepare of NAME replaces it, a load uses it once. Throws ContentError as a
+    // load would, changing nothing.
+    Scene& prepareScene(const std::string& name);
     // One frame of `seconds` (counted in whole ticks, the rounding carried to the next frame): due delayed calls (oldest first, ties in scheduling order; calls scheduled during
     // the pass wait for a later frame), due advert events, posted events, then every shown component's per-frame step
     // in start order; then music follows the shown music objects and the store may write out.

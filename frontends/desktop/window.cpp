@@ -112,8 +112,9 @@ public:
         if (waitFrames_ > 0) return --waitFrames_, true;
         if (engine_.time() + 1e-9 < waitUntil_) return true;
         while (next_ < lines_.size()) {
-            commands_.execute(lines_[next_++], std::cout);
-            std::cout.flush();
+            std::string printed;
+            commands_.execute(lines_[next_++], printed);
+            std::cout << printed << std::flush;
             console::Pause pause = commands_.takePause();
             if (pause.quit) next_ = lines_.size();
             if (pause.seconds > 0) waitUntil_ = engine_.time() + pause.seconds;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web game into OUTDIR: the engine and game compiled with em++, the page, and the content
-# (what the title needs packed for the engine; the other scenes in one file and the sounds as files,
-# which the page fetches after the title shows), then site.py's icons, manifest, service worker and
+# (what the title needs in one pack; the other scenes in another and the sounds as files, which the
+# page fetches after the title shows), then site.py's icons, manifest, service worker and
 # compressed copies. Front end (frontends/web).
 #
 #   frontends/web/build.sh OUTDIR      (default: build-web/site)
@@ -26,25 +26,16 @@ command -v em++ >/dev/null || { echo "build.sh: em++ not found (apt-get install 
 # nlohmann-json is header-only: give em++ that folder alone, not the rest of /usr/include.
 [ -e "$work/include/nlohmann" ] || ln -s /usr/include/nlohmann "$work/include/nlohmann"
 
-# What the title needs is packed into the engine's file system; the other scenes and their pictures
-# go into escape_scenes.data, which the page fetches after the title's first frame; sounds stay
-# separate files that the page fetches then too, and the pack lists them so that the engine knows
-# they exist.
+# The content goes in two packs (pack.py): what the title needs, fetched with the engine; the other
+# scenes and their pictures, which the page fetches after the title's first frame. Sounds stay
+# separate files that the page fetches then too; the title's pack lists them so that the engine
+# knows they exist.
 content="$root/content"
-stage="$work/pack.new"
-rm -rf "$stage"
-mkdir -p "$stage"
 python="$(command -v /usr/bin/python3 || command -v python3)"
-"$python" "$here/pack.py" "$content" "$stage" "$out/escape_scenes.data"
+"$python" "$here/pack.py" "$content" "$out/escape_title.data" "$out/escape_scenes.data"
+rm -f "$out/escape_engine.data"  # the title's content before it had a pack of its own
 rm -rf "$out/content/sounds"
 if [ -d "$content/sounds" ]; then cp -r "$content/sounds" "$out/content/sounds"; fi
-if [ -d "$work/pack" ] && diff -r -q "$stage" "$work/pack" >/dev/null; then
-    rm -rf "$stage"
-else
-    rm -rf "$work/pack"
-    mv "$stage" "$work/pack"
-    touch "$work/pack.stamp"
-fi
 
 make --no-print-directory -s -j"$(nproc)" -f "$here/web.mk" ROOT="$root" OUT="$out" WORK="$work"
 

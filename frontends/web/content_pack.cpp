@@ -1,4 +1,4 @@
-// Reads the content pack the web page fetches after the title's first frame (see content_pack.h).
+// Reads the content packs the web page hands the engine (see content_pack.h).
 // Front end (frontends/web), portable C++.
 #include "frontends/web/content_pack.h"
 
@@ -12,9 +12,11 @@ namespace {
 
 [[noreturn]] void damaged(const std::string& why) { throw engine::ContentError("the content pack is damaged: " + why); }
 
-// A path inside the content folder, under scenes/ or pictures/, with no step out of it.
-bool acceptedPath(const std::string& path) {
-    if (!(path.starts_with("scenes/") || path.starts_with("pictures/"))) return false;
+// A path inside the content folder, under scenes/, pictures/ or (with no bytes) sounds/, with no
+// step out of it.
+bool acceptedPath(const std::string& path, std::uint64_t size) {
+    if (!(path.starts_with("scenes/") || path.starts_with("pictures/") || (path.starts_with("sounds/") && size == 0)))
+        return false;
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('/', start);
@@ -40,8 +42,8 @@ std::vector<PackedFile> readContentPack(std::string_view pack) {
         if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string() || !entry[1].is_number_unsigned())
             damaged("an entry is not [path, bytes]");
         std::string path = entry[0].get<std::string>();
-        if (!acceptedPath(path)) damaged("\"" + path + "\" is not a scene or picture path");
         auto size = entry[1].get<std::uint64_t>();
+        if (!acceptedPath(path, size)) damaged("\"" + path + "\" is not a scene, picture or listed sound");
         if (size > pack.size() - at) damaged("\"" + path + "\" runs past the end");
         files.push_back({std::move(path), pack.substr(at, std::size_t(size))});
         at += std::size_t(size);

@@ -1,11 +1,13 @@
-// The content pack the web page fetches after the title's first frame (written by pack.py): the
-// other scenes and their pictures in one file, read back into files. Front end (frontends/web),
-// portable C++ so that the native tests can run it.
+// The content packs the web page hands the engine (written by pack.py): the title's scene and
+// pictures in one, the other scenes and their pictures in another, read back into files. Front end
+// (frontends/web), portable C++ so that the native tests can run it.
 //
 // Supports:
 //   [x] a line of JSON listing [path, bytes] for each file, then the files' bytes in that order
+//   [x] sound files listed with no bytes (the page fetches those itself; the engine only asks
+//       whether one exists)
 //   [x] refuses a damaged pack as a whole: sizes that do not add up, paths that leave the content
-//       folder or name something else than a scene or a picture
+//       folder or name something else than a scene, a picture or a listed sound
 #pragma once
 
 #include <string>

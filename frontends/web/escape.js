@@ -34,7 +34,7 @@
   let maxPixelRatio = 3;
   const MAX_FRAME_SECONDS = 0.1;
   const ITEM_FLOATS = 10;  // picture, rect x y w h, clip x y w h, alpha (web_main.cpp)
-  const TITLE_FILES = ['escape_engine.wasm', 'escape_engine.data'];  // fetched before the title shows
+  const TITLE_FILES = ['escape_engine.wasm', 'escape_title.data'];  // fetched before the title shows
   const SCENES_FILE = 'escape_scenes.data';  // the other scenes and their pictures (pack.py)
 
   const canvas = document.getElementById('game');
@@ -222,7 +222,8 @@
   const DECODING_AT_ONCE = 4;
   let decoding = 0;
 
-  // Takes in the pictures the engine loaded since the last frame, to be decoded once each.
+  // Takes in the pictures the engine loaded since the last frame, to be decoded once each (the
+  // decodes start after the frame has drawn, so that those it wants go first).
   function syncPictures() {
     const count = M._web_picture_count();
     while (pictures.length < count) {
@@ -230,7 +231,6 @@
       pictures.push(entry);
       decodeQueue.push(entry);
     }
-    pumpDecodes();
   }
 
   // Decodes a few pictures at a time, off the frame: a picture is drawn only once it is decoded,
@@ -505,7 +505,9 @@
 
   function step(now) {
     const start = performance.now();
-    const dt = lastTime === null ? 1 / 60 : Math.min(Math.max((now - lastTime) / 1000, 0), MAX_FRAME_SECONDS);
+    // The game's clock starts with the first whole frame, so that the title's fade begins on screen.
+    const dt = firstFrameAt === null ? 0
+      : lastTime === null ? 1 / 60 : Math.min(Math.max((now - lastTime) / 1000, 0), MAX_FRAME_SECONDS);
     lastTime = now;
 
     // Until the other scenes are in, a tap waits for them (it may lead into one), under the bar.
@@ -534,6 +536,7 @@
     }
     syncPictures();
     const complete = draw(count);
+    pumpDecodes();
     frameMs[frames % SAMPLES] = performance.now() - start;
     intervalMs[frames % SAMPLES] = lastNow === null ? 0 : now - lastNow;
     lastNow = now;
@@ -557,16 +560,22 @@
   function afterFirstFrame() {
     queueSounds();
     download(SCENES_FILE).then((r) => r.arrayBuffer()).catch(asDownloadFailure(SCENES_FILE)).then((pack) => {
-      const at = M._malloc(pack.byteLength);
-      M.HEAPU8.set(new Uint8Array(pack), at);
-      const added = M._web_add_content(at, pack.byteLength);
-      M._free(at);
-      if (added < 0) return fail('start', logLines[logLines.length - 1]);
+      if (handOver(pack, M._web_add_content) < 0) return fail('start', logLines[logLines.length - 1]);
       scenesIn = true;
       if (!failedWith) loading.hidden = true;
       queueSounds();
       prepareAhead();
     }).catch((e) => fail(e && e.kind ? e.kind : 'start', String(e && e.message ? e.message : e)));
+  }
+
+  // Copies a content pack (pack.py) into the engine's memory for `take` (web_start or
+  // web_add_content), which keeps what it needs; returns what `take` returned.
+  function handOver(pack, take) {
+    const at = M._malloc(pack.byteLength);
+    M.HEAPU8.set(new Uint8Array(pack), at);
+    const result = take(at, pack.byteLength);
+    M._free(at);
+    return result;
   }
 
   // The sound files the engine lists now, in its order, after those already asked for.
@@ -605,6 +614,7 @@
       M._web_prepare_scenes();  // a failure is logged; those scenes are built when entered
       preparedDone = 0;
       syncPictures();
+      pumpDecodes();
       const band = () => {
         if (rasteriseAhead()) atRest.unshift(band);
       };
@@ -811,15 +821,15 @@
     const data = download(dataFile).then((r) => r.arrayBuffer()).catch(asDownloadFailure(dataFile));
     const code = import('./' + versioned('escape_engine.js')).catch(asDownloadFailure('escape_engine.js'));
     wasm.catch(() => {});  // reported through the engine's start below
-    let module;
+    let module, titlePack;
     try {
       const [pack, engine] = await Promise.all([data, code]);
       let wasmFailed = null;
+      titlePack = pack;
       module = await new Promise((resolve, reject) => {
         engine.default({
           escape: hooks, print: log, printErr: log,
-          // The engine's packed content and code come from the downloads above, not its own.
-          getPreloadedPackage: () => pack,
+          // The engine's code comes from the download above, not its own.
           instantiateWasm(imports, receive) {
             const compile = (r) => (WebAssembly.instantiateStreaming
               ? WebAssembly.instantiateStreaming(r, imports)
@@ -835,7 +845,7 @@
       return fail(e && e.kind ? e.kind : 'start', String(e && e.message ? e.message : e));
     }
     M = module;
-    if (M._web_start() !== 0) return fail('start', logLines[logLines.length - 1] || 'the engine did not start');
+    if (handOver(titlePack, M._web_start) !== 0) return fail('start', logLines[logLines.length - 1] || 'the engine did not start');
     view.refW = M._web_canvas_width();
     view.refH = M._web_canvas_height();
     sceneName = M.UTF8ToString(M._web_scene_name());

@@ -1,18 +1,17 @@
 #!/usr/bin/env python3
-"""Splits the game's content for the web build in two: what the title needs to show (the title
-scene's file, the pictures it names, and the list of sound files) goes into STAGE, from which the
-engine's file system is packed; every other scene and picture goes into LATER, one file that the
-page fetches after the title's first frame and hands to the engine. Front end (frontends/web); run
-by build.sh.
+"""Splits the game's content for the web build into two content packs: TITLE holds what the title
+needs to show (the title scene's file and the pictures it names) and lists every sound file with
+no bytes (the page fetches sounds itself, after the first frame; the engine only needs to know they
+exist); LATER holds every other scene and picture, which the page fetches after the title's first
+frame. Front end (frontends/web); run by build.sh.
 
-    python3 frontends/web/pack.py CONTENT STAGE LATER
+    python3 frontends/web/pack.py CONTENT TITLE LATER
 
-LATER is one line of JSON listing [path, bytes] for each file, then the files' bytes one after the
-other (web_main.cpp reads it). Its bytes only change when the content does.
+A pack is one line of JSON listing [path, bytes] for each file, then the files' bytes one after the
+other (content_pack.cpp reads it). A pack's bytes only change when the content does.
 """
 import json
 import pathlib
-import shutil
 import sys
 
 FIRST_SCENE = "TitleScene"  # the scene web_start loads
@@ -31,33 +30,27 @@ def first_scene_files(content):
     return files
 
 
+def write_pack(path, entries):
+    """Writes [(relative path, bytes)] as a pack, unless the file already holds exactly that."""
+    index = json.dumps([[rel, len(blob)] for rel, blob in entries], separators=(",", ":"))
+    data = index.encode() + b"\n" + b"".join(blob for _, blob in entries)
+    if not path.exists() or path.read_bytes() != data:
+        path.write_bytes(data)
+
+
 def main(argv):
     if len(argv) != 3:
         sys.exit(__doc__)
-    content, stage, later = (pathlib.Path(a) for a in argv)
-    first = set(first_scene_files(content))
-    rest = []
-    for folder in ("scenes", "pictures"):
-        for path in sorted((content / folder).rglob("*")):
-            rel = path.relative_to(content).as_posix()
-            if not path.is_file():
-                continue
-            if rel in first:
-                target = stage / rel
-                target.parent.mkdir(parents=True, exist_ok=True)
-                shutil.copyfile(path, target)
-            else:
-                rest.append(rel)
+    content, title, later = (pathlib.Path(a) for a in argv)
+    first = first_scene_files(content)
+    rest = [path.relative_to(content).as_posix()
+            for folder in ("scenes", "pictures") for path in sorted((content / folder).rglob("*"))
+            if path.is_file() and path.relative_to(content).as_posix() not in first]
     sounds = sorted(p.relative_to(content).as_posix() for p in (content / "sounds").rglob("*") if p.is_file()) \
         if (content / "sounds").is_dir() else []
-    (stage / "sounds.txt").write_text("".join(s + "\n" for s in sounds))
-
-    blobs = [(content / rel).read_bytes() for rel in rest]
-    index = json.dumps([[rel, len(blob)] for rel, blob in zip(rest, blobs)], separators=(",", ":"))
-    data = index.encode() + b"\n" + b"".join(blobs)
-    if not later.exists() or later.read_bytes() != data:
-        later.write_bytes(data)
-    print(f"pack.py: {len(first)} files for the title, {len(rest)} fetched after it")
+    write_pack(title, [(rel, (content / rel).read_bytes()) for rel in first] + [(s, b"") for s in sounds])
+    write_pack(later, [(rel, (content / rel).read_bytes()) for rel in rest])
+    print(f"pack.py: {len(first)} files for the title and {len(sounds)} sounds listed, {len(rest)} files after it")
     return 0
 
 

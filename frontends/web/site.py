@@ -45,7 +45,7 @@ MANIFEST = {
 
 # The files the loading bar follows: those the page downloads before the title can show, and the
 # other scenes' pack it fetches after (the bar shows again if a tap has to wait for it).
-SIZED_FILES = ["escape_engine.wasm", "escape_engine.data", "escape_scenes.data"]
+SIZED_FILES = ["escape_engine.wasm", "escape_title.data", "escape_scenes.data"]
 # Worth compressing; the sounds (MP3) and icons (PNG) are compressed already.
 COMPRESS = {".html", ".js", ".wasm", ".data", ".json", ".webmanifest", ".svg", ".txt"}
 SKIP = {"sw.js"}  # the service worker is not a file of the build it keeps

@@ -5,23 +5,24 @@
 
 # This file: a change of its flags rebuilds everything.
 THIS_FILE := $(lastword $(MAKEFILE_LIST))
-SOURCE_DIRS := platform game views inventory locks sequences menu effects ads frontends/console frontends/web
-SOURCES := $(sort $(foreach d,$(SOURCE_DIRS),$(wildcard $(ROOT)/$(d)/*.cpp)))
+# Of the console front end only its command table (the page's test harness runs it), not its streams.
+SOURCE_DIRS := platform game views inventory locks sequences menu effects ads frontends/web
+SOURCES := $(sort $(foreach d,$(SOURCE_DIRS),$(wildcard $(ROOT)/$(d)/*.cpp)) $(ROOT)/frontends/console/commands.cpp)
 OBJECTS := $(patsubst $(ROOT)/%.cpp,$(WORK)/obj/%.o,$(SOURCES))
 
 CXX := em++
-# Compiled for size (-Oz): a frame's engine work is small next to its drawing, and a tenth less code on
-# the wire shows the title sooner on a slow network.
-CXXFLAGS := -std=c++20 -Oz -fwasm-exceptions -Wall -Wextra -I$(ROOT) -isystem $(WORK)/include -MMD -MP
+# Compiled for size (-Oz, whole-program -flto, the small allocator): a frame's engine work is small
+# next to its drawing, and less code on the wire shows the title sooner on a slow network. The
+# content comes in packs the page hands over (content_pack.h), so the engine has no file system.
+CXXFLAGS := -std=c++20 -Oz -flto -fwasm-exceptions -Wall -Wextra -I$(ROOT) -isystem $(WORK)/include -MMD -MP
 EXPORTED := _malloc,_free
-LDFLAGS := -Oz -fwasm-exceptions --no-entry \
+LDFLAGS := -Oz -flto -fwasm-exceptions --no-entry -sFILESYSTEM=0 -sMALLOC=emmalloc \
   -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createEscapeEngine -sENVIRONMENT=web \
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 \
   -sEXPORTED_FUNCTIONS=$(EXPORTED) \
-  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8 \
-  --preload-file $(WORK)/pack@/content
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8
 
-$(OUT)/escape_engine.js: $(OBJECTS) $(WORK)/pack.stamp $(THIS_FILE)
+$(OUT)/escape_engine.js: $(OBJECTS) $(THIS_FILE)
 	$(CXX) $(OBJECTS) $(LDFLAGS) -o $@
 
 $(WORK)/obj/%.o: $(ROOT)/%.cpp $(THIS_FILE)

@@ -7,8 +7,8 @@
 //   [x] sound effects and looping music (WebAudio on the page)
 //   [x] progress store in localStorage, checked on read, written through and on page hide; the
 //       page asks whether saving is refused, to tell the player
-//   [x] the title's content packed in; the other scenes and their pictures taken in from the pack
-//       the page fetches after the first frame (content_pack.h)
+//   [x] content from the packs the page hands over: the title's with the start, then the other
+//       scenes and their pictures, fetched after the first frame (content_pack.h)
 //   [x] sound files listed in the order the game needs them; the next scenes built ahead and
 //       their pictures loaded, so that the page decodes them before they are shown and entering
 //       a scene costs its frame little
@@ -17,7 +17,6 @@
 //   [ ] vibration
 //   [x] simulated adverts, drawn from the shared draw list
 //   [ ] adverts from a real network (none is ever loaded)
-#include <dirent.h>
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -26,15 +25,15 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "frontends/console/console.h"
+#include "frontends/console/commands.h"
 #include "frontends/web/content_pack.h"
 #include "frontends/web/web_store.h"
+#include "game/move_manager.h"
 #include "game/register.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
@@ -93,34 +92,27 @@ public:
     }
 };
 
-// Content: what the title needs is packed into the page's file system under /content; the other
-// scenes and their pictures arrive after the first frame in one pack (add), read from memory; the
-// sounds never do: the page fetches those itself, after the first frame, so they never hold up the
-// start. The engine only asks whether a sound file exists, which the packed list of sound files
-// answers.
+// Content: packs the page hands over, read from memory: the title's first (web_start), the other
+// scenes and their pictures after the first frame (web_add_content). The sounds never come in: the
+// page fetches those itself, after the first frame, so they never hold up the start. The engine
+// only asks whether a sound file exists, which the title's pack answers by listing them.
 class WebContent final : public engine::ContentSource {
 public:
-    WebContent() : folder_("/content") {
-        std::istringstream list(folder_.read("sounds.txt").value_or(""));
-        for (std::string line; std::getline(list, line);)
-            if (!line.empty()) sounds_.insert(line);
-    }
     std::optional<std::string> read(const std::string& path) const override {
-        if (path.rfind("sounds/", 0) == 0) {
-            if (sounds_.count(path)) return std::string();
-            return std::nullopt;
-        }
-        if (auto packed = packed_.find(path); packed != packed_.end()) return std::string(packed->second);
-        return folder_.read(path);
+        auto packed = packed_.find(path);
+        if (packed == packed_.end()) return std::nullopt;
+        return std::string(packed->second);
     }
-    const std::set<std::string>& sounds() const { return sounds_; }
 
     // Takes in the files of a content pack, kept in memory; returns how many. A damaged pack
     // throws engine::ContentError and adds nothing.
     std::size_t add(std::string pack) {
         auto kept = std::make_unique<std::string>(std::move(pack));
         std::vector<web::PackedFile> files = web::readContentPack(*kept);
-        for (web::PackedFile& file : files) packed_[std::move(file.path)] = file.bytes;
+        for (web::PackedFile& file : files) {
+            if (file.path.starts_with("sounds/")) sounds_.insert(file.path);
+            packed_[std::move(file.path)] = file.bytes;
+        }
         packs_.push_back(std::move(kept));
         return files.size();
     }
@@ -131,15 +123,9 @@ public:
         auto take = [&](const std::string& file) {
             if (file.size() > 5 && file.ends_with(".json")) names.push_back(file.substr(0, file.size() - 5));
         };
-        if (DIR* dir = opendir("/content/scenes")) {
-            while (const dirent* entry = readdir(dir)) take(entry->d_name);
-            closedir(dir);
-        }
         for (const auto& [path, bytes] : packed_)
             if (path.starts_with("scenes/") && path.find('/', 7) == std::string::npos) take(path.substr(7));
-        std::sort(names.begin(), names.end());
-        names.erase(std::unique(names.begin(), names.end()), names.end());
-        return names;
+        return names;  // (in order: the map is sorted by path)
     }
 
     // The sound files scene NAME names, in the order it needs them: music first (it plays as soon
@@ -163,7 +149,6 @@ public:
     }
 
 private:
-    engine::FolderContent folder_;
     std::set<std::string> sounds_;
     std::vector<std::unique_ptr<std::string>> packs_;  // the packs taken in, which packed_ points into
     std::map<std::string, std::string_view, std::less<>> packed_;
@@ -236,9 +221,9 @@ const float* rectOf(const engine::Object* o) {
 
 extern "C" {
 
-// Builds the engine and loads the title scene. Returns 0, or 1 when the game cannot start (the
-// reason goes to the log).
-EMSCRIPTEN_KEEPALIVE int web_start() {
+// Builds the engine over the title's content pack (SIZE bytes at DATA, pack.py) and loads the
+// title scene. Returns 0, or 1 when the game cannot start (the reason goes to the log).
+EMSCRIPTEN_KEEPALIVE int web_start(const char* data, int size) {
     if (state) return 0;
     state = new Game();
     try {
@@ -252,6 +237,7 @@ EMSCRIPTEN_KEEPALIVE int web_start() {
         services.sound = std::make_unique<PageSound>();
         services.browser = std::make_unique<PageBrowser>();
         auto content = std::make_unique<WebContent>();
+        content->add(std::string(data, std::size_t(size)));
         state->content = content.get();
         state->engine = std::make_unique<engine::Engine>(game::gameRegistry(), std::move(content), std::move(services));
         state->host = std::make_unique<PageHost>(*state->engine);
@@ -349,10 +335,15 @@ EMSCRIPTEN_KEEPALIVE int web_prepare_scenes() {
     try {
         for (const std::string& name : state->content->scenes()) {
             if (name == current) continue;
-            engine::composeDrawList(state->engine->prepareScene(name), shown);
+            game::composeFirstFrame(state->engine->prepareScene(name), state->engine->store(), shown);
             all.insert(all.end(), shown.begin(), shown.end());
             ++prepared;
         }
+        // The adverts that may show before the player asks for one (the interstitial as a game
+        // starts, the banner).
+        shown.clear();
+        state->engine->ads().drawAhead(state->engine->pictures(), state->engine->scene()->canvas(), shown);
+        all.insert(all.end(), shown.begin(), shown.end());
     } catch (const std::exception& e) {
         report("preparing the next scenes failed", e);
         return -1;
@@ -424,14 +415,13 @@ EMSCRIPTEN_KEEPALIVE double web_time() { return state->engine->time(); }
 // Runs one line of the command table every front end shares (`shown NAME`, `store KEY`, `load
 // SCENE`, `tap NAME`, `wait 1`, ...) and returns what it printed, "error: ..." lines included.
 EMSCRIPTEN_KEEPALIVE const char* web_command(const char* line) {
-    std::ostringstream out;
+    state->answer.clear();
     try {
-        state->commands->execute(line, out);
+        state->commands->execute(line, state->answer);
         console::Commands::runPause(*state->engine, state->commands->takePause());
     } catch (const std::exception& e) {
-        out << "error: " << e.what() << '\n';
+        ((state->answer += "error: ") += e.what()) += '\n';
     }
-    state->answer = out.str();
     return state->answer.c_str();
 }
 

@@ -131,9 +131,9 @@ TEST(Console, RefusesWhatTheGameCannotRunWith) {
         h.engine->loadScene(c.scene);
         NotingHost host;
         console::Commands commands(*h.engine, host);
-        std::ostringstream table;
+        std::string table;
         EXPECT_FALSE(commands.execute(c.line, table)) << c.line;
-        EXPECT_EQ(table.str().rfind("error: ", 0), 0u) << c.line << " gave: " << table.str();
+        EXPECT_EQ(table.rfind("error: ", 0), 0u) << c.line << " gave: " << table;
         EXPECT_EQ(commands.takePause().frames, 0) << c.line;
     }
 }
@@ -159,7 +159,7 @@ TEST(CommandTable, WhatACommandNeedsOfItsFrontEndGoesThroughTheHost) {
     h.engine->loadScene("TitleScene");
     NotingHost host;
     console::Commands commands(*h.engine, host);
-    std::ostringstream out;
+    std::string out;
     struct Case {
         const char* line;
         console::Pause pause;
@@ -176,10 +176,10 @@ TEST(CommandTable, WhatACommandNeedsOfItsFrontEndGoesThroughTheHost) {
         {"quit", {0, 0, true}, ""},
     };
     for (const Case& c : cases) {
-        out.str("");
+        out.clear();
         commands.execute(c.line, out);
         console::Pause p = commands.takePause();
-        EXPECT_EQ(out.str(), c.printed) << c.line;
+        EXPECT_EQ(out, c.printed) << c.line;
         EXPECT_EQ(p.frames, c.pause.frames) << c.line;
         EXPECT_EQ(p.seconds, c.pause.seconds) << c.line;
         EXPECT_EQ(p.quit, c.pause.quit) << c.line;

@@ -2,6 +2,8 @@
 // objects it keeps in step every frame, the resets and the scene reload. Tests (tests/game).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ads/ad_components.h"
 
 #include "game/move_manager.h"
@@ -85,6 +87,43 @@ TEST_F(GameSceneTest, TheBonusStageStartsAtItsOwnNameAndLeavesThePanelWhereTheSc
     moves().wallNo = "MAE";
     h.frames(1);
     EXPECT_EQ(moves().LeftRightBack->localPosition(), (engine::Vec3{-500, -170, 0}));
+}
+
+// The web page draws ahead what a scene built ahead will show first: for the game scene, the view
+// the saved game opens on, not the one its file lays out, and the copy itself is left as it was.
+TEST_F(GameSceneTest, TheFirstFrameComposedAheadShowsTheViewTheGameOpensOn) {
+    struct Case {
+        const char* what;
+        std::map<std::string, int> saved;
+        const char* view;
+        const char* notView;
+    };
+    const Case cases[] = {
+        {"a new game", {}, "view.MAE", "view.bonus"},
+        {"in the bonus stage", {{"KEY_OMK", 1}}, "view.bonus", "view.MAE"},
+        {"a flag that is not 1 opens nothing", {{"KEY_OMK", 2}}, "view.MAE", "view.bonus"},
+    };
+    auto pictureNames = [&](const std::vector<engine::DrawItem>& items) {
+        std::set<std::string> names;
+        for (const engine::DrawItem& item : items) names.insert(h.engine->pictures().get(item.picture)->name);
+        return names;
+    };
+    for (const Case& c : cases) {
+        h = testing_support::gameHarness();
+        for (const auto& [key, value] : c.saved) h.store->set(key, value);
+        engine::Scene& ahead = h.engine->prepareScene("GameScene");
+        const engine::Vec3 laid = ahead.find("move")->localPosition();
+        std::vector<engine::DrawItem> predicted;
+        game::composeFirstFrame(ahead, *h.store, predicted);
+        EXPECT_EQ(ahead.find("move")->localPosition(), laid) << c.what;
+        EXPECT_TRUE(pictureNames(predicted).count(c.view)) << c.what;
+        EXPECT_FALSE(pictureNames(predicted).count(c.notView)) << c.what;
+
+        h.engine->loadScene("GameScene");
+        std::vector<engine::DrawItem> first;
+        engine::composeDrawList(h.scene(), first);
+        EXPECT_TRUE(pictureNames(first).count(c.view)) << c.what << ": the game opens where predicted";
+    }
 }
 
 TEST_F(GameSceneTest, ItemsLoadBeforeTheMoveManagerReadsThem) {

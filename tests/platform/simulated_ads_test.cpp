@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/ads.h"
@@ -216,6 +218,34 @@ TEST(SimulatedAds, DrawsTheBannerAtTheTopAndAFullScreenAdvertOverItWithItsCloseC
     EXPECT_EQ(items[1].rect, (engine::CanvasRect{0, 0, 720, 1280}));
     f.seconds(SimulatedAds::kWatchSeconds);
     EXPECT_EQ(faces()[1], id(SimulatedAds::kRewardedDonePicture));
+}
+
+// A front end prepares the pictures of drawAhead at their sizes, so they must be the very items a
+// shown interstitial and banner draw; a rewarded advert waits for the player and is not among them.
+TEST(SimulatedAds, DrawsAheadExactlyWhatAnInterstitialAndTheBannerWillDraw) {
+    Fixture f;
+    engine::PictureLibrary pictures;
+    for (const char* name : {SimulatedAds::kBannerPicture, SimulatedAds::kInterstitialPicture,
+                             SimulatedAds::kRewardedPicture, SimulatedAds::kClosePicture})
+        pictures.add({name, "<svg/>"});
+    auto key = [&](const engine::DrawItem& i) {
+        return std::tuple(i.picture, i.rect.x, i.rect.y, i.rect.w, i.rect.h, i.clip.x, i.clip.y, i.clip.w, i.clip.h);
+    };
+    std::vector<engine::DrawItem> ahead, drawn;
+    f.ads.drawAhead(pictures, {720, 1280}, ahead);
+    auto banner = f.ads.createBanner("unit", engine::AdSize::Banner, engine::AdPosition::Top);
+    banner->load({});
+    auto interstitial = f.ads.createInterstitial("unit");
+    interstitial->load({});
+    f.seconds(0.5);
+    interstitial->show();
+    f.seconds(0.1);
+    f.ads.draw(pictures, {720, 1280}, drawn);
+    std::set<decltype(key(drawn[0]))> aheadKeys, drawnKeys;
+    for (const auto& i : ahead) aheadKeys.insert(key(i));
+    for (const auto& i : drawn) drawnKeys.insert(key(i));
+    EXPECT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(aheadKeys, drawnKeys);
 }
 
 }  // namespace

@@ -515,7 +515,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
     const downloadFailed = 'The game could not be downloaded';
     const cases = [
       { what: 'the engine code is missing', fail: /escape_engine\.wasm/, status: 404, title: downloadFailed },
-      { what: 'the content pack does not arrive', fail: /escape_engine\.data/, abort: true, title: downloadFailed },
+      { what: "the title's content pack does not arrive", fail: /escape_title\.data/, abort: true, title: downloadFailed },
       { what: 'the other scenes do not arrive after the title', fail: /escape_scenes\.data/, abort: true,
         title: downloadFailed },
       { what: 'the engine script is missing', fail: /escape_engine\.js/, status: 404, title: downloadFailed },

@@ -1,4 +1,4 @@
-// The web game's content pack read back into files: a good pack, and damaged ones refused whole.
+// The web game's content packs read back into files: a good pack, and damaged ones refused whole.
 // Tests of the web front end (tests/web), native.
 #include "frontends/web/content_pack.h"
 
@@ -15,14 +15,15 @@ using web::readContentPack;
 TEST(ContentPack, GivesBackEachFileWithItsBytesInOrder) {
     std::string svg = "<svg>\n\"line\"\n</svg>";
     std::string pack = R"([["scenes/GameScene.json",2],["pictures/views/MAE.svg",)" + std::to_string(svg.size()) +
-                       R"(],["pictures/empty.svg",0]])" "\n" "{}" + svg;
+                       R"(],["pictures/empty.svg",0],["sounds/door.mp3",0]])" "\n" "{}" + svg;
     auto files = readContentPack(pack);
-    ASSERT_EQ(files.size(), 3u);
+    ASSERT_EQ(files.size(), 4u);
     EXPECT_EQ(files[0].path, "scenes/GameScene.json");
     EXPECT_EQ(files[0].bytes, "{}");
     EXPECT_EQ(files[1].path, "pictures/views/MAE.svg");
     EXPECT_EQ(files[1].bytes, svg) << "a newline inside a file is only bytes";
     EXPECT_EQ(files[2].bytes, "");
+    EXPECT_EQ(files[3].path, "sounds/door.mp3") << "a sound is only listed";
     EXPECT_TRUE(readContentPack("[]\n").empty());
 }
 
@@ -41,11 +42,13 @@ TEST(ContentPack, ADamagedPackIsRefusedWhole) {
         {"negative size", R"([["scenes/A.json",-1]])" "\n", "[path, bytes]"},
         {"file cut short", R"([["scenes/A.json",5]])" "\nab", "runs past the end"},
         {"bytes left over", R"([["scenes/A.json",1]])" "\nabc", "2 bytes after the last file"},
-        {"out of the folder", R"([["scenes/../../etc/x",0]])" "\n", "not a scene or picture"},
-        {"absolute path", R"([["/content/scenes/A.json",0]])" "\n", "not a scene or picture"},
-        {"the sound list", R"([["sounds.txt",0]])" "\n", "not a scene or picture"},
-        {"empty step", R"([["pictures//a.svg",0]])" "\n", "not a scene or picture"},
-        {"folder only", R"([["pictures/",0]])" "\n", "not a scene or picture"},
+        {"out of the folder", R"([["scenes/../../etc/x",0]])" "\n", "not a scene, picture or listed sound"},
+        {"absolute path", R"([["/content/scenes/A.json",0]])" "\n", "not a scene, picture or listed sound"},
+        {"the sound list", R"([["sounds.txt",0]])" "\n", "not a scene, picture or listed sound"},
+        {"a sound with bytes", R"([["sounds/door.mp3",1]])" "\nx", "not a scene, picture or listed sound"},
+        {"a sound out of the folder", R"([["sounds/../scenes/A.json",0]])" "\n", "not a scene, picture or listed sound"},
+        {"empty step", R"([["pictures//a.svg",0]])" "\n", "not a scene, picture or listed sound"},
+        {"folder only", R"([["pictures/",0]])" "\n", "not a scene, picture or listed sound"},
     };
     for (const Case& c : cases) {
         try {

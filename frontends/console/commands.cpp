@@ -1,0 +1,465 @@
+// The command table every front end runs. Front end (frontends/console), with no streams of its
+// own, so that the web build carries none.
+#include "frontends/console/commands.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <type_traits>
+#include <utility>
+
+#include "platform/text_format.h"
+
+namespace console {
+namespace {
+
+using engine::FieldKind;
+
+// The most frames one `frame` or `wait` runs: more than four hours of play, a few seconds of work.
+constexpr int kMaxFrames = 1'000'000;
+
+struct CommandError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    for (auto at = line.begin(); at != line.end();) {
+        at = std::find_if_not(at, line.end(), space);
+        auto end = std::find_if(at, line.end(), space);
+        if (at != end) out.emplace_back(at, end);
+        at = end;
+    }
+    return out;
+}
+
+template <class T>
+T number(const std::string& text, const char* what) {
+    auto refuse = [&] { return CommandError(std::string("\"") + text + "\" is not " + what); };
+    T value{};
+    if constexpr (std::is_floating_point_v<T>) {
+        // strtod, not from_chars: the web toolchain's library has no floating-point from_chars.
+        if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) throw refuse();
+        char* end = nullptr;
+        value = T(std::strtod(text.c_str(), &end));
+        if (end != text.c_str() + text.size()) throw refuse();
+        // nan and inf read as numbers, but no position, time or alpha of the game can be one.
+        if (!std::isfinite(value)) throw CommandError(std::string("\"") + text + "\" is not a finite number");
+    } else {
+        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || ptr != text.data() + text.size()) throw refuse();
+    }
+    return value;
+}
+
+std::string joined(const std::vector<std::string>& items, const char* sep) {
+    std::string out;
+    for (const auto& s : items) out += (out.empty() ? "" : sep) + s;
+    return out.empty() ? "-" : out;
+}
+
+// "OBJECT.FIELD" or "OBJECT.FIELD[i]".
+struct FieldPath {
+    std::string object, field;
+    int index = -1;
+};
+
+FieldPath parsePath(const std::string& text) {
+    FieldPath p;
+    auto dot = text.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
+        throw CommandError("\"" + text + "\" is not OBJECT.FIELD");
+    p.object = text.substr(0, dot);
+    p.field = text.substr(dot + 1);
+    if (auto open = p.field.find('['); open != std::string::npos) {
+        if (p.field.back() != ']') throw CommandError("\"" + text + "\": missing ]");
+        p.index = number<int>(p.field.substr(open + 1, p.field.size() - open - 2), "an index");
+        if (p.index < 0) throw CommandError("\"" + text + "\": an entry is 0 or more");
+        p.field.resize(open);
+    }
+    return p;
+}
+
+bool isList(engine::FieldKind kind) {
+    return kind == FieldKind::IntList || kind == FieldKind::ObjectList || kind == FieldKind::Pictures;
+}
+
+// The field that `p` names on `holder`, refusing an entry of a field that is no list.
+const engine::FieldInfo& fieldOf(engine::Component* c, const FieldPath& p, const std::string& path) {
+    if (!c) throw CommandError("\"" + p.object + "\" has no field \"" + p.field + "\"");
+    const engine::FieldInfo& f = *c->classInfo().field(p.field);
+    if (p.index >= 0 && !isList(f.kind)) throw CommandError(path + ": " + p.field + " is not a list");
+    return f;
+}
+
+int frameCount(double frames) {
+    if (!(frames >= 0)) throw CommandError("a number of frames must not be negative");
+    if (frames > kMaxFrames) throw CommandError("at most " + std::to_string(kMaxFrames) + " frames at a time");
+    return int(frames);
+}
+
+}  // namespace
+
+engine::Object& Commands::objectNamed(const std::string& name) const {
+    engine::Scene* scene = engine_.scene();
+    if (name.find('.') == std::string::npos) {
+        engine::Object* o = scene->find(name);
+        if (!o) throw CommandError("no object \"" + name + "\"");
+        return *o;
+    }
+    FieldPath p = parsePath(name);
+    engine::Object& holder = objectNamed(p.object);
+    engine::Component* c = holder.componentWithField(p.field);
+    const engine::FieldInfo& f = fieldOf(c, p, name);
+    engine::Object* target = nullptr;
+    if ((f.kind == FieldKind::Object || f.kind == FieldKind::Link) && p.index < 0) {
+        target = f.of<engine::Object*>(*c);
+    } else if (f.kind == FieldKind::ObjectList && p.index >= 0) {
+        auto& list = f.of<std::vector<engine::Object*>>(*c);
+        if (p.index >= int(list.size())) throw CommandError(name + ": no entry " + std::to_string(p.index));
+        target = list[std::size_t(p.index)];
+    } else {
+        throw CommandError(name + " does not hold an object");
+    }
+    if (!target) throw CommandError(name + " holds no object");
+    return *target;
+}
+
+std::string Commands::get(const std::string& path) const {
+    FieldPath p = parsePath(path);
+    engine::Object& holder = objectNamed(p.object);
+    engine::Component* c = holder.componentWithField(p.field);
+    const engine::FieldInfo& f = fieldOf(c, p, path);
+    auto name = [](const engine::Object* o) { return o ? o->name() : std::string("-"); };
+    auto pictureName = [&](engine::PictureId id) {
+        const engine::Picture* pic = engine_.pictures().get(id);
+        return pic ? pic->name : std::string("-");
+    };
+    auto entry = [&](std::size_t size) {
+        if (p.index >= int(size)) throw CommandError(path + ": no entry " + std::to_string(p.index));
+        return std::size_t(p.index);
+    };
+    std::vector<std::string> items;
+    switch (f.kind) {
+        case FieldKind::Int: return engine::formatNumber(f.of<int>(*c));
+        case FieldKind::Float: return engine::formatNumber(f.of<float>(*c));
+        case FieldKind::Text: return f.of<std::string>(*c);
+        case FieldKind::Object:
+        case FieldKind::Link: return name(f.of<engine::Object*>(*c));
+        case FieldKind::SoundClip: return f.of<engine::Sound>(*c).file;
+        case FieldKind::Player: {
+            auto* player = f.of<engine::SoundPlayer*>(*c);
+            return player ? player->owner() : "";
+        }
+        case FieldKind::IntList: {
+            auto& list = f.of<std::vector<int>>(*c);
+            if (p.index >= 0) return engine::formatNumber(list[entry(list.size())]);
+            for (int v : list) items.push_back(engine::formatNumber(v));
+            break;
+        }
+        case FieldKind::ObjectList: {
+            auto& list = f.of<std::vector<engine::Object*>>(*c);
+            if (p.index >= 0) return name(list[entry(list.size())]);
+            for (auto* o : list) items.push_back(name(o));
+            break;
+        }
+        case FieldKind::Pictures: {
+            auto& list = f.of<engine::PictureList>(*c).entries;
+            if (p.index >= 0) return pictureName(list[entry(list.size())]);
+            for (auto id : list) items.push_back(pictureName(id));
+            break;
+        }
+    }
+    return joined(items, " ");
+}
+
+void Commands::set(const std::string& path, const std::vector<std::string>& values) {
+    FieldPath p = parsePath(path);
+    engine::Object& holder = objectNamed(p.object);
+    engine::Component* c = holder.componentWithField(p.field);
+    const engine::FieldInfo& f = fieldOf(c, p, path);
+    auto one = [&] {
+        if (values.size() != 1) throw CommandError(path + " takes one value");
+        return values[0];
+    };
+    auto objectOrNone = [&](const std::string& v) -> engine::Object* {
+        // The links the game always follows stay links: without one, the next frame could not run.
+        if (v == "-" && f.required) throw CommandError(path + " must hold an object");
+        return v == "-" ? nullptr : &objectNamed(v);
+    };
+    auto sameLength = [&](std::size_t size) {
+        if (p.index >= 0) {
+            if (p.index >= int(size)) throw CommandError(path + ": no entry " + std::to_string(p.index));
+            if (values.size() != 1) throw CommandError(path + " takes one value");
+        } else if (values.size() != size) {
+            throw CommandError(path + " takes " + std::to_string(size) + " values, one per entry");
+        }
+    };
+    switch (f.kind) {
+        case FieldKind::Int: f.of<int>(*c) = number<int>(one(), "an integer"); return;
+        case FieldKind::Float: f.of<float>(*c) = number<float>(one(), "a number"); return;
+        case FieldKind::Text: {
+            std::string text;
+            for (const auto& v : values) text += (text.empty() ? "" : " ") + v;
+            f.of<std::string>(*c) = text;
+            return;
+        }
+        case FieldKind::Object: f.of<engine::Object*>(*c) = objectOrNone(one()); return;
+        case FieldKind::Link: {
+            // A link always holds a component of its class: it can be moved, never cleared.
+            engine::Object* target = objectOrNone(one());
+            if (!target) throw CommandError(path + " is a link to a " + f.link->type + " and can't be cleared");
+            engine::Component* found = f.link->find(*target);
+            if (!found) throw CommandError("\"" + target->name() + "\" has no " + f.link->type + " for " + path);
+            f.link->set(*c, target, found);
+            return;
+        }
+        case FieldKind::IntList: {
+            auto& list = f.of<std::vector<int>>(*c);
+            sameLength(list.size());
+            std::vector<int> parsed;
+            for (const auto& v : values) parsed.push_back(number<int>(v, "an integer"));
+            if (p.index >= 0) list[std::size_t(p.index)] = parsed[0];
+            else list = parsed;
+            return;
+        }
+        case FieldKind::ObjectList: {
+            auto& list = f.of<std::vector<engine::Object*>>(*c);
+            sameLength(list.size());
+            std::vector<engine::Object*> parsed;
+            for (const auto& v : values) parsed.push_back(objectOrNone(v));
+            if (p.index >= 0) list[std::size_t(p.index)] = parsed[0];
+            else list = parsed;
+            return;
+        }
+        case FieldKind::Pictures: {
+            auto& list = f.of<engine::PictureList>(*c).entries;
+            sameLength(list.size());
+            std::vector<engine::PictureId> parsed;
+            for (const auto& v : values) {
+                engine::PictureId id = v == "-" ? engine::kNoPicture : engine_.pictures().id(v);
+                if (v != "-" && id == engine::kNoPicture) throw CommandError("no picture \"" + v + "\"");
+                parsed.push_back(id);
+            }
+            if (p.index >= 0) list[std::size_t(p.index)] = parsed[0];
+            else list = parsed;
+            return;
+        }
+        case FieldKind::SoundClip:
+        case FieldKind::Player: throw CommandError(path + " can't be set from the console");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The command table: one row per command, the same for every front end.
+
+namespace {
+using Words = std::vector<std::string>;
+}  // namespace
+
+struct Commands::Row {
+    const char* name;
+    int fewest, most;  // arguments after the name; -1: any number
+    std::function<void(Commands&, const Words&, const std::function<void(const std::string&)>& print)> run;
+    const char* takes = nullptr;  // what it takes, in words, where counting says too little
+};
+
+const std::vector<Commands::Row>& Commands::table() {
+    using Print = std::function<void(const std::string&)>;
+    auto numberOf = [](const std::string& text) { return number<float>(text, "a number"); };
+    auto imageOf = [](Commands& c, const std::string& name) -> const engine::Image& {
+        const engine::Image* image = c.objectNamed(name).image();
+        if (!image) throw CommandError(name + " has no image");
+        return *image;
+    };
+    auto recorded = [](auto* recorder, const char* what) -> decltype(*recorder) {
+        if (!recorder) throw CommandError(std::string("this front end does not record ") + what);
+        return *recorder;
+    };
+    static const std::vector<Row> rows = {
+        {"load", 1, 1, [](Commands& c, const Words& w, const Print&) { c.engine_.loadScene(w[1]); }},
+        {"tap", 1, 1,
+         [](Commands& c, const Words& w, const Print&) {
+             // The advert on screen has controls of its own ("AdvertClose"), over every object.
+             if (auto control = c.engine_.ads().control(w[1])) {
+                 c.pause_.frames += c.host_.touch({control->x + control->w / 2, control->y + control->h / 2});
+                 return;
+             }
+             engine::Object& o = c.objectNamed(w[1]);
+             if (!o.shownInHierarchy()) throw CommandError(w[1] + " is not shown");
+             c.pause_.frames += c.host_.touch(c.engine_.scene()->worldToCanvas(o.worldCentre()));
+         }},
+        {"touch", 2, 2,
+         [numberOf](Commands& c, const Words& w, const Print&) {
+             c.pause_.frames += c.host_.touch({numberOf(w[1]), numberOf(w[2])});
+         }},
+        {"call", 1, 1,
+         [](Commands& c, const Words& w, const Print&) {
+             FieldPath p = parsePath(w[1]);
+             engine::Object& o = c.objectNamed(p.object);
+             engine::Component* target = o.componentWithHandler(p.field);
+             if (!target) throw CommandError("\"" + p.object + "\" has no handler \"" + p.field + "\"");
+             c.engine_.call(*target, *target->classInfo().handler(p.field));
+         }},
+        {"frame", 0, 1,
+         [](Commands& c, const Words& w, const Print&) {
+             c.pause_.frames += frameCount(w.size() == 2 ? number<int>(w[1], "a frame count") : 1);
+         }},
+        {"wait", 1, 1,
+         [](Commands& c, const Words& w, const Print&) {
+             double seconds = number<double>(w[1], "a number of seconds");
+             if (seconds < 0) throw CommandError("a number of seconds must not be negative");
+             frameCount(std::ceil(seconds / kFrame - 1e-9));
+             c.pause_.seconds += seconds;
+         }},
+        {"get", 1, 1, [](Commands& c, const Words& w, const Print& print) { print(c.get(w[1])); }},
+        {"set", 2, -1,
+         [](Commands& c, const Words& w, const Print&) { c.set(w[1], Words(w.begin() + 2, w.end())); },
+         "OBJECT.FIELD and a value"},
+        {"shown", 1, 1,
+         [](Commands& c, const Words& w, const Print& print) {
+             print(c.objectNamed(w[1]).shownInHierarchy() ? "1" : "0");
+         }},
+        {"pos", 1, 1,
+         [](Commands& c, const Words& w, const Print& print) {
+             engine::Vec3 p = c.objectNamed(w[1]).localPosition();
+             print(engine::formatNumber(p.x) + " " + engine::formatNumber(p.y) + " " + engine::formatNumber(p.z));
+         }},
+        {"alpha", 1, 1,
+         [imageOf](Commands& c, const Words& w, const Print& print) {
+             print(engine::formatNumber(imageOf(c, w[1]).alpha));
+         }},
+        {"picture", 2, 2,
+         [imageOf](Commands& c, const Words& w, const Print& print) {
+             const engine::Image& image = imageOf(c, w[1]);
+             FieldPath p = parsePath(w[2]);
+             engine::Component* holder = c.objectNamed(p.object).componentWithField(p.field);
+             const engine::FieldInfo* f = holder ? holder->classInfo().field(p.field) : nullptr;
+             if (!f || f->kind != FieldKind::Pictures || p.index >= 0) throw CommandError(w[2] + " is not a picture list");
+             const auto& list = f->of<engine::PictureList>(*holder);
+             int found = -1;
+             for (int i = 0; i < int(list.entries.size()) && found < 0; ++i)
+                 if (image.shows(list, i)) found = i;
+             print(engine::formatNumber(found));
+         }},
+        {"store", 1, 1,
+         [](Commands& c, const Words& w, const Print& print) {
+             auto value = c.engine_.store().find(w[1]);
+             print(value ? engine::formatNumber(*value) : "none");
+         }},
+        {"put", 2, 2,
+         [](Commands& c, const Words& w, const Print&) {
+             c.engine_.store().set(w[1], number<std::int32_t>(w[2], "an integer"));
+         }},
+        {"sounds", 0, 0,
+         [recorded](Commands& c, const Words&, const Print& print) {
+             print(joined(recorded(c.host_.sounds, "sounds").take(), " "));
+         }},
+        {"music", 0, 0,
+         [recorded](Commands& c, const Words&, const Print& print) {
+             print(recorded(c.host_.sounds, "sounds").currentMusic());
+         }},
+        {"log", 0, 0,
+         [recorded](Commands& c, const Words&, const Print& print) {
+             print(joined(recorded(c.host_.log, "log lines").take(), " | "));
+         }},
+        {"opened", 0, 0,
+         [recorded](Commands& c, const Words&, const Print& print) {
+             print(joined(recorded(c.host_.opened, "opened addresses").take(), " "));
+         }},
+        {"ads", 0, 1,
+         [](Commands& c, const Words& w, const Print& print) {
+             if (w.size() == 1) {
+                 print(joined(c.engine_.ads().onScreen(), " "));
+                 return;
+             }
+             auto* simulated = dynamic_cast<engine::SimulatedAds*>(&c.engine_.ads());
+             if (!simulated) throw CommandError("the adverts here are not simulated");
+             const std::string& what = w[1];
+             if (what == "fill") simulated->setFill(true);
+             else if (what == "nofill") simulated->setFill(false);
+             else if (what == "showfail") simulated->failNextShow();
+             else if (what == "close") simulated->close();
+             else throw CommandError("ads takes fill, nofill, showfail or close");
+         },
+         "nothing, or fill, nofill, showfail or close"},
+        {"scene", 0, 0,
+         [](Commands& c, const Words&, const Print& print) {
+             print(c.engine_.scene() ? c.engine_.scene()->name() : "");
+         }},
+        {"screenshot", 1, 1,
+         [](Commands& c, const Words& w, const Print&) {
+             // Writing into a FIFO or a device would wait for ever or go nowhere.
+             std::error_code ec;
+             auto kind = std::filesystem::status(w[1], ec).type();
+             if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular)
+                 throw CommandError(w[1] + " is not a regular file");
+             c.pause_.frames += c.host_.screenshot(w[1]);
+         }},
+        {"where", 1, 1,
+         [](Commands& c, const Words& w, const Print& print) {
+             engine::Vec2 p = c.host_.windowPoint(c.engine_.scene()->worldToCanvas(c.objectNamed(w[1]).worldCentre()));
+             print(std::to_string(std::lround(p.x)) + " " + std::to_string(std::lround(p.y)));
+         }},
+        {"pixel", 2, 2,
+         [numberOf](Commands& c, const Words& w, const Print& print) {
+             print(c.host_.pixel({numberOf(w[1]), numberOf(w[2])}));
+         }},
+        {"quit", 0, 0, [](Commands& c, const Words&, const Print&) { c.pause_.quit = true; }},
+        {"kill", 0, 0, [](Commands& c, const Words&, const Print&) { c.host_.kill(c.failed_ ? 1 : 0); }},
+    };
+    return rows;
+}
+
+std::vector<std::string> Commands::names() {
+    std::vector<std::string> out;
+    for (const Row& row : table()) out.push_back(row.name);
+    return out;
+}
+
+bool Commands::execute(const std::string& rawLine, std::string& out) {
+    Words w = words(rawLine.substr(0, rawLine.find('#')));
+    if (w.empty()) return true;
+    auto print = [&](const std::string& text) { (out += text.empty() ? "-" : text) += '\n'; };
+    try {
+        const std::string& cmd = w[0];
+        auto row = std::find_if(table().begin(), table().end(), [&](const Row& r) { return cmd == r.name; });
+        if (row == table().end()) throw CommandError("unknown command \"" + cmd + "\"");
+        int given = int(w.size()) - 1;
+        if (given < row->fewest || (row->most >= 0 && given > row->most)) {
+            if (row->takes) throw CommandError(cmd + " takes " + row->takes);
+            if (row->fewest == row->most) throw CommandError(cmd + " takes " + std::to_string(row->fewest) + " argument(s)");
+            if (row->most < 0) throw CommandError(cmd + " takes at least " + std::to_string(row->fewest) + " arguments");
+            throw CommandError(cmd + " takes at most " + std::to_string(row->most) + " argument(s)");
+        }
+        row->run(*this, w, print);
+    } catch (const std::exception& e) {
+        ((out += "error: ") += e.what()) += '\n';
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+Pause Commands::takePause() { return std::exchange(pause_, {}); }
+
+void Commands::runPause(engine::Engine& engine, const Pause& pause) {
+    int frames = pause.frames + int(std::ceil(pause.seconds / kFrame - 1e-9));
+    for (int i = 0; i < frames; ++i) engine.tick(kFrame);
+}
+
+// What a front end can't do, by default.
+int Host::screenshot(const std::string&) { throw CommandError("no renderer in this build"); }
+engine::Vec2 Host::windowPoint(engine::Vec2) { throw CommandError("there is no window here"); }
+std::string Host::pixel(engine::Vec2) { throw CommandError("there is no window here"); }
+void Host::kill(int status) {
+    std::fflush(nullptr);  // (the console's standard output goes through stdio)
+    std::_Exit(status);
+}
+
+}  // namespace console
