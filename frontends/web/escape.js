@@ -217,7 +217,7 @@
 
   // ---------------------------------------------------------------- pictures and drawing
 
-  const pictures = [];  // by picture id: { image, url, ready, failed }
+  const pictures = [];  // by picture id: { image, url, ready, failed, wanted (by a frame) }
   const decodeQueue = [];  // pictures waiting to be decoded, the most urgent first
   const DECODING_AT_ONCE = 4;
   let decoding = 0;
@@ -227,7 +227,7 @@
   function syncPictures() {
     const count = M._web_picture_count();
     while (pictures.length < count) {
-      const entry = { id: pictures.length, image: null, ready: false, failed: false, url: '' };
+      const entry = { id: pictures.length, image: null, ready: false, failed: false, wanted: false, url: '' };
       pictures.push(entry);
       decodeQueue.push(entry);
     }
@@ -238,6 +238,8 @@
   // taking in a scene's many pictures costs no long pause.
   function pumpDecodes() {
     while (decoding < DECODING_AT_ONCE && decodeQueue.length) {
+      // Until the title shows, only what its first frame draws: the rest would hold it up.
+      if (firstFrameAt === null && !decodeQueue[0].wanted) break;
       const entry = decodeQueue.shift();
       const svg = M.UTF8ToString(M._web_picture_svg(entry.id));
       entry.url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
@@ -260,7 +262,8 @@
 
   // A picture the frame wants and has not got yet goes to the head of the queue.
   function hurry(entry) {
-    const at = decodeQueue.indexOf(entry);
+    if (entry) entry.wanted = true;
+    const at = entry ? decodeQueue.indexOf(entry) : -1;
     if (at > 0) decodeQueue.unshift(...decodeQueue.splice(at, 1));
   }
 
@@ -558,6 +561,7 @@
   // the other scenes' sounds after the title's, two at a time; when the page is idle, the other
   // scenes built ahead and their pictures decoded and rasterised; then the offline copy.
   function afterFirstFrame() {
+    pumpDecodes();
     queueSounds();
     download(SCENES_FILE).then((r) => r.arrayBuffer()).catch(asDownloadFailure(SCENES_FILE)).then((pack) => {
       if (handOver(pack, M._web_add_content) < 0) return fail('start', logLines[logLines.length - 1]);
@@ -851,6 +855,10 @@
     sceneName = M.UTF8ToString(M._web_scene_name());
     layout();
     syncPictures();
+    // What the first frame shows is decoded first, starting now.
+    const shown = M._web_compose() * ITEM_FLOATS, first = M._web_draw_list() >> 2;
+    for (let i = shown - ITEM_FLOATS; i >= 0; i -= ITEM_FLOATS) hurry(pictures[M.HEAPF32[first + i]]);
+    pumpDecodes();
     if (document.hidden) paused = true;
     else rafId = requestAnimationFrame(frame);
   }

@@ -264,7 +264,15 @@ EMSCRIPTEN_KEEPALIVE int web_tick(double seconds) {
     return int(state->items.size());
 }
 
-// The draw list of the last frame (see kItemFloats); valid until the next tick.
+// The draw list of the scene as it stands, without running a frame; returns its item count (the
+// page decodes first what the first frame will show).
+EMSCRIPTEN_KEEPALIVE int web_compose() {
+    state->engine->drawList(state->items);
+    flatten(state->items, state->flat);
+    return int(state->items.size());
+}
+
+// The draw list of the last frame or compose (see kItemFloats); valid until the next of either.
 EMSCRIPTEN_KEEPALIVE const float* web_draw_list() { return state->flat.data(); }
 
 // A finger or the mouse touching the canvas at (x, y), in canvas pixels. Returns -1 if it failed.
