@@ -233,13 +233,17 @@
     }
   }
 
-  // Decodes a few pictures at a time, off the frame: a picture is drawn only once it is decoded,
-  // so that no frame waits for a decode. Each image is made only as its decode starts, so that
-  // taking in a scene's many pictures costs no long pause.
+  // Starts a few decodes, once a frame: a picture is drawn only once it is decoded, so that no
+  // frame waits for a decode. Decodes are started here, never as one ends: a chain of them would
+  // keep the browser from drawing. Those a frame wants go four at a time; the others wait while
+  // the screen moves and go four at a time while it rests. Each image is made only as its
+  // decode starts, so that taking in a scene's many pictures costs no long pause.
   function pumpDecodes() {
-    while (decoding < DECODING_AT_ONCE && decodeQueue.length) {
+    while (decodeQueue.length) {
+      const wanted = decodeQueue[0].wanted;
       // Until the title shows, only what its first frame draws: the rest would hold it up.
-      if (firstFrameAt === null && !decodeQueue[0].wanted) break;
+      if (firstFrameAt === null && !wanted) break;
+      if (decoding >= (wanted || restFrames > 0 ? DECODING_AT_ONCE : 0)) break;
       const entry = decodeQueue.shift();
       const svg = M.UTF8ToString(M._web_picture_svg(entry.id));
       entry.url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
@@ -248,14 +252,13 @@
       ++decoding;
       const decoded = image.decode ? image.decode()
         : new Promise((resolve, reject) => { image.onload = resolve; image.onerror = reject; });
+      // (A frame that missed the picture draws again by itself.)
       decoded.then(() => { entry.ready = true; }, () => {
         entry.failed = true;
         log('picture "' + M.UTF8ToString(M._web_picture_name(entry.id)) + '" cannot be drawn');
       }).finally(() => {
         URL.revokeObjectURL(entry.url);
-        redraw = true;
         --decoding;
-        pumpDecodes();
       });
     }
   }
@@ -460,6 +463,7 @@
   let stopped = false;
   let firstFrameAt = null;
   let sceneName = '';
+  let sceneFrame = 0;  // the number of the frame the current scene first showed in
   let resolveFirstFrame;
   const firstFrame = new Promise((resolve) => { resolveFirstFrame = resolve; });
 
@@ -529,6 +533,7 @@
     const scene = M.UTF8ToString(M._web_scene_name());
     if (scene !== sceneName) {
       sceneName = scene;
+      sceneFrame = frames;
       if (scenesIn) prepareAhead();  // the scene just left is built anew for its next visit
       const w = M._web_canvas_width(), h = M._web_canvas_height();
       if (w !== view.refW || h !== view.refH) {
@@ -561,7 +566,6 @@
   // the other scenes' sounds after the title's, two at a time; when the page is idle, the other
   // scenes built ahead and their pictures decoded and rasterised; then the offline copy.
   function afterFirstFrame() {
-    pumpDecodes();
     queueSounds();
     download(SCENES_FILE).then((r) => r.arrayBuffer()).catch(asDownloadFailure(SCENES_FILE)).then((pack) => {
       if (handOver(pack, M._web_add_content) < 0) return fail('start', logLines[logLines.length - 1]);
@@ -618,7 +622,6 @@
       M._web_prepare_scenes();  // a failure is logged; those scenes are built when entered
       preparedDone = 0;
       syncPictures();
-      pumpDecodes();
       const band = () => {
         if (rasteriseAhead()) atRest.unshift(band);
       };
@@ -694,6 +697,7 @@
     firstFrame,  // resolves with performance.now() of the first fully drawn frame
     get firstFrameAt() { return firstFrameAt; },
     get frames() { return frames; },
+    get sceneFrame() { return sceneFrame; },
     get paused() { return paused; },
     log: logLines,
     scene: () => (M ? M.UTF8ToString(M._web_scene_name()) : ''),

@@ -92,6 +92,8 @@ export async function measureFrames(browser, url, pixelRatio = null) {
     await page.waitForFunction(() => window.EscapeGame.scene() === 'GameScene', null, { timeout: 20000 });
     await page.waitForTimeout(1500);
     const enter = await framesSince(page, before);
+    // The game scene's own frames, from its first (and that frame's wait on the last title frame).
+    const scene = await framesSince(page, await page.evaluate(() => window.EscapeGame.sceneFrame));
 
     // A view change: the arch of the front view leads into the inner room, one view fading into
     // the next.
@@ -112,7 +114,7 @@ export async function measureFrames(browser, url, pixelRatio = null) {
       view = await framesSince(page, from);
       view.changed = drawn !== await page.evaluate(() => JSON.stringify(window.EscapeGame.drawList()));
     }
-    return { backing, title, enter, view, prepared };
+    return { backing, title, enter, scene, view, prepared };
   } finally {
     await context.close();
   }
@@ -141,9 +143,11 @@ export function report(load, frames, framesAtTwo) {
     say(`canvas backed at ${f.backing.join(' x ')}${label}:`);
     line('  title fading in', f.title);
     line(`  a view change (into the inner room)${f.view && !f.view.changed ? ' (the view did not change!)' : ''}`, f.view);
-    say(`  new game, its fade and entering the game scene (${f.prepared.decoded} of ${f.prepared.loaded} pictures decoded ahead): ` +
-        `longest frame ${ms(f.enter.work.max)} of work, ${ms(f.enter.pace.max)} between frames; goal under ` +
-        `${ms(GOALS.enterSceneMaxMs)}: ${mark(Math.max(f.enter.work.max, f.enter.pace.max) < GOALS.enterSceneMaxMs)}`);
+    say(`  new game, the title's fade and the game scene's first 1.5 s: longest frame ${ms(f.enter.work.max)} of work, ` +
+        `${ms(f.enter.pace.max)} between frames (p95 ${ms(f.enter.pace.p95)}), over ${f.enter.work.frames} frames`);
+    say(`  entering the game scene (${f.prepared.decoded} of ${f.prepared.loaded} pictures decoded ahead), its frames ` +
+        `from the first: longest ${ms(f.scene.work.max)} of work, ${ms(f.scene.pace.max)} between frames; goal under ` +
+        `${ms(GOALS.enterSceneMaxMs)}: ${mark(Math.max(f.scene.work.max, f.scene.pace.max) < GOALS.enterSceneMaxMs)}`);
   }
   return lines;
 }

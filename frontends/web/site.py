@@ -71,9 +71,11 @@ def fill(template, marker, value):
 
 def icons(out):
     source = HERE / "icon.svg"
+    (out / "icons").mkdir(parents=True, exist_ok=True)
+    # The page's own icon is the drawing itself: a fraction of the bytes of a PNG, while the title loads.
+    write_if_changed(out / "icons/icon.svg", source.read_bytes())
     for name, size in ICONS:
         path = out / name
-        path.parent.mkdir(parents=True, exist_ok=True)
         if path.exists() and path.stat().st_mtime >= source.stat().st_mtime:
             continue
         subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", str(path), str(source)], check=True)
