@@ -265,8 +265,9 @@
 
   // A picture the frame wants and has not got yet goes to the head of the queue.
   function hurry(entry) {
-    if (entry) entry.wanted = true;
-    const at = entry ? decodeQueue.indexOf(entry) : -1;
+    if (!entry) return;
+    entry.wanted = true;
+    const at = decodeQueue.indexOf(entry);
     if (at > 0) decodeQueue.unshift(...decodeQueue.splice(at, 1));
   }
 

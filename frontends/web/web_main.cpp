@@ -24,7 +24,6 @@
 #include <exception>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -109,10 +108,7 @@ public:
     std::size_t add(std::string pack) {
         auto kept = std::make_unique<std::string>(std::move(pack));
         std::vector<web::PackedFile> files = web::readContentPack(*kept);
-        for (web::PackedFile& file : files) {
-            if (file.path.starts_with("sounds/")) sounds_.insert(file.path);
-            packed_[std::move(file.path)] = file.bytes;
-        }
+        for (web::PackedFile& file : files) packed_[std::move(file.path)] = file.bytes;
         packs_.push_back(std::move(kept));
         return files.size();
     }
@@ -136,7 +132,7 @@ public:
         auto walk = [&](auto& self, const nlohmann::json& j, bool isMusic) -> void {
             if (j.is_string()) {
                 const std::string& file = j.get_ref<const std::string&>();
-                if (sounds_.count(file)) (isMusic ? music : rest).push_back(file);
+                if (file.starts_with("sounds/") && packed_.count(file)) (isMusic ? music : rest).push_back(file);
             } else if (j.is_object()) {
                 for (const auto& [key, value] : j.items()) self(self, value, key == "music");
             } else if (j.is_array()) {
@@ -149,7 +145,6 @@ public:
     }
 
 private:
-    std::set<std::string> sounds_;
     std::vector<std::unique_ptr<std::string>> packs_;  // the packs taken in, which packed_ points into
     std::map<std::string, std::string_view, std::less<>> packed_;
 };
