@@ -169,11 +169,12 @@ int FileStore::openLockFile() {
             stopSaving(lockPath_.filename().string() + " is not a lock file");
             return -1;
         }
+        const int error = errno;
         struct stat entry {};
-        if (errno != ELOOP || ::lstat(lockPath_.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) {
+        if (error != ELOOP || ::lstat(lockPath_.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) {
             // A folder there would leave every game unlocked: none of them saves. Without a lock
             // file at all (a folder that cannot be written) write-outs fail and say so.
-            if (errno == EISDIR) stopSaving(lockPath_.filename().string() + " is not a lock file");
+            if (error == EISDIR) stopSaving(lockPath_.filename().string() + " is not a lock file");
             return -1;
         }
         if (::unlink(lockPath_.c_str()) == 0)

@@ -2,6 +2,7 @@
 // the folder deleted under a running game), and room for the game's keys in a crowded save.
 // Tests (tests/platform).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -139,6 +140,28 @@ TEST(FileStoreLock, ALinkWhereTheLockBelongsIsReplacedNotFollowed) {
         }
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "progress.sav.lock")));
         EXPECT_EQ(log.mentioning("was a link"), 1) << log.all();
+    }
+}
+
+// Something else where the lock belongs (a folder, a FIFO) could not lock any game out: none
+// saves, and each says why. The save stays as it was.
+TEST(FileStoreLock, NoLockFileThereMeansNoGameSaves) {
+    const std::pair<const char*, std::function<void(const TempDir&)>> cases[] = {
+        {"a folder", [](const TempDir& d) { fs::create_directory(d / "progress.sav.lock"); }},
+        {"a FIFO", [](const TempDir& d) { ASSERT_EQ(mkfifo((d / "progress.sav.lock").c_str(), 0600), 0); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        TempDir dir;
+        { std::ofstream(dir / "progress.sav", std::ios::binary) << FileStore::encode({{"KEY_A", 1}}); }
+        make(dir);
+        FileStore store(dir / "progress.sav", nullptr, 0);
+        EXPECT_EQ(store.get("KEY_A", 0), 1);
+        EXPECT_NE(store.notSaving().find("progress.sav.lock is not a lock file"), std::string::npos) << store.notSaving();
+        store.set("KEY_B", 1);
+        store.advance(1);
+        EXPECT_EQ(store.writeOuts(), 0);
+        EXPECT_EQ(savedIn(dir / "progress.sav"), (StoreValues{{"KEY_A", 1}}));
     }
 }
 

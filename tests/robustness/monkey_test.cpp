@@ -58,6 +58,7 @@ struct Monkey {
     std::vector<std::string> faults;
     std::map<std::string, int> counts;  // actions by kind
     std::set<std::string> views;         // views seen
+    std::map<std::string, int> tried;    // taps by control
     std::set<std::string> raised;        // saved keys seen at 1
 
     Monkey(const fs::path& file, unsigned seed) : random(seed), path(file) {
@@ -70,6 +71,14 @@ struct Monkey {
     }
 
     int below(int n) { return int(random() % unsigned(n)); }
+
+    // The view on screen, as the console reads it ("" off the game scene).
+    std::string wallNo() {
+        if (engine->scene()->name() != "GameScene") return "";
+        std::string out;
+        commands->execute("get MoveManager.wallNo", out);
+        return out.substr(0, out.size() - 1);
+    }
 
     // One line of the command table, then the frames it asks for.
     void run(const std::string& line) {
@@ -101,7 +110,16 @@ struct Monkey {
         int roll = below(100);
         auto shown = controls();
         if (roll < 65 && !shown.empty()) {
-            const engine::Object& o = *shown[std::size_t(below(int(shown.size())))];
+            // The least tried of a few shown controls: a curious finger goes further into the house.
+            // (Counted per view: the strip and the menu are on every one.)
+            const std::string here = wallNo() + "/";
+            const engine::Object* pick = shown[std::size_t(below(int(shown.size())))];
+            for (int other = 0; other < 3; ++other) {
+                const engine::Object* o = shown[std::size_t(below(int(shown.size())))];
+                if (tried[here + o->name()] < tried[here + pick->name()]) pick = o;
+            }
+            const engine::Object& o = *pick;
+            ++tried[here + o.name()];
             engine::Vec2 at = engine->scene()->worldToCanvas(o.worldCentre());
             run("touch " + engine::formatNumber(at.x) + " " + engine::formatNumber(at.y));
             run("frame");
@@ -123,9 +141,7 @@ struct Monkey {
 
     void check(const std::string& action, const StoreValues& before) {
         if (engine->scene()->name() == "GameScene") {
-            std::string out;
-            commands->execute("get MoveManager.wallNo", out);
-            std::string wall = out.substr(0, out.size() - 1);
+            std::string wall = wallNo();
             views.insert(wall);
             if (!game::findView(wall) && wall != "1_2" && wall != "1_3")
                 faults.push_back("after " + action + ": wallNo is \"" + wall + "\", no view");
