@@ -34,9 +34,9 @@ std::uint32_t ProgressStore::entryFor(std::string_view name, bool forGame) {
         entries_.push_back({std::string(name), 0, false, false});
         return std::uint32_t(entries_.size() - 1);
     }
+    // A full table: first an entry no one holds and without a value (an erased key: nothing is
+    // lost), and for the game only, else one no one holds (a value the game does not use).
     const std::string full = "the progress store holds at most " + std::to_string(kMaxKeys) + " keys";
-    if (!forGame) throw std::invalid_argument(full);
-    // Room for the game: an entry no one holds, one without a value first (nothing is lost).
     std::size_t at = entries_.size();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].held) continue;
@@ -44,9 +44,9 @@ std::uint32_t ProgressStore::entryFor(std::string_view name, bool forGame) {
             at = i;
             break;
         }
-        if (at == entries_.size()) at = i;
+        if (at == entries_.size() && forGame) at = i;
     }
-    if (at == entries_.size()) throw std::invalid_argument(full + ", all of them the game's own");
+    if (at == entries_.size()) throw std::invalid_argument(forGame ? full + ", all of them the game's own" : full);
     Entry& e = entries_[at];
     if (e.present) {
         dirty_ = true;

@@ -103,11 +103,12 @@ TEST(ProgressStoreRoom, ScriptKeysAndErasedKeysMakeRoomInMemoryToo) {
     store.set(first, 1);
     EXPECT_EQ(store.values().size(), std::size_t(max));
     store.eraseAll();
+    store.put("AFTER_THE_ERASE", 1);  // an erased key leaves room
     for (const auto& k : gameKeys()) store.set(store.key(k), 1);
     EXPECT_EQ(store.get(first, 0), 0);
     store.set(first, 1);
     EXPECT_EQ(store.get("KEY_FIRST", 0), 1);
-    EXPECT_EQ(store.values().size(), 118u);
+    EXPECT_EQ(store.values().size(), 119u);
 }
 
 // A lock file that is a link is never followed: nothing appears at its target, and a real lock
