@@ -17,10 +17,17 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 for target in scene_loader save_reader console_line; do
   echo "== fuzz $target for ${seconds}s"
   mkdir -p "$finds/$target"
-  # -fork-less, one process: a crash stops the run with the input saved beside the log.
+  log=build-fuzz/$target.log
+  # One process: a crash stops the run, with the input that caused it saved under build-fuzz/.
+  status=0
   ./build-fuzz/tests/fuzz/${target}_fuzz -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -max_len=65536 -print_final_stats=1 -artifact_prefix="build-fuzz/$target-" \
-      "$finds/$target" "tests/fuzz/corpus/$target" 2>&1 | grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss|==[0-9]+==|SUMMARY|INFO: seed corpus)|ERROR|Test unit written" || true
-  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz: $target failed (input under build-fuzz/)"; exit 1; }
+      "$finds/$target" "tests/fuzz/corpus/$target" > "$log" 2>&1 || status=$?
+  grep -E "^stat::(number_of_executed_units|peak_rss_mb)|DONE" "$log" || true
+  if [ "$status" -ne 0 ]; then
+    tail -n 60 "$log"
+    echo "fuzz: $target failed (log and input under build-fuzz/)"
+    exit 1
+  fi
 done
 echo "== fuzzing found nothing"
