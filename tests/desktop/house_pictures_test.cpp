@@ -1,13 +1,12 @@
 // Every view of the house, the title and the screen around them drawn through the shared
-// renderer: no picture file missing, none that cannot be drawn, no stand-in among what the house
-// draws (the others still waiting listed), no drawn picture leaving its text to a device's fonts.
+// renderer: no picture file missing, none that cannot be drawn, no stand-in anywhere, no drawn
+// picture leaving its text to a device's fonts.
 // Tests (tests/desktop).
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -48,34 +47,13 @@ std::set<std::string> standIns(const fs::path& content) {
     return names;
 }
 
-// The pictures the drawn house draws, by the start of their names in the scene files: the views
-// and the bonus stage, the pick-ups and flag objects, the strip's slots and marks, the screen
-// around the view, the hint pages and the title. None of them may be a stand-in.
-constexpr const char* kDrawnKinds[] = {"view.", "house.", "slot", "strip.", "ui.", "hint.", "title."};
-
-bool drawnKind(const std::string& picture) {
-    for (const char* kind : kDrawnKinds)
-        if (picture.rfind(kind, 0) == 0) return true;
-    return false;
-}
-
-// The stand-ins still waiting for their drawings (clue cards, book pages, adverts and the like).
-std::vector<std::string> waitingStandIns(const std::string& content) {
-    std::vector<std::string> waiting;
-    for (const std::string& name : standIns(content))
-        if (!drawnKind(name)) waiting.push_back(name);
-    return waiting;
-}
-
-// Everything wrong with the pictures of the game in `content`, one line each: no stand-in among
-// what the house draws, every view shown in turn and each picture on screen rasterised at the
-// size it is drawn. Other stand-ins are allowed while their drawings are still to come, never for
-// a view itself.
+// Everything wrong with the pictures of the game in `content`, one line each: no stand-in at all
+// in either scene, every view shown in turn and each picture on screen rasterised at the size it
+// is drawn.
 std::vector<std::string> pictureProblems(const std::string& content) {
     std::vector<std::string> problems;
     const std::set<std::string> standIn = standIns(content);
-    for (const std::string& name : standIn)
-        if (drawnKind(name)) problems.push_back(name + ": a stand-in where the house is drawn");
+    for (const std::string& name : standIn) problems.push_back(name + ": a stand-in, not a drawn picture");
     auto h = testing_support::makeHarness(game::gameRegistry(), content);
     try {
         h.engine->loadScene("GameScene");
@@ -120,12 +98,6 @@ TEST(HousePictures, EveryViewOfTheGameDrawsFromItsOwnPictures) {
     std::vector<std::string> problems = pictureProblems(ESCAPE_CONTENT_DIR);
     for (const std::string& p : problems) ADD_FAILURE() << p;
     EXPECT_EQ(render::viewNames().size(), 135u) << "133 views and the two bonus-stage names";
-    // Reported, not failed: what still shows a stand-in.
-    std::vector<std::string> waiting = waitingStandIns(ESCAPE_CONTENT_DIR);
-    std::string list;
-    for (const std::string& name : waiting) list += (list.empty() ? "" : " ") + name;
-    std::cout << waiting.size() << " stand-ins still waiting for their drawings: " << list << "\n";
-    RecordProperty("waiting_stand_ins", list);
 }
 
 TEST(HousePictures, AMissingOrUnreadablePictureIsFound) {
@@ -169,21 +141,30 @@ TEST(HousePictures, ADrawnPictureBackToAStandInIsFound) {
     };
     const Case cases[] = {
         {"GameScene", "view.SOFA1", 700, 600, "SOFA1: the view is still a stand-in"},
-        {"GameScene", "hint.3", 640, 900, "hint.3: a stand-in where the house is drawn"},
-        {"GameScene", "slot4.1", 66, 66, "slot4.1: a stand-in where the house is drawn"},
-        {"GameScene", "ui.background", 720, 1280, "ui.background: a stand-in where the house is drawn"},
-        {"TitleScene", "title.new_game", 300, 100, "title.new_game: a stand-in where the house is drawn"},
+        {"GameScene", "hint.3", 640, 900, "hint.3: a stand-in, not a drawn picture"},
+        {"GameScene", "slot4.1", 66, 66, "slot4.1: a stand-in, not a drawn picture"},
+        {"GameScene", "ui.background", 720, 1280, "ui.background: a stand-in, not a drawn picture"},
+        {"GameScene", "puzzles/diary_page_3", 290, 420, "puzzles/diary_page_3: a stand-in, not a drawn picture"},
+        {"GameScene", "advert.rewarded", 720, 1280, "advert.rewarded: a stand-in, not a drawn picture"},
+        {"TitleScene", "title.new_game", 300, 100, "title.new_game: a stand-in, not a drawn picture"},
+        {"TitleScene", "advert.close", 100, 100, "advert.close: a stand-in, not a drawn picture"},
     };
     for (const Case& c : cases) {
         TempDir copy;
         fs::copy(ESCAPE_CONTENT_DIR, copy.path(), fs::copy_options::recursive);
-        fs::path scene = copy.path() / "scenes" / (std::string(c.scene) + ".json");
-        std::ifstream in(scene);
-        nlohmann::json doc = nlohmann::json::parse(in);
-        in.close();
-        ASSERT_TRUE(doc["pictures"].contains(c.picture)) << c.picture;
-        doc["pictures"][c.picture] = {{"placeholder", "X"}, {"fill", "#d9c7a7"}, {"size", {c.w, c.h}}};
-        std::ofstream(scene) << doc.dump(1);
+        // The adverts' pictures are in both scenes, alike: a stand-in replaces every copy.
+        for (const char* name : {"GameScene", "TitleScene"}) {
+            fs::path scene = copy.path() / "scenes" / (std::string(name) + ".json");
+            std::ifstream in(scene);
+            nlohmann::json doc = nlohmann::json::parse(in);
+            in.close();
+            if (name == std::string(c.scene)) {
+                ASSERT_TRUE(doc["pictures"].contains(c.picture)) << c.picture;
+            }
+            if (!doc["pictures"].contains(c.picture)) continue;
+            doc["pictures"][c.picture] = {{"placeholder", "X"}, {"fill", "#d9c7a7"}, {"size", {c.w, c.h}}};
+            std::ofstream(scene) << doc.dump(1);
+        }
         std::vector<std::string> problems = pictureProblems(copy.path().string());
         bool found = false;
         for (const std::string& p : problems) found = found || p.find(c.expected) != std::string::npos;

@@ -737,34 +737,30 @@ def v_book(d, c):
 @view("BOOKOPEN")
 def v_bookopen(d, c):
     K.surface(d, "wood")
+    pages = c("Book1_Go", drawn=False)  # the right-hand page: its ten pictures lie exactly over it
     d.rect(Box(30, 40, 640, 520), "#4a2a5a", rx=12)
-    left = Box(50, 60, 290, 480)
+    left = Box(700 - pages.r, pages.y, pages.w, pages.h)
     d.rect(left, "#e8dcc0", sw=3)
     pocket = c("CoverPocket")
     d.rect(Box(pocket.x + 20, pocket.y - 24, pocket.w - 40, 60), K.LIGHT, rx=6, sw=3)  # card A's edge
     d.rect(pocket, "#d8c8a0", rx=6, sw=3)
     d.line([(pocket.x, pocket.y + 30), (pocket.r, pocket.y + 30)], sw=2)
-    pages = c("Book1_Go", drawn=False)
-    d.rect(Box(360, 60, 290, 480), K.PAPER, sw=3)
-    diary_page(d, Box(360, 60, 290, 480))
-    rib = c("Ribbon")
+    d.rect(pages, K.PAPER, sw=3)
+    ribbon_with_card(d, c("Ribbon"))
+    K.button(d, c("PageForward"), "right", fill=K.CREAM)
+    K.button(d, c("PageBack"), "left", fill=K.CREAM)
+
+
+def ribbon_with_card(d, rib):
+    """The wide red ribbon bookmark with card B's corner peeking out under it. The page pictures
+    draw it again at the same place, so every page leaves the corner in sight."""
     corner = Box(rib.x - 10, rib.b - 80, rib.w + 40, 90)
     d.poly([(corner.x, corner.b), (corner.x, corner.y + 20), (corner.r, corner.y), (corner.r, corner.b)], K.LIGHT,
-           sw=3)  # card B's corner peeking out under the ribbon
+           sw=3)
     K.symbol(d, "sun", Box(corner.r - 44, corner.y + 22, 36, 36))
     half = rib.w * 0.3
     d.poly([(rib.cx - half, rib.y - 40), (rib.cx + half, rib.y - 40), (rib.cx + half, rib.b), (rib.cx, rib.b - 28),
             (rib.cx - half, rib.b)], "#c8402e", sw=3)
-    K.button(d, c("PageForward"), "right", fill=K.CREAM)
-    K.button(d, c("PageBack"), "left", fill=K.CREAM)
-    _ = pages
-
-
-def diary_page(d, b):
-    K.label(d, "My diary", b.x + 20, b.y + 60, 30, K.INK2, anchor="start", font="serif")
-    for k in range(6):
-        y = b.y + 110 + k * 44
-        d.line([(b.x + 24, y), (b.r - 24 - (k % 3) * 30, y)], stroke="#b8a888", sw=3)
 
 
 @view("BOOKOPEN1")

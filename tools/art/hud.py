@@ -308,6 +308,86 @@ def holding_frame():
     return d.render()
 
 
+def closeup_panel(w, h):
+    """The close-up's own panel: a dark board with a cream rim, its name at the head beside the
+    close control, so it reads as a panel laid over the view that is closed to go on."""
+    d = Doc(w, h)
+    d.rect(Box(3, 3, w - 6, h - 6), "#2b2620", rx=24, stroke=K.CREAM, sw=6)
+    d.rect(Box(14, 86, w - 28, h - 100), "#1b1812", rx=16, stroke=None)
+    T.draw(d, "LOOK CLOSER", 28, 58, 30, K.CREAM, anchor="start", spacing=2)
+    return d.render()
+
+
+# The simulated adverts: plainly our own pictures, in a clean style of their own (not the house's),
+# each saying what it is and how it is closed. The close control sits at the top right.
+ADVERT_BLUE, ADVERT_INK, ADVERT_PALE = "#3563c9", "#1c2433", "#eef2f8"
+
+
+def _advert_badge(d, x, y, words="AD"):
+    w = T.width(words, 26) + 24
+    d.rect(Box(x, y, w, 40), "#f2b632", rx=8, stroke=None)
+    T.draw(d, words, x + w / 2, y + 30, 26, ADVERT_INK)
+    return w
+
+
+def advert_banner(w=640, h=100):
+    d = Doc(w, h)
+    d.rect(Box(2, 2, w - 4, h - 4), ADVERT_PALE, rx=10, stroke="#b8c4d8", sw=3)
+    bw = _advert_badge(d, 18, 30)
+    T.draw(d, "Simulated advert", 18 + bw + 20, 48, 30, ADVERT_INK, anchor="start")
+    T.draw(d, "a banner of the game's own", 18 + bw + 20, 80, 24, "#5a6478", font="plain", anchor="start")
+    return d.render()
+
+
+def advert_full(title, lines, face):
+    """A full-screen advert: the badge, a large title, a simple picture (`face`: "play", "watch",
+    "done") and the lines saying what to do."""
+    d = Doc(*CANVAS, background=ADVERT_PALE)
+    d.rect(Box(0, 0, CANVAS[0], 140), "#dfe6f2", stroke=None)
+    _advert_badge(d, 30, 50, "AD  simulated")
+    cx, cy = CANVAS[0] / 2, 520
+    if face == "done":
+        d.circle(cx, cy, 150, "#2f9a5a", stroke=None)
+        d.line([(cx - 70, cy), (cx - 15, cy + 60), (cx + 80, cy - 60)], stroke="#ffffff", sw=26)
+    else:
+        d.rect(Box(cx - 230, cy - 170, 460, 340), "#ffffff", rx=28, stroke="#b8c4d8", sw=4)
+        d.circle(cx, cy, 90, ADVERT_BLUE, stroke=None)
+        d.poly([(cx - 30, cy - 50), (cx + 55, cy), (cx - 30, cy + 50)], "#ffffff", stroke=None)
+        if face == "watch":  # the watching bar, a third of the way along
+            d.rect(Box(cx - 200, cy + 130, 400, 16), "#dfe6f2", rx=8, stroke=None)
+            d.rect(Box(cx - 200, cy + 130, 140, 16), ADVERT_BLUE, rx=8, stroke=None)
+    T.draw(d, title, cx, 820, T.fit_size(title, 60, CANVAS[0] - 80), ADVERT_INK)
+    for k, line in enumerate(lines):
+        T.draw(d, line, cx, 900 + k * 52, T.fit_size(line, 34, CANVAS[0] - 80, "plain"), "#4a5468", font="plain")
+    return d.render()
+
+
+def advert_close(w=100, h=100):
+    d = Doc(w, h)
+    d.circle(w / 2, h / 2, w * 0.4, ADVERT_INK, stroke="#ffffff", sw=4)
+    r = w * 0.15
+    d.line([(w / 2 - r, h / 2 - r), (w / 2 + r, h / 2 + r)], stroke="#ffffff", sw=8)
+    d.line([(w / 2 - r, h / 2 + r), (w / 2 + r, h / 2 - r)], stroke="#ffffff", sw=8)
+    return d.render()
+
+
+def advert_pictures():
+    """{path: SVG} of the banner, the interstitial, the rewarded advert, its face once the reward is
+    earned, and the close control."""
+    return {
+        "pictures/hud/advert_banner.svg": advert_banner(),
+        "pictures/hud/advert_interstitial.svg": advert_full(
+            "Simulated advert", ["This is the game's own advert:", "no network, nothing to buy.",
+                                 "Close it with X at the top right."], "play"),
+        "pictures/hud/advert_rewarded.svg": advert_full(
+            "Rewarded advert", ["Simulated: watch to the end", "for your reward,",
+                                "or close it with X at the top right."], "watch"),
+        "pictures/hud/advert_rewarded_done.svg": advert_full(
+            "Reward earned", ["Thank you for watching.", "Close the advert with X", "at the top right."], "done"),
+        "pictures/hud/advert_close.svg": advert_close(),
+    }
+
+
 def lists(design):
     """The screen's pictures and lists: panels, their buttons, the fades, the television, the cat's
     paw, the swinging frame, the ending, the selection frame and the spent mark."""
@@ -338,6 +418,7 @@ def lists(design):
     T.draw(d, "LOOK", ex[2] / 2, ex[3] - 18, 24, K.LIGHT)
     named["ExamineButton"] = [put("pictures/hud/button_ExamineButton.svg", d.render())]
     named["Item_Flame"] = [put("pictures/hud/holding_frame.svg", holding_frame())]
+    named["Item_Panel"] = [put("pictures/hud/closeup_panel.svg", closeup_panel(480, 560))]
     slot = hud["Item1_Icon"]["rect"]
     d = Doc(slot[2], slot[3])  # laid over a whole slot: the item stays in sight, a tick in its corner
     d.circle(slot[2] - 14, 14, 12, K.PAPER, sw=2)
@@ -362,6 +443,7 @@ def lists(design):
 def pictures(design, view_doc):
     """Every picture around the view; `view_doc(name)` draws a view, for the hint pages' sketches."""
     out = title_pictures()
+    out.update(advert_pictures())
     out["pictures/hud/background.svg"] = background(design)
     out["pictures/hud/back.svg"] = back_button(200, 80)
     out["pictures/hud/bonus_screen.svg"] = folding_screen(340, 600)

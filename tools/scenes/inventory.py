@@ -85,7 +85,8 @@ def close_up(table, items, hud):
         return obj
 
     panel = {"name": "Item_Panel", "pos": PANEL_CLOSED, "size": [480, 560],
-             "picture": placeholder("closeup.panel", "", "#3b352c", (480, 560)), "children": [
+             "picture": drawn_or(table, "Item_Panel", lambda: placeholder("closeup.panel", "", "#3b352c", (480, 560))),
+             "children": [
                  inside_panel("About_Item", "About_Item", ["ItemManager.Push_About_Item_Change"], pictures[0]),
                  inside_panel("About_Item_Modori", "About_Item_Modori", ["ItemManager.Push_About_Item_End"],
                               drawn_or(table, "About_Item_Modori",
