@@ -8,6 +8,7 @@ from .svg import Box, Doc, design_box
 CANVAS = (720, 1280)
 HINT_PAGE = (640, 900)
 HINT_TEXT = 28  # hint pages are read on a phone: never below 24
+PRIVACY = (360, 96)  # the title's privacy link: a finger's height, though it reads as a line of text
 
 
 def _button(w, h, fill, words, size, rx=None, spacing=3):
@@ -47,10 +48,10 @@ def title_pictures():
     out["continue"] = _button(440, 120, K.GREEN, "CONTINUE", 48, 30)
     out["yes"] = _button(220, 100, K.BRICK, "YES", 44, 25)
     out["no"] = _button(220, 100, K.SLATE, "NO", 44, 25)
-    d = Doc(360, 70)
-    T.draw(d, "Privacy policy", 180, 46, 30, K.SAND, font="plain")
-    d.rect(Box(180 - T.width("Privacy policy", 30, "plain") / 2, 52, T.width("Privacy policy", 30, "plain"), 2.5),
-           K.SAND, stroke=None)
+    d = Doc(*PRIVACY)
+    T.draw(d, "Privacy policy", 180, PRIVACY[1] / 2 + 10, 30, K.SAND, font="plain")
+    d.rect(Box(180 - T.width("Privacy policy", 30, "plain") / 2, PRIVACY[1] / 2 + 16,
+               T.width("Privacy policy", 30, "plain"), 2.5), K.SAND, stroke=None)
     out["privacy"] = d.render()
     d = Doc(620, 440)
     d.rect(Box(4, 4, 612, 432), K.PAPER, stroke="#3a3328", sw=6, rx=28)
@@ -70,6 +71,15 @@ def hud_controls(design):
     return {}
 
 
+def strip_rect(design, rect):
+    """A rectangle given inside the strip panel, on the canvas: the panel's place plus its scale
+    times the local one."""
+    strip = design.get("strip", {"pos": [0, 0], "scale": 1})
+    (px, py), k = strip["pos"], strip["scale"]
+    cx, cy, w, h = rect
+    return [px + k * cx, py + k * cy, k * w, k * h]
+
+
 def background(design):
     """The screen behind everything: a dark wooden frame round the view, the item strip's ten slots."""
     d = Doc(*CANVAS, background="#2e2a24")
@@ -77,23 +87,41 @@ def background(design):
     d.rect(window.inset(-8), "#1b1812", rx=8, stroke=None)
     d.rect(window.inset(-8), "none", rx=8, stroke="#4a473e", sw=3)
     hud = hud_controls(design)
-    slots = [hud[f"Item{k}_Icon"] for k in range(1, 11) if f"Item{k}_Icon" in hud]
+    slots = [strip_rect(design, hud[f"Item{k}_Icon"]["rect"]) for k in range(1, 11) if f"Item{k}_Icon" in hud]
     if slots:
-        boxes = [design_box(s["rect"], CANVAS) for s in slots]
+        boxes = [design_box(s, CANVAS) for s in slots]
         strip = Box(min(b.x for b in boxes) - 14, min(b.y for b in boxes) - 14,
                     max(b.r for b in boxes) - min(b.x for b in boxes) + 28,
                     max(b.b for b in boxes) - min(b.y for b in boxes) + 28)
-        d.rect(strip, "#3b352c", rx=14, stroke="#4a473e", sw=3)
+        d.rect(strip, "#3b352c", rx=18, stroke="#4a473e", sw=3)
         for b in boxes:
-            d.rect(b, "#4a4236", rx=8, stroke="#6a604e", sw=3)
+            d.rect(b, "#4a4236", rx=12, stroke="#6a604e", sw=3)
+    # The bar along the foot of the screen that BACK, LOOK and MENU stand on.
+    bar = [hud[n]["rect"] for n in ("LeftRightBack.Back", "ExamineButton", "MenuButton") if n in hud]
+    if bar:
+        boxes = [design_box(r, CANVAS) for r in bar]
+        top, bottom = min(b.y for b in boxes) - 18, max(b.b for b in boxes) + 18
+        d.rect(Box(8, top, CANVAS[0] - 16, bottom - top), "#3b352c", rx=18, stroke="#4a473e", sw=3)
     return d.render()
 
 
 def back_button(w, h):
     d = Doc(w, h)
-    d.rect(Box(3, 3, w - 6, h - 6), K.SLATE, rx=h * 0.3, stroke=K.CREAM, sw=4)
-    K.symbol(d, "left", Box(16, h * 0.2, h * 0.6, h * 0.6), K.CREAM, sw=3)
-    T.draw(d, "BACK", w / 2 + h * 0.3, h / 2 + 13, 36, K.LIGHT, spacing=2)
+    d.rect(Box(3, 3, w - 6, h - 6), K.SLATE, rx=min(h, 90) * 0.3, stroke=K.CREAM, sw=5)
+    arrow = min(h * 0.5, 64)
+    K.symbol(d, "left", Box(18, h / 2 - arrow / 2, arrow, arrow), K.CREAM, sw=3)
+    size = T.fit_size("BACK", 44, w - arrow - 44)
+    T.draw(d, "BACK", (18 + arrow + w) / 2, h / 2 + size * 0.36, size, K.LIGHT, spacing=2)
+    return d.render()
+
+
+def look_button(w, h):
+    """LOOK: the magnifier with its word, to examine the selected item."""
+    d = Doc(w, h)
+    d.rect(Box(3, 3, w - 6, h - 6), K.SLATE, rx=min(h, 90) * 0.3, stroke=K.CREAM, sw=5)
+    glass = min(h * 0.62, w * 0.42)
+    K.symbol(d, "magnifier", Box(w / 2 - glass / 2, 12, glass, glass), K.GLASS, sw=3)
+    T.draw(d, "LOOK", w / 2, h - 18, 32, K.LIGHT, spacing=2)
     return d.render()
 
 
@@ -186,9 +214,9 @@ BUTTON_WORDS = {
     "MenuClose": "CLOSE", "HintWatch": "WATCH", "HintNoWatch": "NO THANKS", "HintClose": "CLOSE",
     "StoreButton": "RATE THE GAME", "BonusButton": "BONUS STAGE", "TitleButton": "TITLE",
     "BonusWatch": "WATCH", "BonusNoWatch": "NO THANKS", "ShortOk": "OK", "ShortBack": "BACK",
-    "About_Item_Modori": "CLOSE",
+    "About_Item_Modori": "CLOSE  X",
 }
-BUTTON_FILLS = {"HintWatch": K.GREEN, "BonusWatch": K.GREEN, "ShortOk": K.GREEN, "BonusButton": K.BRICK,
+BUTTON_FILLS = {"About_Item_Modori": K.BRICK, "HintWatch": K.GREEN, "BonusWatch": K.GREEN, "ShortOk": K.GREEN, "BonusButton": K.BRICK,
                 "BGMOFF_Go": "#5a5a5a"}
 # What each panel says above its buttons, line by line.
 PANEL_WORDS = {
@@ -313,9 +341,14 @@ def closeup_panel(w, h):
     close control, so it reads as a panel laid over the view that is closed to go on."""
     d = Doc(w, h)
     d.rect(Box(3, 3, w - 6, h - 6), "#2b2620", rx=24, stroke=K.CREAM, sw=6)
-    d.rect(Box(14, 86, w - 28, h - 100), "#1b1812", rx=16, stroke=None)
-    T.draw(d, "LOOK CLOSER", 28, 58, 30, K.CREAM, anchor="start", spacing=2)
+    T.draw(d, "LOOK CLOSER", 26, 62, 30, K.CREAM, anchor="start", spacing=2)
     return d.render()
+
+
+def closeup_veil(w, h):
+    """Laid over the view while the close-up is open: the house dimmed behind the panel."""
+    return Doc(w, h).render().replace("</svg>", f'<rect width="{w}" height="{h}" fill="#05070a" '
+                                                f'fill-opacity="0.55"/>\n</svg>')
 
 
 # The simulated adverts: plainly our own pictures, in a clean style of their own (not the house's),
@@ -412,13 +445,10 @@ def lists(design):
                           _button(w, h, BUTTON_FILLS.get(obj, K.SLATE), words, min(40, h * 0.42), h * 0.3, 2))]
     named["panel_rects"] = rects
     ex = hud["ExamineButton"]["rect"]
-    d = Doc(ex[2], ex[3])
-    d.rect(Box(4, 4, ex[2] - 8, ex[3] - 8), K.SLATE, rx=18, stroke=K.CREAM, sw=4)
-    K.symbol(d, "magnifier", Box(10, 20, ex[2] - 20, ex[2] - 20), K.GLASS, sw=3)
-    T.draw(d, "LOOK", ex[2] / 2, ex[3] - 18, 24, K.LIGHT)
-    named["ExamineButton"] = [put("pictures/hud/button_ExamineButton.svg", d.render())]
+    named["ExamineButton"] = [put("pictures/hud/button_ExamineButton.svg", look_button(ex[2], ex[3]))]
     named["Item_Flame"] = [put("pictures/hud/holding_frame.svg", holding_frame())]
     named["Item_Panel"] = [put("pictures/hud/closeup_panel.svg", closeup_panel(480, 560))]
+    named["CloseUpVeil"] = [put("pictures/hud/closeup_veil.svg", closeup_veil(720, 620))]
     slot = hud["Item1_Icon"]["rect"]
     d = Doc(slot[2], slot[3])  # laid over a whole slot: the item stays in sight, a tick in its corner
     d.circle(slot[2] - 14, 14, 12, K.PAPER, sw=2)
@@ -445,9 +475,12 @@ def pictures(design, view_doc):
     out = title_pictures()
     out.update(advert_pictures())
     out["pictures/hud/background.svg"] = background(design)
-    out["pictures/hud/back.svg"] = back_button(200, 80)
+    hud = hud_controls(design)
+    back, cover = hud["LeftRightBack.Back"]["rect"], hud["No_Back"]["rect"]
+    out["pictures/hud/back.svg"] = back_button(back[2], back[3])
     out["pictures/hud/bonus_screen.svg"] = folding_screen(340, 600)
-    out["pictures/hud/no_back.svg"] = Doc(210, 90).render().replace("</svg>", '<rect width="210" height="90" rx="20" fill="#1b222c" fill-opacity="0.85"/>\n</svg>')
+    out["pictures/hud/no_back.svg"] = Doc(cover[2], cover[3]).render().replace(
+        "</svg>", f'<rect width="{cover[2]}" height="{cover[3]}" rx="30" fill="#1b222c" fill-opacity="0.85"/>\n</svg>')
     out["pictures/hud/prev.svg"] = page_button(160, 80, "PREV")
     out["pictures/hud/next.svg"] = page_button(160, 80, "NEXT")
     out["pictures/hud/marker.svg"] = Doc(100, 100).render()
