@@ -1,6 +1,6 @@
 // Every view of the house, the title and the screen around them drawn through the shared
 // renderer: no picture file missing, none that cannot be drawn, no stand-in anywhere, no drawn
-// picture leaving its text to a device's fonts.
+// picture leaving its text to a device's fonts, no clue with text too small to read at a glance.
 // Tests (tests/desktop).
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -169,6 +170,78 @@ TEST(HousePictures, ADrawnPictureBackToAStandInIsFound) {
         bool found = false;
         for (const std::string& p : problems) found = found || p.find(c.expected) != std::string::npos;
         EXPECT_TRUE(found) << c.picture << ": " << (problems.empty() ? "no problem found" : problems.front());
+    }
+}
+
+// The pictures that carry a lock's clue, as the house design names them: the views of each
+// lock's clue (`clue_view`, `clue_also`) and the close-ups of the items that carry one ("item N").
+std::vector<std::string> cluePictures(const fs::path& content) {
+    std::ifstream in(content / "house" / "placements.json");
+    nlohmann::json design = nlohmann::json::parse(in, nullptr, false);
+    std::ifstream listsIn(content / "pictures" / "lists.json");
+    nlohmann::json lists = nlohmann::json::parse(listsIn, nullptr, false);
+    std::set<std::string> out;
+    if (design.is_discarded() || lists.is_discarded()) return {};
+    for (const auto& lock : design["locks"]) {
+        std::vector<std::string> names{lock["clue_view"].get<std::string>()};
+        for (const auto& also : lock.value("clue_also", nlohmann::json::array())) names.push_back(also);
+        for (const std::string& name : names) {
+            if (name.rfind("item ", 0) == 0)
+                out.insert(lists["about_Item"][std::size_t(std::stoi(name.substr(5)))].get<std::string>());
+            else
+                out.insert("pictures/views/" + name + ".svg");
+        }
+    }
+    return {out.begin(), out.end()};
+}
+
+// Every line of text in a clue's picture, at the size it is shown, is at least 24 canvas units
+// tall: a glance reads it on a phone. (Sketches laid in at a smaller scale, nested pictures, are
+// not the clue itself.)
+std::vector<std::string> smallClueText(const fs::path& content) {
+    static const std::regex sized("data-size=\"([0-9.]+)\"");
+    std::vector<std::string> problems;
+    for (const std::string& path : cluePictures(content)) {
+        std::ifstream in(content / path);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string own = text.str();
+        for (std::size_t at; (at = own.find("<svg x=")) != std::string::npos;) {
+            std::size_t end = own.find("</svg>", at);
+            own.erase(at, end == std::string::npos ? std::string::npos : end + 6 - at);
+        }
+        for (auto it = std::sregex_iterator(own.begin(), own.end(), sized); it != std::sregex_iterator(); ++it)
+            if (std::stof((*it)[1]) < 24) problems.push_back(path + ": text " + (*it)[1].str() + " units tall");
+    }
+    return problems;
+}
+
+TEST(HousePictures, EveryClueReadsAtAGlance) {
+    EXPECT_GT(cluePictures(ESCAPE_CONTENT_DIR).size(), 25u);
+    EXPECT_EQ(smallClueText(ESCAPE_CONTENT_DIR), std::vector<std::string>{});
+}
+
+TEST(HousePictures, SmallTextInAClueIsFound) {
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* text;
+        bool fault;
+    };
+    const char* head = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"700\" height=\"600\">";
+    const Case cases[] = {
+        {"a clue's numbers at 20 units", "pictures/views/STAORU.svg", "<g data-size=\"20\"></g>", true},
+        {"a clue's numbers at 24 units", "pictures/views/STAORU.svg", "<g data-size=\"24\"></g>", false},
+        {"a close-up clue's label at 18.5", "pictures/closeups/about23.svg", "<g data-size=\"18.5\"></g>", true},
+        {"small text in a sketch laid into the clue",
+         "pictures/views/STAORU.svg", "<svg x=\"0\" y=\"0\"><g data-size=\"12\"></g></svg>", false},
+        {"small text in a view that teaches no lock", "pictures/views/MIGI.svg", "<g data-size=\"12\"></g>", false},
+    };
+    for (const Case& c : cases) {
+        TempDir copy;
+        fs::copy(ESCAPE_CONTENT_DIR, copy.path(), fs::copy_options::recursive);
+        copy.write(c.file, std::string(head) + c.text + "</svg>");
+        EXPECT_EQ(!smallClueText(copy.path()).empty(), c.fault) << c.what;
     }
 }
 
