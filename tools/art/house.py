@@ -506,9 +506,10 @@ def v_make(d, c):
     K.button(d, c("Yazi1_Go"), "up", fill=K.CREAM)
     K.button(d, c("Yazi2_Go"), "down", fill=K.CREAM)
     tag = c("CatTag")
-    d.rect(tag, K.PAPER, rx=8)
-    for k in range(4):
-        d.line([(tag.x + 14, tag.y + 16 + k * 16), (tag.r - 14, tag.y + 10 + k * 18)], stroke="#6a6a6a", sw=5)
+    d.line([(tag.cx, tag.y - 30), (tag.cx, tag.y)], sw=3)  # hung from the collar
+    d.rect(tag, K.PAPER, rx=10)
+    for k in range(5):
+        d.line([(tag.x + 16, tag.y + 18 + k * 17), (tag.r - 16, tag.y + 12 + k * 19)], stroke="#6a6a6a", sw=6)
     c("Tama2_Go", drawn=False)
 
 
@@ -2082,9 +2083,10 @@ def f_tag_small(d, b):
 
 @flag("Tama2_Go")
 def f_tag(d, b):
-    d.rect(b.inset(2), K.PAPER, rx=8, sw=3)
-    for cell, a in zip(b.inset(8, 6).row(5, 2), ("up", "down", "down", "up", "up")):
-        K.symbol(d, a, cell, K.INK2, sw=2)
+    """The collar tag rubbed clean: five bold arrows, each a finger tall, read left to right."""
+    d.rect(b.inset(2), K.PAPER, rx=10, sw=3)
+    for cell, a in zip(b.inset(10, 8).row(5, 6), ("up", "down", "down", "up", "up")):
+        K.symbol(d, a, cell.square(), K.INK, sw=3)
 
 
 @flag("TamaHiki_Go", "Tama_Go")
