@@ -1656,17 +1656,19 @@ def dartboard_numbers(d, b, only=None, darts=True):
                 continue
             k = numbers.index(n)
             a = math.radians(-90 + k * 18)
-            x, y = s.cx + s.w * 0.28 * math.cos(a), s.cy + s.w * 0.28 * math.sin(a)
-            dart(d, x, y, col, s.w * 0.09, up=y < s.cy)
+            x, y = s.cx + s.w * 0.32 * math.cos(a), s.cy + s.w * 0.32 * math.sin(a)
+            dart(d, x, y, col, s.w * 0.09, toward=a + math.pi)  # a spoke pointing out at its number
 
 
-def dart(d, x, y, col, size, up=True):
-    """A dart stuck at (x, y), its flight up and right (or down and right) with its colour's mark."""
-    v = -1 if up else 1
-    d.line([(x, y), (x + size * 1.6, y + v * size * 1.6)], sw=max(4, size * 0.12))
-    fl = Box(x + size * 1.3, y + (-size * 2.6 if up else size * 1.3), size * 1.3, size * 1.3)
-    d.poly([(fl.x, fl.b), (fl.cx, fl.y), (fl.r, fl.cy)], K.colour(col), sw=3)
-    K.mark(d, col, Box(fl.cx - size * 0.28, fl.cy - size * 0.1, size * 0.56, size * 0.56))
+def dart(d, x, y, col, size, toward):
+    """A dart stuck at (x, y), its shaft and flight leaning `toward` (radians) so the flight lies
+    over the board's face, never over its numbers; the flight carries its colour's mark."""
+    import math
+    ex, ey = x + size * 1.5 * math.cos(toward), y + size * 1.5 * math.sin(toward)
+    d.line([(x, y), (ex, ey)], sw=max(4, size * 0.12))
+    fl = Box(ex - size * 0.7, ey - size * 0.7, size * 1.4, size * 1.4)
+    d.circle(fl.cx, fl.cy, size * 0.7, K.colour(col), sw=3)
+    K.mark(d, col, fl.inset(size * 0.3))
     d.circle(x, y, max(4, size * 0.1), "#9a9aa0", sw=2)
 
 
@@ -1680,8 +1682,8 @@ def v_datu1(d, c):
 @view("DATU2")
 def v_datu2(d, c):
     K.surface(d, "green")
-    dartboard_numbers(d, Box(-50, -520, 800, 800), only=(9, 6))
-    K.plate(d, Box(90, 520, 520, 56), "yellow dart: 9   blue dart: 6", "#1b222c", K.LIGHT, 32)
+    dartboard_numbers(d, Box(-50, -350, 800, 800), only=(9, 6))  # its lower half fills the picture
+    K.plate(d, Box(90, 500, 520, 56), "yellow dart: 9   blue dart: 6", "#1b222c", K.LIGHT, 32)
 
 
 @view("GE")
