@@ -690,6 +690,12 @@ def v_e(d, c):
     c("Button3_Go", drawn=False)
     K.button(d, c("SunButton"), "sun", fill="#c8a04a")
     K.button(d, c("MoonButton"), "moon", fill="#c8a04a")
+    # Engraved on the frame: after a wrong press the frame stays shut until you step back.
+    note = Box(pic.x + 16, 404, pic.w - 32, 48)
+    d.rect(note, "#b8984a", rx=8, sw=2.5)
+    K.symbol(d, "left", Box(note.x + 10, note.y + 7, 36, 36), K.INK, sw=3)
+    size = K.label_in(d, "wrong? step back, start again", Box(note.x + 52, note.y, note.w - 60, note.h), 26)
+    assert size >= 24, "the painting's note must stay readable"
 
 
 @view("EOPEN")
