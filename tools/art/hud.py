@@ -6,7 +6,8 @@ from . import text as T
 from .svg import Box, Doc, design_box
 
 CANVAS = (720, 1280)
-HINT_PAGE = (640, 900)
+HINT_PAGE = (640, 900)  # the paper of a hint page, drawn on a picture of the whole screen
+HINT_PAGE_TOP = 130     # where the paper starts, from the screen's top
 HINT_TEXT = 28  # hint pages are read on a phone: never below 24
 PRIVACY = (360, 96)  # the title's privacy link: a finger's height, though it reads as a line of text
 
@@ -183,9 +184,14 @@ def sketch_row(d, b, entries, view_doc):
 
 
 def hint_page(number, page, view_doc):
-    """One hint page: title and sketch at the head, the nudge, and under a rule the answer, printed
-    upside down in a pale box so the eye skips it until the player wants it."""
+    """One hint page: title and sketch at the head, the nudge, and under a rule, in a pale box of
+    its own headed "ANSWER", the answer in quiet grey: upright (a phone held upright cannot turn it),
+    but apart and dimmer, so a glance at the nudge does not read it."""
     w, h = HINT_PAGE
+    # The page lies on the whole screen, which it dims round itself: the house, the strip and the
+    # bar are behind a panel to close (its buttons stand below the paper).
+    screen = Doc(*CANVAS)
+    screen.rect(screen.box, "#05070a", stroke=None, opacity=0.7)
     d = Doc(w, h)
     d.rect(Box(4, 4, w - 8, h - 8), K.PAPER, stroke="#3a3328", sw=6, rx=24)
     T.draw(d, f"HINT {number} / 25", w / 2, 54, 28, K.BRICK, spacing=2)
@@ -195,12 +201,20 @@ def hint_page(number, page, view_doc):
     nudge = T.block(d, page["nudge"], Box(36, 305, w - 72, 280), HINT_TEXT, K.INK, font="plain", top=True)
     d.line([(60, 598), (w - 60, 598)], stroke=K.SAND, sw=3)
     answer_box = Box(24, 612, w - 48, h - 636)
-    d.rect(answer_box, "#e6dcc2", rx=14, stroke=None)
-    with d.group(transform=f"rotate(180 {answer_box.cx:.0f} {answer_box.cy:.0f})"):
-        answer = T.block(d, page["answer"], answer_box.inset(14, 10), 26, "#4a4030", font="plain")
+    d.rect(answer_box, "#e6dcc2", rx=14, stroke="#cbbd98", sw=3)
+    d.rect(Box(answer_box.x + 18, answer_box.y - 16, 170, 34), K.SAND, rx=10, stroke=None)
+    T.draw(d, "ANSWER", answer_box.x + 103, answer_box.y + 10, 24, K.LIGHT, spacing=3)
+    answer = T.block(d, page["answer"], Box(answer_box.x + 14, answer_box.y + 24, answer_box.w - 28,
+                                            answer_box.h - 32), 26, "#7a6e58", font="plain")
     if min(nudge, answer) < 24:
         raise ValueError(f"hint page {number} does not fit at a readable size")
-    return d.render()
+    left, top = (CANVAS[0] - w) / 2, HINT_PAGE_TOP
+    for k, v in d.defs.items():
+        screen.define(k, v)
+    screen.add(f'<g transform="translate({left:.0f} {top:.0f})">')
+    screen.body.extend(d.body)
+    screen.add("</g>")
+    return screen.render()
 
 
 def page_button(w, h, words):
@@ -226,6 +240,10 @@ PANEL_WORDS = {
     "OmkCheck_Go": ["Watch a short advert", "to play the bonus stage?"],
     "Short_Go": ["A shortcut! Open the candle", "cabinet and play without adverts?"],
 }
+
+
+# A panel that opens over another covers it whole, so none of the other's buttons shows round it.
+COVERS = {"KouryakuCheck_Go": "Menu_Go"}
 
 
 def panel_rect(controls):
@@ -435,8 +453,13 @@ def lists(design):
         if c.get("panel") in PANEL_WORDS:
             panels.setdefault(c["panel"], []).append(c)
     rects = {}
-    for name, controls in sorted(panels.items()):
+    for name, controls in sorted(panels.items(), key=lambda kv: kv[0] in COVERS):
         rects[name] = panel_rect(controls)
+        if name in COVERS:  # grown to the union with the panel it opens over
+            (ax, ay, aw, ah), (bx, by, bw, bh) = rects[name], rects[COVERS[name]]
+            x0, x1 = min(ax - aw / 2, bx - bw / 2), max(ax + aw / 2, bx + bw / 2)
+            y0, y1 = min(ay - ah / 2, by - bh / 2), max(ay + ah / 2, by + bh / 2)
+            rects[name] = [round((x0 + x1) / 2), round((y0 + y1) / 2), round(x1 - x0), round(y1 - y0)]
         named[name] = [put(f"pictures/hud/panel_{name}.svg", panel_picture(name, rects[name]))]
     for obj, words in BUTTON_WORDS.items():
         c = hud.get(obj) or hud.get("BGMON_Go")
@@ -481,8 +504,8 @@ def pictures(design, view_doc):
     out["pictures/hud/bonus_screen.svg"] = folding_screen(340, 600)
     out["pictures/hud/no_back.svg"] = Doc(cover[2], cover[3]).render().replace(
         "</svg>", f'<rect width="{cover[2]}" height="{cover[3]}" rx="30" fill="#1b222c" fill-opacity="0.85"/>\n</svg>')
-    out["pictures/hud/prev.svg"] = page_button(160, 80, "PREV")
-    out["pictures/hud/next.svg"] = page_button(160, 80, "NEXT")
+    for art, name, words in (("prev", "KouryakuPageButton1_Go", "PREV"), ("next", "KouryakuPageButton2_Go", "NEXT")):
+        out[f"pictures/hud/{art}.svg"] = page_button(hud[name]["rect"][2], hud[name]["rect"][3], words)
     out["pictures/hud/marker.svg"] = Doc(100, 100).render()
     for k, page in enumerate(design.get("hint_pages", []), start=1):
         out[f"pictures/hints/hint{k}.svg"] = hint_page(k, page, view_doc)
