@@ -74,7 +74,8 @@ def floor_mirror(d, b):
     door = glass.part(0.38, 0.08, 0.24, 0.92)
     d.rect(door, "#6a3a24", sw=3)
     d.rect(Box(door.r + 6, door.y + door.h * 0.3, 22, 26), K.BRASS, rx=3, sw=2)
-    K.sparkle(d, door.r + 17, door.y + door.h * 0.3, 12)
+    d.line([(door.r + 10, door.y + door.h * 0.3 + 6), (door.r + 22, door.y + door.h * 0.3 + 6)], stroke=K.LIGHT,
+           sw=3)  # the lock box's glint (the sparkle is kept for things to pick up)
     d.line([(glass.x + 10, glass.b - 10), (glass.x + 60, glass.y + 8)], stroke="#e8f2f4", sw=6, opacity=0.7)
     turn = glass.part(0.04, 0.15, 0.26, 0.8).square()
     d.path(f"M{turn.x + 6:.0f} {turn.cy:.0f}A{turn.w * 0.38:.0f} {turn.h * 0.32:.0f} 0 1 1 {turn.r - 6:.0f} {turn.cy + 4:.0f}",
@@ -701,7 +702,22 @@ def v_e(d, c):
 @view("EOPEN")
 def v_eopen(d, c):
     K.surface(d, "wall")
-    d.rect(Box(40, 40, 620, 520), "#2b2018", rx=8)
+    # The painting swung aside on its hinge at the left, seen edge-on: its brass frame and garden.
+    d.poly([(112, 40), (26, 90), (26, 510), (112, 560)], K.BRASS)
+    d.poly([(104, 70), (40, 108), (40, 300), (104, 290)], "#8ab86a", sw=2.5)
+    d.poly([(104, 70), (40, 108), (40, 200), (104, 180)], "#e0c070", stroke=None)
+    d.circle(60, 140, 12, "#f0c040", sw=2)
+    for y in (420, 470):  # the sun and moon buttons on the frame's foot
+        d.poly([(96, y), (48, y + 20), (48, y + 44), (96, y + 30)], "#c8a04a", sw=2.5)
+    # The recess behind it: a dark niche with a back of boards and a shelf the two things lie on.
+    niche = Box(116, 60, 540, 470)
+    d.rect(niche, "#2b2018", rx=8)
+    for k in range(1, 5):
+        d.line([(niche.x + 10, niche.y + k * 80), (niche.r - 10, niche.y + k * 80)], stroke="#3a2c20", sw=3)
+    K.glow(d, niche.cx, niche.y + 120, 240, 0.35)
+    shelf = Box(niche.x, 380, niche.w, 30)
+    d.rect(shelf, K.OAK, sw=3)
+    d.rect(Box(shelf.x, shelf.b, shelf.w, 14), K.SHADOW, stroke=None, opacity=0.35)
     diary(d, c("Diary").inset(10, 20))
     chest_small(d, c("SmallChest").inset(10, 20))
 
@@ -939,13 +955,29 @@ def v_huro(d, c):
 
 
 def lion_relief(d, b, plate=True, arrows=("up", "up")):
-    d.rect(b, K.STONE, rx=b.w * 0.2)
-    d.circle(b.cx, b.cy + b.h * 0.05, b.w * 0.36, "#b8a878")
-    d.circle(b.cx, b.cy + b.h * 0.08, b.w * 0.24, "#c8b888")
-    for s in (-1, 1):
-        d.circle(b.cx + s * b.w * 0.1, b.cy, b.w * 0.03, K.INK, stroke=None)
+    """The stone lion: a scalloped mane round its face, ears, eyes under the brow, a broad nose, and
+    (`plate`) the cover plate screwed over its mouth. HURO shows it small, YAZIPASS close."""
+    import math
+    d.rect(b, K.STONE, rx=min(b.w, b.h) * 0.2)
+    cx, cy = b.cx, b.cy + b.h * 0.02
+    r = min(b.w, b.h) * 0.4
+    for k in range(14):  # the mane's locks
+        a = math.radians(k * 360 / 14)
+        d.circle(cx + r * 0.86 * math.cos(a), cy + r * 0.86 * math.sin(a), r * 0.22, "#a8946a", sw=2)
+    d.circle(cx, cy, r * 0.86, "#b8a878", sw=2)
+    for s in (-1, 1):  # ears
+        d.circle(cx + s * r * 0.5, cy - r * 0.62, r * 0.16, "#c8b888", sw=2)
+    d.circle(cx, cy, r * 0.64, "#c8b888", sw=2)
+    for s in (-1, 1):  # eyes under a heavy brow
+        d.line([(cx + s * r * 0.12, cy - r * 0.36), (cx + s * r * 0.42, cy - r * 0.3)], sw=max(2.5, r * 0.05))
+        d.circle(cx + s * r * 0.27, cy - r * 0.2, max(3, r * 0.07), K.INK, stroke=None)
+    d.poly([(cx - r * 0.14, cy - r * 0.02), (cx + r * 0.14, cy - r * 0.02), (cx, cy + r * 0.14)], "#6a5e48",
+           sw=2)  # the nose
     if plate:
-        d.rect(Box(b.cx - b.w * 0.16, b.cy + b.h * 0.12, b.w * 0.32, b.h * 0.14), "#9a9aa0", rx=4, sw=2)
+        d.rect(Box(cx - r * 0.4, cy + r * 0.18, r * 0.8, r * 0.34), "#9a9aa0", rx=4, sw=2)
+    else:
+        d.path(f"M{cx - r * 0.3:.0f} {cy + r * 0.3:.0f}Q{cx:.0f} {cy + r * 0.46:.0f} {cx + r * 0.3:.0f} "
+               f"{cy + r * 0.3:.0f}", "none", sw=max(2.5, r * 0.05))
 
 
 def bathtub(d, b, panel=True):
@@ -1152,9 +1184,7 @@ def v_lightpassopen(d, c):
 def v_yazipass(d, c):
     K.surface(d, "tile")
     relief = Box(110, 10, 480, 580)
-    d.rect(relief, K.STONE, rx=60)
-    d.circle(350, 290, 200, "#b8a878")
-    d.circle(350, 320, 130, "#c8b888")
+    lion_relief(d, relief, plate=False)  # the same lion HURO shows, close: the plate is drawn below
     for k in range(2):
         K.dial(d, c(f"Iroiro1_Go[{k}]"), K.DIAL_FACES["Iroiro1"][0][0], ring=K.DIAL_FACES["Iroiro1"][1])
     plate = c("PlateScrews")
@@ -1256,13 +1286,14 @@ def v_sauna(d, c):
     K.symbol(d, "watering_can", iron[0], "#8a8a8a", sw=2)
     K.symbol(d, "flower", iron[1], "#8a8a8a", sw=2)
     K.symbol(d, "orb", iron[2], "#8a8a8a", sw=2)
-    K.sparkle(d, grate.r - 14, grate.y + 12, 14)
+    # Catching the light, but not with the sparkle: that mark is kept for things to pick up.
+    d.line([(grate.x + 14, grate.y + 8), (grate.x + grate.w * 0.4, grate.y + 8)], stroke="#c8c8c8", sw=4)
     duck = c("Duckboard")
     K.glow(d, duck.cx, duck.cy, duck.w * 0.7, 0.5)
     for k in range(4):
         d.rect(Box(duck.x, duck.y + k * duck.h / 4, duck.w, duck.h / 4 - 4), "#d89a5a", sw=2)
     K.symbol(d, "key", duck.inset(duck.w * 0.25, duck.h * 0.2), "#8a5a2a", sw=2)  # the carving
-    K.sparkle(d, duck.r - 14, duck.y + 12, 14)
+    d.line([(duck.x + 10, duck.y + 6), (duck.x + duck.w * 0.45, duck.y + 6)], stroke="#f8d8a8", sw=4)
 
 
 TOWELS_HUNG = (1, 2, 4, 6)  # the sauna rack's hooks that carry a towel
@@ -1311,9 +1342,9 @@ def v_senezi(d, c):
     K.label(d, "rest", rest.cx, rest.b + 30, 26)
     d.line([(300, 200), (420, 200)], sw=8)
     d.poly([(446, 200), (416, 182), (416, 218)], K.INK, stroke=None)
-    tub = Box(450, 100, 190, 220)
+    tub = Box(455, 84, 180, 196)  # its label under it, clear of the tub and its shadow
     bathtub(d, tub)
-    K.label(d, "bath", tub.cx, 330, 32)
+    K.label(d, "bath", tub.cx, 326, 32)
     K.label(d, "6 flashes, then rest: watch again", 350, 505, 28)
 
 
@@ -1507,12 +1538,26 @@ def v_yukae2(d, c):
 def v_goraku(d, c):
     K.room(d, "games room", floor=0.7)
     left, right = c("LeftPart"), c("RightPart")
-    dartboard(d, Box(left.x + 30, left.y + 30, 110, 110))
-    d.rect(Box(left.x + 20, left.cy - 10, left.w - 40, 90), K.BRASS, rx=4)
-    K.desk(d, Box(left.x, left.b - 150, left.w, 150))
-    d.rect(Box(right.x + 10, right.y + 40, right.w - 20, right.h - 200), K.OAK, rx=4)
-    d.rect(Box(right.x + 30, right.b - 140, right.w - 60, 20), K.WOOD, sw=3)
-    d.rect(Box(right.x + 70, right.b - 120, 30, 120), K.WOOD, sw=3)
+    # The left part as GORAKU1 shows it close: the dartboard and the framed ladder on the wall, the
+    # desk with its box and notepad, the long shelf with the lamp and the vase.
+    dartboard(d, Box(left.x + 4, left.y + 24, 76, 76))
+    K.painting(d, Box(left.x + 96, left.y + 20, 80, 70), painted_ladder)
+    desk_ = Box(left.x + 4, left.y + 200, left.w - 8, 110)
+    K.table(d, desk_)
+    d.rect(Box(desk_.x + 12, desk_.y - 30, 56, 32), K.OAK, rx=3, sw=3)
+    d.rect(Box(desk_.x + 90, desk_.y - 10, 50, 12), K.PAPER, sw=2)
+    shelf = Box(left.x, left.b - 120, left.w, 26)
+    d.rect(shelf, K.OAK, sw=3)
+    table_lamp(d, Box(shelf.x + 10, shelf.y - 90, 70, 90))
+    K.vase(d, Box(shelf.x + 110, shelf.y - 70, 50, 70), dried=True)
+    # The right part as GORAKU2 shows it: the chess table and the two-tier shelf with its boxes.
+    tt = Box(right.x + 6, right.y + 30, right.w - 12, 200)
+    K.shelf(d, tt, 2)
+    for b in (tt.part(0.1, 0.25, 0.35, 0.2), tt.part(0.55, 0.25, 0.35, 0.2), tt.part(0.25, 0.72, 0.5, 0.2)):
+        d.rect(b, "#6a2a2a", rx=4, sw=3)
+    ch = Box(right.x + 10, right.y + 270, right.w - 20, 150)
+    K.table(d, ch.part(0, 0.3, 1, 0.7))
+    chess_board(d, ch.part(0.1, 0.16, 0.5, 0.2))
     bt = c("BilliardTable")
     billiard_table(d, bt)
 
@@ -2040,7 +2085,6 @@ def f_latch(d, b):
     K.glow(d, b.cx, b.cy, b.w * 0.6)
     d.rect(b.inset(8, 10), "#c8a040", rx=10)
     d.circle(b.cx, b.cy, b.w * 0.16, K.LIGHT, sw=3)
-    K.sparkle(d, b.r - 14, b.y + 14, 10)
 
 
 @flag("Tama4Hiki_Go2", "Tama4Hiki_Go")
@@ -2188,7 +2232,6 @@ def f_lamp_lit(d, b):
     board = b.part(0.25, 0.62, 0.5, 0.3)
     K.glow(d, board.cx, board.cy, b.w * 0.3)
     d.rect(board, K.OAK, rx=3, sw=3)
-    K.sparkle(d, board.r, board.y, 10)
 
 
 @flag("Tama17Hiki_Go")
