@@ -1313,11 +1313,27 @@ def v_staoru(d, c):
 @view("SE")
 def v_se(d, c):
     K.surface(d, "sauna")
-    d.rect(Box(0, 40, 700, 200), "#d89a5a")
-    d.rect(Box(0, 300, 700, 120), "#d89a5a")
+    # The bench seen close: a backrest of slats, the seat, its legs, a towel folded at one end.
+    for k in range(4):
+        d.rect(Box(0, 30 + k * 54, 700, 44), "#d89a5a", sw=3)
+        d.rect(Box(0, 30 + k * 54 + 36, 700, 8), K.SHADOW, stroke=None, opacity=0.15)
+    d.rect(Box(0, 300, 700, 110), "#d89a5a")
+    d.rect(Box(0, 300, 700, 14), "#f0c088", stroke=None)
+    d.rect(Box(0, 410, 700, 18), K.SHADOW, stroke=None, opacity=0.3)
     d.rect(Box(40, 420, 40, 180), "#a8703b")
     d.rect(Box(620, 420, 40, 180), "#a8703b")
-    K.block(d, c("BrassPlate"), K.BRASS)
+    towel = Box(480, 250, 170, 60)
+    d.rect(towel, "#f4f1e8", rx=10)
+    K.striped_towel(d, Box(towel.x + 16, towel.y + 8, 30, towel.h - 16))
+    plate = c("BrassPlate")
+    K.block(d, plate, K.BRASS)
+    for x, y in ((plate.x + 14, plate.y + 14), (plate.r - 14, plate.y + 14), (plate.x + 14, plate.b - 14),
+                 (plate.r - 14, plate.b - 14)):
+        d.circle(x, y, 7, "#c8a040", sw=2)
+        d.line([(x - 4, y), (x + 4, y)], sw=2)
+    K.ring_of_shapes(d, Box(plate.x + 30, plate.y + 18, 64, 64))  # the drawing on it, in little
+    d.line([(plate.x + 104, plate.cy), (plate.x + 140, plate.cy)], sw=4)
+    d.rect(Box(plate.x + 146, plate.cy - 20, 34, 40), "#f4f1e8", rx=6, sw=2.5)
 
 
 @view("SENEZI")
@@ -1413,9 +1429,24 @@ def v_light(d, c):
 def v_light2(d, c):
     K.surface(d, "sauna")
     s = c("BatterySlot")
-    d.rect(s.inset(-30), "#5a5a5a", rx=14)
+    box = s.inset(-30)
+    # The lid swung up on its hinge above the box, its catch open.
+    d.poly([(box.x + 10, box.y - 6), (box.r - 10, box.y - 6), (box.r - 40, box.y - 70), (box.x + 40, box.y - 70)],
+           "#6a6a6a")
+    d.rect(Box(box.cx - 20, box.y - 64, 40, 14), "#9a9aa0", rx=4, sw=2)
+    d.rect(box, "#5a5a5a", rx=14)
+    for x, y in ((box.x + 16, box.y + 16), (box.r - 16, box.y + 16), (box.x + 16, box.b - 16), (box.r - 16, box.b - 16)):
+        d.circle(x, y, 7, "#9a9aa0", sw=2)
     d.rect(s, "#2a2a2a", rx=8)
-    d.rect(s.inset(40, 60), "none", rx=6, stroke="#8a8a8a", sw=3, stroke_dasharray="10 8")
+    # The empty slot in a battery's shape: its body, the nub at the + end, a spring at the - end.
+    slot = s.inset(40, 60)
+    d.rect(slot, "none", rx=6, stroke="#8a8a8a", sw=3, stroke_dasharray="10 8")
+    d.rect(Box(slot.r, slot.cy - 12, 14, 24), "none", rx=3, stroke="#8a8a8a", sw=3, stroke_dasharray="6 5")
+    K.label(d, "+", slot.r - 22, slot.cy + 12, 34, "#c8c8c8")
+    K.label(d, "-", slot.x + 22, slot.cy + 12, 34, "#c8c8c8")
+    for k in range(4):  # the spring
+        x = slot.x - 26 + k * 6
+        d.line([(x, slot.cy - 16), (x + 6, slot.cy + 16)], stroke="#b8b8c0", sw=3)
     c("Tama8_Go", drawn=False)
 
 
