@@ -397,14 +397,15 @@
     edgeKeyShown = edgeKey;
     const w = canvas.width, h = canvas.height;
     const rgb = (d, i = 0) => 'rgb(' + d[i] + ', ' + d[i + 1] + ', ' + d[i + 2] + ')';
-    let top, bottom, side;
+    // One column just inside the left edge: beside whatever the game puts in the middle of its
+    // top and bottom rows (the banner), the colour of the frame itself.
+    let side;
     try {
-      top = rgb(ctx.getImageData(w >> 1, 0, 1, 1).data);
-      bottom = rgb(ctx.getImageData(w >> 1, h - 1, 1, 1).data);
-      side = ctx.getImageData(0, 0, 1, h).data;
+      side = ctx.getImageData(Math.min(2, w - 1), 0, 1, h).data;
     } catch (e) {
       return;  // a browser that will not let the page read its own canvas keeps the plain page
     }
+    const top = rgb(side, Math.min(1, h - 1) * 4), bottom = rgb(side, Math.max(0, h - 2) * 4);
     const r = canvas.getBoundingClientRect();
     const stops = [top, top + ' ' + r.top.toFixed(1) + 'px'];
     for (let k = 0; k < EDGE_BANDS; ++k) {
@@ -583,13 +584,13 @@
     const complete = draw(count);
     if (complete && restFrames >= 2 && edgeKey !== edgeKeyShown) continueEdges();
     pumpDecodes();
+    showSaveNotice(M._web_save_refused() !== 0);
+    restWork(start);
+    // (All of the frame's work, the rest work included: what delays the next frame.)
     frameMs[frames % SAMPLES] = performance.now() - start;
     intervalMs[frames % SAMPLES] = lastNow === null ? 0 : now - lastNow;
     lastNow = now;
     ++frames;
-
-    showSaveNotice(M._web_save_refused() !== 0);
-    restWork();
 
     if (complete && firstFrameAt === null) {
       firstFrameAt = performance.now();
@@ -670,13 +671,16 @@
   }
 
   // Work that would cost a frame, done once the screen has shown nothing new for half a second
-  // (after the title's fade, not during it): one piece per frame.
+  // (after the title's fade, not during it), in what is left of the frame's time budget: pieces
+  // start one after another while the frame (begun at START) has used less than the budget.
   const atRest = [];
   let scenesIn = false;  // the other scenes and their pictures taken in
   let soundsDone = false;
   const REST_FRAMES = 30;
-  function restWork() {
-    if (restFrames >= REST_FRAMES && atRest.length && !decoding) atRest.shift()();
+  const FRAME_BUDGET_MS = 8;
+  function restWork(start) {
+    while (restFrames >= REST_FRAMES && atRest.length && !decoding && performance.now() - start < FRAME_BUDGET_MS)
+      atRest.shift()();
   }
 
   let noticeShown = false;

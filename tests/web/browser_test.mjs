@@ -75,7 +75,7 @@ async function screenPixel(shot, x, y) {
 // screen's own, once the frame has settled): no black frame around the game.
 async function assertBarsContinueEdges(shot, what) {
   const r = await page.evaluate(() => document.getElementById('game').getBoundingClientRect().toJSON());
-  const k = PHONE.deviceScaleFactor, x = 195;
+  const k = PHONE.deviceScaleFactor, x = 4;
   assertColour(shot.pixel(x * k, 30 * k), shot.pixel(x * k, r.top * k + 1), `${what}: the bar above`);
   assertColour(shot.pixel(x * k, 835 * k), shot.pixel(x * k, r.bottom * k - 2), `${what}: the bar below`);
 }
