@@ -220,15 +220,22 @@
 
   const pictures = [];  // by picture id: { image, url, ready, failed, wanted (by a frame) }
   const decodeQueue = [];  // pictures waiting to be decoded, the most urgent first
-  const DECODING_AT_ONCE = 4;
+  const DECODING_AT_ONCE = 4;  // of the pictures a frame wants
+  // A picture decoded ahead of need costs the main thread a task of its own (an SVG decodes there,
+  // tens of milliseconds on a slow phone), which holds up the frame after it: one at a time, and
+  // only one in so many quiet frames, so that a frame in twenty-five at most waits for one.
+  const AHEAD_EVERY_FRAMES = 25;
+  const SOON_EVERY_FRAMES = 6;  // ... but those the next scenes show first in one in six
   let decoding = 0;
+  let aheadFrames = 0;  // frames since a decode ahead of need last started
 
   // Takes in the pictures the engine loaded since the last frame, to be decoded once each (the
   // decodes start after the frame has drawn, so that those it wants go first).
   function syncPictures() {
     const count = M._web_picture_count();
     while (pictures.length < count) {
-      const entry = { id: pictures.length, image: null, ready: false, failed: false, wanted: false, url: '' };
+      const entry = { id: pictures.length, image: null, ready: false, failed: false, wanted: false, soon: false,
+                      url: '' };
       pictures.push(entry);
       decodeQueue.push(entry);
     }
@@ -237,14 +244,17 @@
   // Starts a few decodes, once a frame: a picture is drawn only once it is decoded, so that no
   // frame waits for a decode. Decodes are started here, never as one ends: a chain of them would
   // keep the browser from drawing. Those a frame wants go four at a time; the others wait while
-  // the screen moves and go four at a time while it rests. Each image is made only as its
+  // the screen moves and go one at a time, spaced out, while it rests. Each image is made only as its
   // decode starts, so that taking in a scene's many pictures costs no long pause.
   function pumpDecodes() {
+    ++aheadFrames;
     while (decodeQueue.length) {
       const wanted = decodeQueue[0].wanted;
       // Until the title shows, only what its first frame draws: the rest would hold it up.
       if (firstFrameAt === null && !wanted) break;
-      if (decoding >= (wanted || restFrames > 0 ? DECODING_AT_ONCE : 0)) break;
+      const pace = decodeQueue[0].soon ? SOON_EVERY_FRAMES : AHEAD_EVERY_FRAMES;
+      if (wanted ? decoding >= DECODING_AT_ONCE : decoding > 0 || restFrames === 0 || aheadFrames < pace) break;
+      if (!wanted) aheadFrames = 0;
       const entry = decodeQueue.shift();
       const svg = M.UTF8ToString(M._web_picture_svg(entry.id));
       entry.url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
@@ -260,6 +270,7 @@
       }).finally(() => {
         URL.revokeObjectURL(entry.url);
         --decoding;
+        if (bandWaiting) atRest.push(bandWaiting), (bandWaiting = null);
       });
     }
   }
@@ -270,6 +281,18 @@
     entry.wanted = true;
     const at = decodeQueue.indexOf(entry);
     if (at > 0) decodeQueue.unshift(...decodeQueue.splice(at, 1));
+  }
+
+  // A picture the next scenes show first goes before the other pictures ahead of need (after
+  // those a frame wants), at a quicker pace.
+  function soon(entry) {
+    if (!entry || entry.wanted || entry.soon || entry.ready || entry.failed) return;
+    entry.soon = true;
+    const at = decodeQueue.indexOf(entry);
+    if (at < 0) return;
+    decodeQueue.splice(at, 1);
+    const after = decodeQueue.findIndex((e) => !e.wanted);
+    decodeQueue.splice(after < 0 ? decodeQueue.length : after, 0, entry);
   }
 
   // Pictures rasterised once at the device-pixel size they are drawn at, so that a frame only
@@ -419,7 +442,7 @@
 
   // Rasterises the pictures the next scenes show first (web_prepare_scenes), at the size they will
   // be drawn, a band of rows a call, so that a large picture costs no long pause either; returns
-  // false when there is nothing left to do.
+  // 'more', 'wait' (for a picture still to be decoded) or 'done'.
   const AHEAD_BAND_PIXELS = 256 * 1024;
   let ahead = null;  // the picture being rasterised: { key, picture, surface, row }
   function rasteriseAhead() {
@@ -428,13 +451,14 @@
       const first = M._web_prepared_list() >> 2;
       const list = M.HEAPF32.subarray(first, first + n);
       for (let i = preparedDone; i < n && !ahead; i += ITEM_FLOATS) {
-        preparedDone = i + ITEM_FLOATS;
         const picture = pictures[list[i]];
+        if (picture && !picture.ready && !picture.failed) return 'wait';
+        preparedDone = i + ITEM_FLOATS;
         const [, , w, h] = devicePixels(list[i + 1], list[i + 2], list[i + 3], list[i + 4]);
         if (picture && picture.ready && w > 0 && h > 0 && !bitmaps.has(bitmapKey(picture, w, h)))
           ahead = { key: bitmapKey(picture, w, h), picture, surface: newSurface(w, h), row: 0 };
       }
-      if (!ahead) return false;
+      if (!ahead) return 'done';
     }
     const { surface, picture } = ahead;
     const rows = Math.max(1, Math.floor(AHEAD_BAND_PIXELS / surface.width));
@@ -450,7 +474,7 @@
       if (!bitmaps.has(ahead.key)) keepBitmap(ahead.key, surface);  // (unless a frame needed it first)
       ahead = null;
     }
-    return true;
+    return 'more';
   }
   let preparedDone = 0;
 
@@ -655,6 +679,7 @@
   // Builds the scenes not shown ahead (the engine keeps them for their next load) and loads their
   // pictures to be decoded, then rasterises what they show first, one piece of rest work at a time.
   let prepareQueued = false;
+  let bandWaiting = null;  // the rasterising ahead, waiting for a picture it needs to be decoded
   function prepareAhead() {
     if (prepareQueued) return;
     prepareQueued = true;
@@ -663,8 +688,13 @@
       M._web_prepare_scenes();  // a failure is logged; those scenes are built when entered
       preparedDone = 0;
       syncPictures();
+      // What they show first is decoded before the rest of their pictures.
+      const n = M._web_prepared_count() * ITEM_FLOATS, first = M._web_prepared_list() >> 2;
+      for (let i = n - ITEM_FLOATS; i >= 0; i -= ITEM_FLOATS) soon(pictures[M.HEAPF32[first + i]]);
       const band = () => {
-        if (rasteriseAhead()) atRest.unshift(band);
+        const more = rasteriseAhead();
+        if (more === 'more') atRest.unshift(band);
+        else if (more === 'wait') bandWaiting = band;  // back once another of those pictures is decoded
       };
       atRest.push(band);
     });
@@ -788,10 +818,12 @@
     canvasToPage: (x, y) => canvasToPage(x, y),
     // Pictures decoded so far, and all the engine has loaded (including the next scenes').
     get pictures() { return { decoded: pictures.filter((p) => p.ready).length, loaded: pictures.length }; },
-    // True once the work saved for a quiet moment is done (the other scenes in and prepared,
-    // sounds fetched).
+    // True once the work saved for a quiet moment is done (the other scenes in and prepared, what
+    // they show first decoded and rasterised, sounds fetched).
+    // (Pictures that no scene shows first go on being decoded after, a few a second.)
     get settled() {
-      return !!firstFrameAt && scenesIn && !atRest.length && !decoding && !decodeQueue.length && soundsDone;
+      return !!firstFrameAt && scenesIn && !atRest.length && !bandWaiting && soundsDone &&
+             !decodeQueue.some((p) => p.wanted || p.soon);
     },
     // Work per frame (taps, tick, draw) in milliseconds over the last `last` frames (up to 600);
     // with `intervals`, the time between frames instead (a frame the page could not keep up with

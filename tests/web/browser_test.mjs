@@ -195,6 +195,23 @@ describe('the web game on a phone', { concurrency: false }, () => {
     }
   });
 
+  it('on a small phone (360 x 640) the Privacy link and BACK are a fingertip tall (44 CSS px)', async () => {
+    const small = await browser.newContext({ ...PHONE, viewport: { width: 360, height: 640 }, serviceWorkers: 'block' });
+    const p = await small.newPage();
+    try {
+      await p.goto(server.url);
+      await p.evaluate(() => window.EscapeGame.firstFrame);
+      const heights = {};
+      heights.Privacy = (await p.evaluate(() => window.EscapeGame.objectRect('Privacy'))).page.h;
+      await command(p, 'load GameScene');
+      await p.waitForFunction(() => window.EscapeGame.scene() === 'GameScene');
+      heights.Back = (await p.evaluate(() => window.EscapeGame.objectRect('Back'))).page.h;
+      for (const [name, h] of Object.entries(heights)) assert.ok(h >= 44, `${name} is ${h} CSS px tall`);
+    } finally {
+      await small.close();
+    }
+  });
+
   it('a tap on new game reaches the game scene, and the tap unlocks sound', async () => {
     const button = await page.evaluate(() => window.EscapeGame.buttonRect('PushNewGame'));
     if (button) {

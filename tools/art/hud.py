@@ -47,9 +47,10 @@ def title_pictures():
     out["continue"] = _button(440, 120, K.GREEN, "CONTINUE", 48, 30)
     out["yes"] = _button(220, 100, K.BRICK, "YES", 44, 25)
     out["no"] = _button(220, 100, K.SLATE, "NO", 44, 25)
-    d = Doc(360, 70)
-    T.draw(d, "Privacy policy", 180, 46, 30, K.SAND, font="plain")
-    d.rect(Box(180 - T.width("Privacy policy", 30, "plain") / 2, 52, T.width("Privacy policy", 30, "plain"), 2.5),
+    # As tall as a fingertip (44 CSS pixels on a 360 x 640 phone): a link the player can hit.
+    d = Doc(360, 88)
+    T.draw(d, "Privacy policy", 180, 55, 30, K.SAND, font="plain")
+    d.rect(Box(180 - T.width("Privacy policy", 30, "plain") / 2, 61, T.width("Privacy policy", 30, "plain"), 2.5),
            K.SAND, stroke=None)
     out["privacy"] = d.render()
     d = Doc(620, 440)
@@ -363,9 +364,12 @@ def pictures(design, view_doc):
     """Every picture around the view; `view_doc(name)` draws a view, for the hint pages' sketches."""
     out = title_pictures()
     out["pictures/hud/background.svg"] = background(design)
-    out["pictures/hud/back.svg"] = back_button(200, 80)
+    hud = hud_controls(design)
+    out["pictures/hud/back.svg"] = back_button(*hud["LeftRightBack.Back"]["rect"][2:])
     out["pictures/hud/bonus_screen.svg"] = folding_screen(340, 600)
-    out["pictures/hud/no_back.svg"] = Doc(210, 90).render().replace("</svg>", '<rect width="210" height="90" rx="20" fill="#1b222c" fill-opacity="0.85"/>\n</svg>')
+    w, h = hud["No_Back"]["rect"][2:]
+    out["pictures/hud/no_back.svg"] = Doc(w, h).render().replace(
+        "</svg>", f'<rect width="{w}" height="{h}" rx="20" fill="#1b222c" fill-opacity="0.85"/>\n</svg>')
     out["pictures/hud/prev.svg"] = page_button(160, 80, "PREV")
     out["pictures/hud/next.svg"] = page_button(160, 80, "NEXT")
     out["pictures/hud/marker.svg"] = Doc(100, 100).render()
