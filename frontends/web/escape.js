@@ -580,6 +580,7 @@
     lastTime = now;
 
     // Until the other scenes are in, a tap waits for them (it may lead into one), under the bar.
+    if (taps.length && scenesPack) takeScenes();
     if (scenesIn) {
       for (const [x, y] of taps.splice(0)) {
         if (M._web_touch(x, y) < 0) return stop(logLines[logLines.length - 1]);
@@ -629,16 +630,27 @@
   // Once the title shows: its sounds, and the other scenes with their pictures; once those are in,
   // the other scenes' sounds after the title's, two at a time; when the page is idle, the other
   // scenes built ahead and their pictures decoded and rasterised; then the offline copy.
+  // Taking the other scenes' pack in costs a long pause, so it waits for the screen to rest (after
+  // the title's fade), unless a tap is waiting for it.
   function afterFirstFrame() {
     queueSounds();
     fetchPack(SCENES_FILE).then((pack) => {
-      if (handOver(pack, M._web_add_content) < 0)
-        return fail('damaged', logLines[logLines.length - 1], [versioned(SCENES_FILE)]);
-      scenesIn = true;
-      if (!failedWith) loading.hidden = true;
-      queueSounds();
-      prepareAhead();
+      scenesPack = pack;
+      atRest.unshift(takeScenes);
     }).catch(failWith);
+  }
+  let scenesPack = null;  // the other scenes' pack, arrived and not yet taken in
+
+  function takeScenes() {
+    if (!scenesPack) return;
+    const pack = scenesPack;
+    scenesPack = null;
+    if (handOver(pack, M._web_add_content) < 0)
+      return fail('damaged', logLines[logLines.length - 1], [versioned(SCENES_FILE)]);
+    scenesIn = true;
+    if (!failedWith) loading.hidden = true;
+    queueSounds();
+    prepareAhead();
   }
 
   // Copies a content pack (pack.py) into the engine's memory for `take` (web_start or
@@ -1006,6 +1018,7 @@
   }
 
   function watchWorkers(registration) {
+    if (!registration) return;  // (a browser told to keep no workers)
     const takeOver = (worker) => worker && worker.postMessage({ takeOver: BUILD.version });
     const follow = (worker) => {
       if (!worker) return;

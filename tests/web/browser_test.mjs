@@ -203,6 +203,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
       await p.evaluate(() => window.EscapeGame.firstFrame);
       const heights = {};
       heights.Privacy = (await p.evaluate(() => window.EscapeGame.objectRect('Privacy'))).page.h;
+      await p.waitForFunction(() => window.EscapeGame.settled, null, { timeout: 60000 });  // the game scene is in
       await command(p, 'load GameScene');
       await p.waitForFunction(() => window.EscapeGame.scene() === 'GameScene');
       heights.Back = (await p.evaluate(() => window.EscapeGame.objectRect('Back'))).page.h;
