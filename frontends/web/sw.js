@@ -63,7 +63,8 @@ async function page(event) {
   const cached = caches.match('index.html', { cacheName: CACHE });
   const network = (async () => {
     const preloaded = await event.preloadResponse;
-    const response = preloaded || await fetch(event.request, { cache: 'no-cache' });
+    // (A navigation's own request cannot be sent with options: its address is.)
+    const response = preloaded || await fetch(event.request.url, { cache: 'no-cache' });
     if (!response.ok) throw new Error('HTTP ' + response.status);
     return response;
   })();
