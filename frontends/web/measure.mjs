@@ -210,14 +210,16 @@ export async function measureStart(browser, url, way, restSeconds = 45) {
     await page.waitForTimeout(300);
     // The walk: into rooms and back, a tap a second, as a player looking around.
     const walkFrom = await pageNow(page);
+    const views = [];
     for (const name of ['RightWall', 'RightSofa', 'CoffeeTable', 'Back', 'Back', 'Back', 'Back', 'Back']) {
       const b = await page.evaluate((o) => window.EscapeGame.objectRect(o), name);
       if (!b) continue;
       await page.touchscreen.tap(b.page.x + b.page.w / 2, b.page.y + b.page.h / 2);
       await page.waitForTimeout(1000);
+      views.push((await page.evaluate(() => window.EscapeGame.command('get MoveManager.wallNo')))[0]);
     }
     result.walk = await intervalsBetween(page, walkFrom, await pageNow(page));
-    result.walk.view = (await page.evaluate(() => window.EscapeGame.scene()));
+    result.walk.views = views;
     result.pictures = await page.evaluate(() => window.EscapeGame.pictures);
     return result;
   } finally {
@@ -246,7 +248,7 @@ export function reportStarts(starts) {
     if (s.rest) line(`title at rest, the rest loading (${s.rest.seconds} s)`, s.rest, GOALS.intervalP95Ms, GOALS.intervalMaxMs);
     if (s.advert) line(`tap to interstitial (+3 s; shown after ${s.advert.shownAfter.toFixed(1)} s)`, s.advert,
                        GOALS.intervalP95Ms);
-    if (s.walk) line(`walking views (${s.walk.seconds.toFixed(0)} s)`, s.walk, GOALS.intervalP95Ms);
+    if (s.walk) line(`walking views (${s.walk.seconds.toFixed(0)} s: ${s.walk.views.join(' ')})`, s.walk, GOALS.intervalP95Ms);
   }
   return lines;
 }
