@@ -106,7 +106,7 @@ void MoveManager::update() {
 
     const engine::Image* page = Kouryaku_Go->image();
     KouryakuPageButton1_Go->setActive(!(page && page->shows(Kouryaku_Sp, 0)));
-    KouryakuPageButton2_Go->setActive(!(page && page->shows(Kouryaku_Sp, 24)));
+    KouryakuPageButton2_Go->setActive(!(page && page->shows(Kouryaku_Sp, lastHintPage(*this))));
     T13OPEN_Go->setActive(topen[13] == 1);
 }
 

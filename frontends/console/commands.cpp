@@ -130,6 +130,27 @@ engine::Object& Commands::objectNamed(const std::string& name) const {
     return *target;
 }
 
+engine::Vec2 Commands::tapPoint(const engine::Object& o, const std::string& name) const {
+    const engine::Scene& scene = *engine_.scene();
+    engine::Vec2 at = scene.worldToCanvas(o.worldCentre());
+    engine::Vec2 canvas = scene.canvas();
+    // A finger can only reach what the player sees: not a control parked beside the picture, and
+    // not one under another control, a cover or an advert (the touch would land there instead).
+    if (!(at.x >= 0 && at.y >= 0 && at.x < canvas.x && at.y < canvas.y))
+        throw CommandError(name + " is off the canvas, at " + engine::formatNumber(at.x) + " " + engine::formatNumber(at.y));
+    for (const std::string& advert : engine_.ads().onScreen())
+        if (advert == "interstitial" || advert == "rewarded") throw CommandError(name + " is covered by the " + advert + " advert");
+    const engine::Object* top = scene.hitTest(scene.canvasToWorld(at));
+    auto within = [](const engine::Object* inner, const engine::Object& outer) {
+        for (; inner; inner = inner->parent())
+            if (inner == &outer) return true;
+        return false;
+    };
+    // The control itself, a part of it, or what holds it (a picture that takes no touch of its own).
+    if (top && !within(top, o) && !within(&o, *top)) throw CommandError(name + " is covered by " + top->name());
+    return at;
+}
+
 std::string Commands::get(const std::string& path) const {
     FieldPath p = parsePath(path);
     engine::Object& holder = objectNamed(p.object);
@@ -292,7 +313,8 @@ const std::vector<Commands::Row>& Commands::table() {
              }
              engine::Object& o = c.objectNamed(w[1]);
              if (!o.shownInHierarchy()) throw CommandError(w[1] + " is not shown");
-             c.pause_.frames += c.host_.touch(c.engine_.scene()->worldToCanvas(o.worldCentre()));
+             engine::Vec2 at = c.tapPoint(o, w[1]);
+             c.pause_.frames += c.host_.touch(at);
          }},
         {"touch", 2, 2,
          [numberOf](Commands& c, const Words& w, const Print&) {

@@ -68,6 +68,9 @@ private:
     struct Row;
     static const std::vector<Row>& table();
     engine::Object& objectNamed(const std::string& name) const;
+    // The canvas point a finger tapping `o` touches: its centre, refused when that is off the canvas
+    // or another object (or an advert) lies over it there.
+    engine::Vec2 tapPoint(const engine::Object& o, const std::string& name) const;
     std::string get(const std::string& path) const;
     void set(const std::string& path, const std::vector<std::string>& values);
 
