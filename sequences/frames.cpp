@@ -257,7 +257,9 @@ int bookPageAfter(int page, bool forward) { return forward ? (page + 1) % 10 : p
 void MoveManager::LIGHT_1() { runFrame(*this, tables().steps[tables().lightStart]); }
 
 void describeSequences(engine::Describe<MoveManager>& d) {
-    d.handlers(starterFrames(), runFrame).steps(stepFrames(), runFrame);
+    // A starter is a step as well, so that the game starts one through a checked handle (the doors
+    // start the view-change fade).
+    d.handlers(starterFrames(), runFrame).steps(starterFrames(), runFrame).steps(stepFrames(), runFrame);
     d.handlers(kBookTurns, turnBook);
     d.field("StorePage_Url", &M::StorePage_Url);
     // The end panel: the store page in the browser (https:// only), or back to the title.

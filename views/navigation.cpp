@@ -14,8 +14,9 @@ namespace {
 
 using M = MoveManager;
 
-// The name of the view-change fade's first handler (owned by the timed sequences).
-constexpr std::string_view kDoorFade = "AAAFADE_0";
+// The view-change fade's first step (owned by the timed sequences): a handle, so that a rename
+// stops the game at start-up instead of leaving the doors silent.
+const engine::Step<MoveManager> kDoorFade{"AAAFADE_0"};
 
 const std::unordered_map<std::string_view, std::vector<std::pair<std::string_view, std::optional<Test>>>>&
 parents() {
@@ -148,7 +149,8 @@ void passDoor(MoveManager& move) {
 }
 
 void startDoorFade(MoveManager& move) {
-    if (const engine::MethodInfo* fade = move.classInfo().handler(kDoorFade)) fade->run(move);
+    // Now, not by a delayed call: the fade's cover goes up in the frame of the tap.
+    move.classInfo().step(kDoorFade.name())->run(move);
 }
 
 std::vector<std::string> viewsMissingFromAtlas(std::span<const Hotspot> rows, const std::vector<BackGroup>& graph,
