@@ -85,6 +85,7 @@ std::string exportTables(const engine::ComponentRegistry& registry) {
         for (const engine::FieldInfo& f : info->fields) {
             Json field = {{"name", f.name}, {"kind", std::string(engine::fieldKindName(f.kind))}};
             if (f.required) field["required"] = true;
+            if (f.entries) field["entries"] = f.entries;
             if (f.link) field["link"] = {{"class", f.link->type}, {"object", f.link->defaultName}};
             fields.push_back(std::move(field));
         }

@@ -241,6 +241,13 @@ constexpr ButtonPass kButtonPasses[] = {
      {to({{0, 1}, {1, 2}, {2, 1}, {3, 4}}, 1), to({{2, 3}, {4, 5}}, 0)}, 2},
 };
 
+}  // namespace
+
+std::size_t buttonPassCount() { return std::size(kButtonPasses); }
+int buttonPassButtons(std::size_t pass) { return kButtonPasses[pass].count; }
+
+namespace {
+
 const std::vector<engine::Step<B>> kPassResets = stepsOf(kButtonPasses, [](const ButtonPass& p) { return p.resetName; });
 
 void passPress(B& b, const Press& press) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <utility>
 
 #include "platform/reflect.h"
@@ -34,6 +35,11 @@ constexpr Transition to(const std::pair<int, int> (&cases)[N], int otherwise) {
     return t;
 }
 constexpr Transition always(int value) { return {{}, 0, value}; }
+
+// The button passes (pass 1 first) and how many buttons each has: its picture list holds the rest
+// picture and one per button.
+std::size_t buttonPassCount();
+int buttonPassButtons(std::size_t pass);
 
 // Registers every press handler and reset step of the families on ButtonPassManager's table.
 void describePuzzles(engine::Describe<ButtonPassManager>& d);

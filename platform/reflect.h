@@ -88,6 +88,7 @@ struct FieldInfo {
     std::function<void*(Component&)> address;
     bool required = false;                     // the scene must set it, and not to null (objects the logic drives)
     std::shared_ptr<const LinkInfo> link;      // for FieldKind::Link
+    int entries = 0;                           // a list the logic reads this many entries of (0: not said)
 
     template <class V> V& of(Component& c) const { return *static_cast<V*>(address(c)); }
 };
@@ -189,6 +190,13 @@ public:
     // Marks the field added last as one the scene must set (a link: whose object must be there).
     Describe& required() {
         info_.fields.back().required = true;
+        return *this;
+    }
+
+    // Says how many entries the logic reads of the list field added last (exported for the scene
+    // builder, which makes a list of that length where the house draws none).
+    Describe& entries(int n) {
+        info_.fields.back().entries = n;
         return *this;
     }
 

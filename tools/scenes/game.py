@@ -8,7 +8,7 @@ from . import walk
 from .adverts import advert_pictures
 from .common import CANVAS, DESIGN, Pictures, built_handlers, drawn_lists, game_tables, sound
 from .inventory import add_item_use
-from .locks import lock_content
+from .locks import lock_content, unplaced_passes
 from .menu import end_panel_button, menu_scene
 from .sequences import sequence_content
 
@@ -126,6 +126,7 @@ def game_scene():
         return obj
     walk.place_peeks(house_design(), cells, peek_object, pictures.placeholder)
     lock_fields = lock_content(cells, pictures, house_design())
+    parked_passes = unplaced_passes(lock_fields, pictures)
 
     hud = {c["object"]: c for v in house_design()["views"] if v["name"] == "HUD" for c in v["controls"]}
     strip, item_fields = walk.strip_objects(hud, walk.item_names(house_design()), pictures.placeholder,
@@ -161,7 +162,7 @@ def game_scene():
         ]},
         hud_object("No_Back", "No_Back", "no_back", active=False),
         label("PMove_Go", "marker", [2000, 312], (100, 100)),
-    ]
+    ] + parked_passes
     add_item_use(objects, cells, pictures, item_fields, house_design(), design_object)
     # Above the view, the bar and the strip: the menu's panels and pages, then the ending, which
     # covers everything, with its end panel; over all of it the bonus stage's question (the end

@@ -125,6 +125,29 @@ def lock_content(cells, pictures, design):
     return values
 
 
+def unplaced_passes(values, pictures):
+    """The button passes the house places on no lock view still get their image and pictures, so
+    that their press handlers work as the game has them: each image hidden, parked off the canvas,
+    and its list the rest picture and one per button, as many as the game reads. Adds their fields
+    to `values`; returns the objects, for the scene's top level."""
+    objects = []
+    entries = {f["name"]: f.get("entries", 0)
+               for f in game_tables()["classes"]["ButtonPassManager"]["fields"]}
+    for name in sorted(entries):
+        m = re.match(r"Button(\d+)_Go$", name)
+        if not m or name in values:
+            continue
+        n = m.group(1)
+        count = entries.get(f"Button{n}_Sp", 0)
+        values[f"Button{n}_Sp"] = [
+            pictures.placeholder(f"pass{n}.{i}", "REST" if i == 0 else f"[{i}]", LIT if i else "#c8b890", (300, 100))
+            for i in range(count)]
+        values[name] = name
+        objects.append({"name": name, "active": False, "pos": [2000, -312 - 120 * len(objects)], "size": [300, 100],
+                        "touch": False, "picture": values[f"Button{n}_Sp"][0]})
+    return objects
+
+
 def _clue_cards(by_view, pictures, design):
     """Each view that teaches an answer carries a card with what the design says it shows. Locks
     whose clue appears only once something is done (the tag rubbed, the lamp lit) are left to the
