@@ -52,6 +52,7 @@ std::vector<std::pair<std::string, Json>> navigationTables() {
         doors.push_back({{"from", p.from}, {"to", p.to}});
         if (p.disarms) climb = {{"arms", "AAABack2"}, {"passage", "AAAAAHasigoue"}, {"from", p.from}, {"to", p.to}};
     }
+    out.emplace_back("bonus_views", Json::array({kBonusStage, kBonusScreen}));
     out.emplace_back("door_passages", doors);
     out.emplace_back("door_handlers", doorHandlers);
     out.emplace_back("climb", climb);

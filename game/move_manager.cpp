@@ -99,7 +99,7 @@ void MoveManager::start() {
 void MoveManager::update() {
     PMove_Go->setLocalPosition({2000, 312, 0});
     saved_.save(engine().store());
-    LeftRightBack->setLocalPosition({wallNo == "1_2" ? -1000.0f : -500.0f, -170, 0});
+    LeftRightBack->setLocalPosition(barPositionFor(wallNo));
     if (BGMOFF_In == 1) BGM->setActive(false);
     if (BGMOFF_In == 0) BGM->setActive(true);
     No_Back->setActive(NoBack_In == 1 || conect2->NoBack_In == 1 || NoBack2_In == 1);
@@ -110,7 +110,7 @@ void MoveManager::update() {
     T13OPEN_Go->setActive(topen[13] == 1);
 }
 
-std::string_view openingView(bool bonusEntered) { return bonusEntered ? "1_2" : "MAE"; }
+std::string_view openingView(bool bonusEntered) { return bonusEntered ? kBonusStage : "MAE"; }
 
 void composeFirstFrame(engine::Scene& scene, const engine::ProgressStore& store, std::vector<engine::DrawItem>& out) {
     const engine::Object* managers = scene.find(MoveManager::kType);

@@ -160,8 +160,8 @@ std::vector<std::string> viewsMissingFromAtlas(std::span<const Hotspot> rows, co
         if (!view.empty() && view != kThroughDoor && !findView(view)) out.push_back(std::string(table) + ": " + std::string(view));
     };
     for (const Hotspot& h : rows) {
-        // The bonus stage's two names have no cell: the atlas stays where the scene put it.
-        if (h.view != "1_2" && h.view != "1_3") check("hotspot " + std::string(h.name), h.view);
+        // The bonus stage's two views have no cell: the atlas stays where the scene put it.
+        if (!isBonusView(h.view)) check("hotspot " + std::string(h.name), h.view);
         check("hotspot " + std::string(h.name), h.openView);
         check("hotspot " + std::string(h.name), h.nearSide);
     }
