@@ -93,6 +93,44 @@ struct FieldInfo {
     template <class V> V& of(Component& c) const { return *static_cast<V*>(address(c)); }
 };
 
+// A link field's slot as a visitor sees it: the object it names and what it needs there.
+struct LinkSlot {
+    Object*& object;
+    const LinkInfo& link;
+};
+
+// Calls `visit` with field `f` of `c` as its C++ value: `int&`, `float&`, `std::string&`,
+// `Object*&`, `std::vector<int>&`, `std::vector<Object*>&`, `PictureList&`, `Sound&`,
+// `SoundPlayer*&` or a LinkSlot. This is the one place that turns a kind into a type: a new kind is
+// one case here, and every visitor that lacks an overload for it then fails to compile.
+template <class Visitor>
+decltype(auto) visitField(const FieldInfo& f, Component& c, Visitor&& visit) {
+    switch (f.kind) {
+        case FieldKind::Int: return visit(f.of<int>(c));
+        case FieldKind::Float: return visit(f.of<float>(c));
+        case FieldKind::Text: return visit(f.of<std::string>(c));
+        case FieldKind::Object: return visit(f.of<Object*>(c));
+        case FieldKind::IntList: return visit(f.of<std::vector<int>>(c));
+        case FieldKind::ObjectList: return visit(f.of<std::vector<Object*>>(c));
+        case FieldKind::Pictures: return visit(f.of<PictureList>(c));
+        case FieldKind::SoundClip: return visit(f.of<Sound>(c));
+        case FieldKind::Player: return visit(f.of<SoundPlayer*>(c));
+        case FieldKind::Link: {
+            LinkSlot slot{f.of<Object*>(c), *f.link};
+            return visit(slot);
+        }
+    }
+    return visit(f.of<int>(c));  // not reached: every kind is a case above
+}
+
+// A visitor made of one lambda per type: `visitField(f, c, Overloaded{[](int& v) {...}, ...})`.
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
 // A handler (what a control calls) or a step (what a delayed call names): no arguments, no result.
 struct MethodInfo {
     std::string name;
