@@ -1,6 +1,8 @@
 // Reading and naming the facts the game's tables test. Game layer (game/).
 #include "game/facts.h"
 
+#include <span>
+
 #include <array>
 
 #include "game/move_manager.h"
@@ -36,7 +38,7 @@ const PlainFlag* plain(Fact f) {
     return nullptr;
 }
 
-int cell(const std::vector<int>& cells, int n) { return n >= 0 && std::size_t(n) < cells.size() ? cells[std::size_t(n)] : 0; }
+int cell(std::span<const int> cells, int n) { return n >= 0 && std::size_t(n) < cells.size() ? cells[std::size_t(n)] : 0; }
 
 int value(const Test& t, const MoveManager& m, const ItemManager& i) {
     switch (t.fact) {

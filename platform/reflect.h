@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,7 +37,8 @@ struct Sound {
     std::string file;  // empty: the scene gave no recording, playing is still recorded
 };
 
-enum class FieldKind { Int, Float, Text, Object, IntList, ObjectList, Pictures, SoundClip, Player, Link };
+// IntList is a std::vector<int>; IntArray a std::array<int, N>, whose length is its type's.
+enum class FieldKind { Int, Float, Text, Object, IntList, IntArray, ObjectList, Pictures, SoundClip, Player, Link };
 
 std::string_view fieldKindName(FieldKind kind);
 
@@ -100,7 +102,7 @@ struct LinkSlot {
 };
 
 // Calls `visit` with field `f` of `c` as its C++ value: `int&`, `float&`, `std::string&`,
-// `Object*&`, `std::vector<int>&`, `std::vector<Object*>&`, `PictureList&`, `Sound&`,
+// `Object*&`, `std::vector<int>&`, `std::span<int>&` (an int array), `std::vector<Object*>&`, `PictureList&`, `Sound&`,
 // `SoundPlayer*&` or a LinkSlot. This is the one place that turns a kind into a type: a new kind is
 // one case here, and every visitor that lacks an overload for it then fails to compile.
 template <class Visitor>
@@ -111,6 +113,10 @@ decltype(auto) visitField(const FieldInfo& f, Component& c, Visitor&& visit) {
         case FieldKind::Text: return visit(f.of<std::string>(c));
         case FieldKind::Object: return visit(f.of<Object*>(c));
         case FieldKind::IntList: return visit(f.of<std::vector<int>>(c));
+        case FieldKind::IntArray: {
+            std::span<int> cells(static_cast<int*>(f.address(c)), std::size_t(f.entries));
+            return visit(cells);
+        }
         case FieldKind::ObjectList: return visit(f.of<std::vector<Object*>>(c));
         case FieldKind::Pictures: return visit(f.of<PictureList>(c));
         case FieldKind::SoundClip: return visit(f.of<Sound>(c));
@@ -222,6 +228,16 @@ public:
         info_.fields.push_back({std::move(name), FieldKind::Link,
                                 [member](Component& c) -> void* { return &(static_cast<T&>(c).*member).object; },
                                 false, std::move(info)});
+        return *this;
+    }
+
+    // A whole array of ints: its length is fixed by its type, and the scene and the console keep it.
+    template <std::size_t N, class B>
+        requires std::is_base_of_v<B, T>
+    Describe& field(std::string name, std::array<int, N> B::*member) {
+        info_.fields.push_back({std::move(name), FieldKind::IntArray,
+                                [member](Component& c) -> void* { return (static_cast<T&>(c).*member).data(); }, false,
+                                nullptr, int(N)});
         return *this;
     }
 

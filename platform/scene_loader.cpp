@@ -316,6 +316,11 @@ private:
             // scene is built.
             [&](LinkSlot& field) { field.object = objectNamed(v, *f); },
             [&](std::vector<int>& list) { readList(list, [&](const Json& e) { return integer(e, *f); }); },
+            [&](std::span<int>& cells) {
+                std::vector<int> list(cells.begin(), cells.end());
+                readList(list, [&](const Json& e) { return integer(e, *f); });
+                std::copy(list.begin(), list.end(), cells.begin());
+            },
             [&](std::vector<Object*>& list) { readList(list, [&](const Json& e) { return objectNamed(e, *f); }); },
             [&](PictureList& list) {
                 expect(v.is_array());

@@ -86,7 +86,8 @@ FieldPath parsePath(const std::string& text) {
 }
 
 bool isList(engine::FieldKind kind) {
-    return kind == FieldKind::IntList || kind == FieldKind::ObjectList || kind == FieldKind::Pictures;
+    return kind == FieldKind::IntList || kind == FieldKind::IntArray || kind == FieldKind::ObjectList ||
+           kind == FieldKind::Pictures;
 }
 
 // The field that `p` names on `holder`, refusing an entry of a field that is no list.
@@ -181,6 +182,7 @@ std::string Commands::get(const std::string& path) const {
         [](engine::Sound& v) { return v.file; },
         [](engine::SoundPlayer*& player) { return player ? player->owner() : std::string(); },
         [&](std::vector<int>& list) { return listed(list, [&](int v) { return numberText(v); }); },
+        [&](std::span<int>& cells) { return listed(cells, [&](int v) { return numberText(v); }); },
         [&](std::vector<engine::Object*>& list) { return listed(list, name); },
         [&](engine::PictureList& list) { return listed(list.entries, pictureName); },
     });
@@ -240,6 +242,11 @@ void Commands::set(const std::string& path, const std::vector<std::string>& valu
             l.link.set(*c, target, found);
         },
         [&](std::vector<int>& list) { setList(list, [](const std::string& v) { return number<int>(v, "an integer"); }); },
+        [&](std::span<int>& cells) {
+            std::vector<int> list(cells.begin(), cells.end());
+            setList(list, [](const std::string& v) { return number<int>(v, "an integer"); });
+            std::copy(list.begin(), list.end(), cells.begin());
+        },
         [&](std::vector<engine::Object*>& list) { setList(list, objectOrNone); },
         [&](engine::PictureList& list) { setList(list.entries, picture); },
         [&](engine::Sound& v) { notHere(v); },

@@ -38,7 +38,12 @@ protected:
             if (bracket == std::string::npos) {
                 f->of<int>(*c) = value;
             } else {
-                f->of<std::vector<int>>(*c).at(std::stoul(name.substr(bracket + 1))) = value;
+                std::size_t i = std::stoul(name.substr(bracket + 1));
+                engine::visitField(*f, *c, engine::Overloaded{
+                    [&](std::span<int>& cells) { cells[i] = value; },
+                    [&](std::vector<int>& cells) { cells.at(i) = value; },
+                    [&](auto&) { FAIL() << name << " is no array of ints"; },
+                });
             }
         }
     }
