@@ -156,11 +156,12 @@ int contactSheetMain(int argc, char** argv, const std::string& content) {
         }
         showView(game, "MAE");
         engine::Object* hints = game.find("Kouryaku_Go");
-        for (int page = 1; hints && hints->image(); ++page) {
+        engine::Image* shown = hints ? hints->image() : nullptr;
+        for (int page = 1; shown; ++page) {
             engine::PictureId id = engine.pictures().id("hint." + std::to_string(page));
             if (id == engine::kNoPicture) break;
             hints->setActive(true);
-            hints->image()->picture = id;
+            shown->picture = id;
             shots.push_back({"hints", "hint " + std::to_string(page), drawScene(engine, warnings)});
         }
     } catch (const std::exception& e) {
