@@ -52,6 +52,12 @@ const std::vector<UnlockRow>& unlockTable() {
     return rows;
 }
 
+int lockOpenedBy(std::string_view name) {
+    for (const UnlockRow& row : unlockTable())
+        if (row.name == name) return row.lock;
+    return 0;
+}
+
 void openLock(MoveManager& m, const UnlockRow& row) {
     int& signal = m.conect3->buttonNo;
     int& flag = m.topen[std::size_t(row.lock)];
