@@ -1,12 +1,12 @@
 // MoveManager's class table, start step, frame loop, reset and scene reload.
 // Game layer (game/).
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 
 #include <string>
 
-#include "ads/ad_components.h"
-#include "inventory/item_manager.h"
-#include "locks/button_pass_manager.h"
+#include "state/ad_components.h"
+#include "state/item_manager.h"
+#include "state/button_pass_manager.h"
 #include "locks/unlock_table.h"
 #include "menu/menu.h"
 #include "platform/engine.h"

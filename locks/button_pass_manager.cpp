@@ -1,11 +1,11 @@
 // ButtonPassManager's class table and start step; its puzzles are in locks/puzzles.cpp.
 // Game layer (locks/).
-#include "locks/button_pass_manager.h"
+#include "state/button_pass_manager.h"
 
 #include <string>
 
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
 #include "locks/puzzles.h"
 #include "platform/engine.h"
 

@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
-#include "locks/button_pass_manager.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
+#include "state/button_pass_manager.h"
 #include "locks/unlock_table.h"
 #include "platform/engine.h"
 

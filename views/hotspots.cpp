@@ -2,8 +2,8 @@
 // as one row each, and the one worker that reads a row. Game layer (views/).
 #include <array>
 
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
 #include "platform/component.h"
 #include "views/navigation.h"
 #include "views/view_atlas.h"

@@ -4,9 +4,9 @@
 
 #include <unordered_map>
 
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
-#include "locks/button_pass_manager.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
+#include "state/button_pass_manager.h"
 #include "views/view_atlas.h"
 
 namespace game {
@@ -147,6 +147,8 @@ void passDoor(MoveManager& move) {
     }
     move.Display();
 }
+
+void MoveManager::passDoor() { game::passDoor(*this); }
 
 void startDoorFade(MoveManager& move) {
     // Now, not by a delayed call: the fade's cover goes up in the frame of the tap.

@@ -3,7 +3,7 @@
 
 #include <unordered_map>
 
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 
 namespace game {
 namespace {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "frontends/render/renderer.h"
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 #include "game/register.h"
 #include "platform/engine.h"
 #include "views/view_atlas.h"

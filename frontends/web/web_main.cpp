@@ -32,7 +32,7 @@
 #include "frontends/console/commands.h"
 #include "frontends/web/content_pack.h"
 #include "frontends/web/web_store.h"
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 #include "game/register.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"

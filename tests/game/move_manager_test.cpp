@@ -4,11 +4,11 @@
 
 #include <set>
 
-#include "ads/ad_components.h"
+#include "state/ad_components.h"
 
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 #include "game/progress_keys.h"
-#include "inventory/item_manager.h"
+#include "state/item_manager.h"
 #include "support/test_support.h"
 
 namespace {

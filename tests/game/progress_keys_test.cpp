@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 #include "game/progress_keys.h"
-#include "inventory/item_manager.h"
+#include "state/item_manager.h"
 #include "support/test_support.h"
 
 namespace {

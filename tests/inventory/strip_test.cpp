@@ -3,8 +3,8 @@
 // and flag objects. Tests (tests/inventory).
 #include <gtest/gtest.h>
 
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
 #include "inventory/strip.h"
 #include "support/test_support.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/ad_components.h"
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
+#include "state/ad_components.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
 #include "support/test_support.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 #include "game/register.h"
-#include "inventory/item_manager.h"
-#include "locks/button_pass_manager.h"
+#include "state/item_manager.h"
+#include "state/button_pass_manager.h"
 #include "support/test_support.h"
 #include "views/navigation.h"
 #include "views/view_atlas.h"

@@ -1,6 +1,6 @@
 // ItemManager: the inventory. It owns the 45 item states, the use flags, the selected slot, the
 // coin trays and placement boards, and the bonus-stage flag, and saves its 90 values every frame.
-// Game layer (inventory/).
+// Game layer, shared state (state/; its methods are defined in inventory/).
 #pragma once
 
 #include <array>
@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/facts.h"
-#include "game/saved_fields.h"
-#include "inventory/item_use_parts.h"
+#include "state/facts.h"
+#include "state/saved_fields.h"
+#include "state/item_use_parts.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/services.h"

@@ -1,11 +1,11 @@
-// Reading and naming the facts the game's tables test. Game layer (game/).
-#include "game/facts.h"
+// Reading and naming the facts the game's tables test. Game layer, shared state (state/).
+#include "state/facts.h"
 
 #include <array>
 #include <span>
 
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
 
 namespace game {
 namespace {
