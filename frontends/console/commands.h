@@ -28,7 +28,9 @@ class Host {
 public:
     virtual ~Host() = default;
     // A finger at a canvas point (pixels from the top-left). Returns the frames the front end needs
-    // before the touch has been delivered (0: delivered now).
+    // before the touch reaches the engine (0: it is there now). The engine takes one touch a frame:
+    // one handed over before the coming frame has had its touch is delivered at once, any other
+    // waits for the frames after, in order.
     virtual int touch(engine::Vec2 canvas) = 0;
     // Saves the screen as a PNG; returns the frames needed before it is written (0: written now).
     virtual int screenshot(const std::string& file);
