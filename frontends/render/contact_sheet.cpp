@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "frontends/render/renderer.h"
+#include "state/move_manager.h"
 #include "game/register.h"
 #include "platform/engine.h"
 #include "views/view_atlas.h"
@@ -91,26 +92,21 @@ Surface overview(const std::vector<Shot>& shots, Screen screen, int thumb) {
 std::vector<std::string> viewNames() {
     std::vector<std::string> names;
     for (const game::ViewCell& cell : game::viewCells()) names.emplace_back(cell.name);
-    names.emplace_back("1_2");
-    names.emplace_back("1_3");
+    for (std::string_view bonus : game::kBonusViews) names.emplace_back(bonus);
     return names;
 }
 
 bool showView(engine::Scene& game, std::string_view name) {
-    engine::Object* panel = game.find("move");
-    engine::Object* bar = game.find("LeftRightBack");
-    if (!panel || !bar) return false;
-    engine::Vec3 barAt = bar->localPosition();
-    if (name == "1_2" || name == "1_3") {
-        // The bonus stage shows the panel's home place; at 1_2 the bar shows its folding screen.
-        panel->setLocalPosition({0, 0, 0});
-        bar->setLocalPosition({name == "1_2" ? -1000.0f : -500.0f, barAt.y, barAt.z});
-        return true;
-    }
-    auto cell = game::findView(name);
-    if (!cell) return false;
-    panel->setLocalPosition(game::panelPositionFor(cell->row, cell->column));
-    bar->setLocalPosition({-500.0f, barAt.y, barAt.z});
+    engine::Object* holder = game.find(game::MoveManager::kType);
+    game::MoveManager* m = holder ? holder->component<game::MoveManager>() : nullptr;
+    if (!m || !m->move || !m->LeftRightBack) return false;
+    bool bonus = game::isBonusView(name);
+    if (!bonus && !game::findView(name)) return false;
+    // The game enters the bonus stage only by starting the scene afresh, the panel at home.
+    if (bonus) m->move->setLocalPosition(game::kPanelHome);
+    m->wallNo = std::string(name);
+    m->Display();
+    m->LeftRightBack->setLocalPosition(game::barPositionFor(m->wallNo));
     return true;
 }
 
@@ -158,11 +154,12 @@ int contactSheetMain(int argc, char** argv, const std::string& content) {
         }
         showView(game, "MAE");
         engine::Object* hints = game.find("Kouryaku_Go");
-        for (int page = 1; hints && hints->image(); ++page) {
+        engine::Image* shown = hints ? hints->image() : nullptr;
+        for (int page = 1; shown; ++page) {
             engine::PictureId id = engine.pictures().id("hint." + std::to_string(page));
             if (id == engine::kNoPicture) break;
             hints->setActive(true);
-            hints->image()->picture = id;
+            shown->picture = id;
             shots.push_back({"hints", "hint " + std::to_string(page), drawScene(engine, screen, warnings)});
         }
     } catch (const std::exception& e) {

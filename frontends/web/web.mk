@@ -6,7 +6,7 @@
 # This file: a change of its flags rebuilds everything.
 THIS_FILE := $(lastword $(MAKEFILE_LIST))
 # Of the console front end only its command table (the page's test harness runs it), not its streams.
-SOURCE_DIRS := platform game views inventory locks sequences menu effects ads frontends/web
+SOURCE_DIRS := platform state game views inventory locks sequences menu effects ads frontends/web
 SOURCES := $(sort $(foreach d,$(SOURCE_DIRS),$(wildcard $(ROOT)/$(d)/*.cpp)) $(ROOT)/frontends/console/commands.cpp)
 OBJECTS := $(patsubst $(ROOT)/%.cpp,$(WORK)/obj/%.o,$(SOURCES))
 

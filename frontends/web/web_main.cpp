@@ -32,7 +32,7 @@
 #include "frontends/console/commands.h"
 #include "frontends/web/content_pack.h"
 #include "frontends/web/web_store.h"
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 #include "game/register.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
@@ -171,6 +171,7 @@ public:
     explicit PageHost(engine::Engine& engine) : engine_(engine) {}
     int touch(engine::Vec2 canvas) override {
         engine_.touch(canvas);
+        engine_.deliverTouch();  // as the console does: the coming frame counts it as its own
         return 0;
     }
 
@@ -278,7 +279,8 @@ EMSCRIPTEN_KEEPALIVE int web_compose() {
 // The draw list of the last frame or compose (see kItemFloats); valid until the next of either.
 EMSCRIPTEN_KEEPALIVE const float* web_draw_list() { return state->flat.data(); }
 
-// A finger or the mouse touching the canvas at (x, y), in canvas pixels. Returns -1 if it failed.
+// A finger or the mouse touching the canvas at (x, y), in canvas pixels, delivered by the next
+// frame. Returns -1 if it failed.
 EMSCRIPTEN_KEEPALIVE int web_touch(float x, float y) {
     try {
         state->engine->touch({x, y});

@@ -91,10 +91,12 @@ TEST(SceneLoader, BuildsObjectsButtonsAndFields) {
     engine::Object& knob = h.object("Knob");
     EXPECT_EQ(knob.parent(), &panel);
     EXPECT_FALSE(knob.shownInHierarchy());
-    EXPECT_EQ(knob.image()->alpha, 1.5f) << "alpha is kept as set; drawing clamps it";
-    EXPECT_TRUE(knob.image()->shows(holder.pages, 1));
-    EXPECT_FALSE(knob.image()->shows(holder.pages, 0));
-    EXPECT_FALSE(knob.image()->shows(holder.pages, 2));
+    const engine::Image* image = knob.image();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->alpha, 1.5f) << "alpha is kept as set; drawing clamps it";
+    EXPECT_TRUE(image->shows(holder.pages, 1));
+    EXPECT_FALSE(image->shows(holder.pages, 0));
+    EXPECT_FALSE(image->shows(holder.pages, 2));
     EXPECT_EQ(knob.button()->calls.size(), 2u);
     EXPECT_TRUE(knob.takesTouch());
     EXPECT_FALSE(panel.takesTouch()) << "a plain container lets touches through";

@@ -1418,10 +1418,10 @@ def v_light(d, c):
     sw = c("PullSwitch")
     d.line([(sw.cx, sw.y - 40), (sw.cx, sw.b - 30)], sw=4)
     d.circle(sw.cx, sw.b - 24, 18, K.BRASS, sw=3)
-    tag = Box(sw.x - 250, sw.y + 24, 230, 112)
+    tag = Box(sw.x - 290, sw.y + 24, 270, 112)
     d.line([(sw.cx, sw.y + 30), (tag.r, tag.y + 20)], sw=2)
     d.rect(tag, K.PAPER, rx=10, sw=3)
-    for k, words in enumerate(("pull once,", "then step back", "and watch")):
+    for k, words in enumerate(("if dark, pull", "once, then step", "back and watch")):
         K.label(d, words, tag.cx, tag.y + 34 + k * 32, 26)
 
 
@@ -1465,11 +1465,11 @@ def v_light3(d, c):
         d.path(f"M{pull[0] + r * 0.5:.0f} {pull[1] - r * 0.6:.0f}q{r * 0.45:.0f} {r * 0.55:.0f} 0 {r * 1.1:.0f}",
                "none", stroke=K.CREAM, sw=4)
     K.label(d, "click!", 560, 170, 44, K.LIGHT)
-    tag = Box(cord.x - 200, cord.y + cord.h * 0.3, 340, 110)
+    tag = Box(cord.x - 180, cord.y + cord.h * 0.3, 320, 140)
     d.line([(pull[0], pull[1] + 50), (tag.cx, tag.y)], sw=2)
     d.rect(tag, K.PAPER, rx=10, sw=3)
-    K.label(d, "pull once, then", tag.cx, tag.y + 44, 28)
-    K.label(d, "step back and watch", tag.cx, tag.y + 88, 28)
+    for k, words in enumerate(("if dark, pull once,", "then step back", "and watch")):
+        K.label(d, words, tag.cx, tag.y + 40 + k * 36, 28)
     # A painted hand at the foot of the view points down to the back button under it.
     hand = Box(60, 440, 120, 120)
     with d.group(transform=f"rotate(180 {hand.cx:.0f} {hand.cy:.0f})"):

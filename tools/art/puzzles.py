@@ -182,6 +182,31 @@ def button_passes(p):
                                     picture(k)) for k in range(len(buttons) + 1)])
 
 
+# A button pass the house places on no view keeps a hidden image of this size in the scene (the
+# scene builder reads it here); its panel is drawn on its own.
+PARKED_PASS_SIZE = (300, 100)
+PARKED_PASSES = {"Button1": ("circle", "triangle", "square")}
+
+
+def parked_passes(p):
+    """The button passes without a place in the house (pass 1): a row of wooden buttons, picture 0
+    at rest, picture k with button k held down."""
+    for name, symbols in PARKED_PASSES.items():
+        if f"{name}_Go" in p.by_object:
+            continue
+
+        def picture(down, symbols=symbols):
+            def draw(d, b):
+                w = b.w / len(symbols)
+                side = min(w, b.h) * 0.8
+                for k, sym in enumerate(symbols, start=1):
+                    cx = b.x + w * (k - 0.5)
+                    K.button(d, Box(cx - side / 2, b.cy - side / 2, side, side), sym, pressed=k == down, fill=K.CREAM)
+            return draw
+        p.add(f"{name}_Sp", [p.draw(f"{name.lower()}_{'rest' if k == 0 else f'pressed_{k}'}", PARKED_PASS_SIZE,
+                                    picture(k)) for k in range(len(symbols) + 1)])
+
+
 def coin_screw(p):
     """The flower coin in the screw's slot (Coinnezi_Go[0]), then turned a quarter with the screw
     (Coinnezi_Go[1]): the same coin the strip shows, at the slot's size."""
@@ -251,7 +276,7 @@ def diary_pages(p):
 def puzzle_lists(design):
     """{object or picture list: [picture paths]} for every puzzle part the design places."""
     p = _Pictures(design)
-    for family in (dials, shown_objects, coin_tray, button_passes, coin_screw, diary_pages):
+    for family in (dials, shown_objects, coin_tray, button_passes, parked_passes, coin_screw, diary_pages):
         family(p)
     return p
 

@@ -4,6 +4,8 @@ ButtonPassManager fields that name them all. A view's clue is in its drawing; it
 view's description in the house design, never a picture."""
 import re
 
+from art.puzzles import PARKED_PASS_SIZE
+
 from .common import drawn_lists, game_tables, sound
 from .lock_design import lock_puzzles
 
@@ -120,3 +122,26 @@ def lock_content(cells, pictures, design):
     for base, entries in lists.items():
         values[base] = [entries[i] for i in sorted(entries)]
     return values
+
+
+def unplaced_passes(values, pictures):
+    """The button passes the house places on no lock view still get their image and pictures, so
+    that their press handlers work as the game has them: each image hidden, parked off the canvas,
+    and its list the rest picture and one per button, as many as the game reads. Adds their fields
+    to `values`; returns the objects, for the scene's top level."""
+    objects = []
+    entries = {f["name"]: f.get("entries", 0)
+               for f in game_tables()["classes"]["ButtonPassManager"]["fields"]}
+    for name in sorted(entries):
+        m = re.match(r"Button(\d+)_Go$", name)
+        if not m or name in values:
+            continue
+        n = m.group(1)
+        count = entries.get(f"Button{n}_Sp", 0)
+        values[f"Button{n}_Sp"] = _drawn_or(pictures, f"Button{n}_Sp", count, lambda: [
+            pictures.placeholder(f"pass{n}.{i}", "REST" if i == 0 else f"[{i}]", LIT if i else "#c8b890",
+                                 PARKED_PASS_SIZE) for i in range(count)])
+        values[name] = name
+        objects.append({"name": name, "active": False, "pos": [2000, -312 - 120 * len(objects)],
+                        "size": list(PARKED_PASS_SIZE), "touch": False, "picture": values[f"Button{n}_Sp"][0]})
+    return objects
