@@ -664,6 +664,8 @@ def main(argv):
     ap.add_argument("--every-lock-early", action="store_true", help="every lock may open without its clue")
     ap.add_argument("--first-dead-end", action="store_true",
                     help="stop at the first state that is surely a dead end (fast; for planted faults)")
+    ap.add_argument("--list-locks", action="store_true",
+                    help="print each lock's answers as the game's code counts them and whether it may open by trying, then stop")
     ap.add_argument("--expect", choices=["ending", "dead-end", "no-ending"], default=None)
     args = ap.parse_args(argv)
 
@@ -675,6 +677,12 @@ def main(argv):
         design = apply_fault(design, fault)
         expect = args.expect or fault["expect"]
     rules = load_rules(args.tables, design)
+    if args.list_locks:
+        for lock in rules["locks"]:
+            n = lock["answers"]
+            early = not args.clue_first and (args.every_lock_early or (n is not None and n <= args.tries))
+            print(f"lock {lock['lock']}: {n if n is not None else 'no'} answers, {'may open by trying' if early else 'opens after its clue'}")
+        return 0
 
     t0 = time.time()
     house = House(design, rules, args.tries, args.clue_first, args.every_lock_early)
