@@ -60,6 +60,7 @@ class House:
         self.lock_of = {}  # label of an open-lock action -> its lock
         self.lock_view = {}  # lock -> its lock view
         self.triable = {}
+        self.clue_lock = {}  # label of a learn-the-clue action -> its lock's flag
         for lock in rules["locks"]:
             tries_ok = lock["answers"] is not None and lock["answers"] <= tries
             self.triable[lock["lock"]] = not clue_first and (every_lock_early or tries_ok)
@@ -71,6 +72,9 @@ class House:
                           if c["kind"] == "pickup" and c.get("inside") == u["shows"]]
                 if inside:
                     self.spent_objects.append((f(u["shows"]), sum(f(f"item{n}") for n in inside)))
+        # (facts that, all true, make another fact pointless, that fact)
+        self.spent = [(f(f"t{n}open"), f.bit[f"clue{n}"]) for n in range(1, 26) if f"clue{n}" in f.bit]
+        self.spent += [(taken, shown) for shown, taken in self.spent_objects]
         self.closing = 0
         for lst in self.edges.values():
             for _, _, neg in lst:
@@ -85,6 +89,10 @@ class House:
         for n in self.eager_locks:
             self.closing &= ~f(f"t{n}open")
         self.safe = [a for a in self.actions if a[2] == 0 and a[3] & self.closing == 0 and self.kinds[a[0]] != "lock"]
+        # Learning a clue only ever lets its lock open, and is forgotten once the lock is open: it
+        # is learnt as soon as its place is reachable for good (its one bar is its own lock open).
+        self.safe += [a for a in self.actions if self.kinds[a[0]] == "clue" and a[3] & self.closing == 0
+                      and a[2] & ~self.clue_lock[a[0]] == 0]
         # Opening such a lock loses nothing, so it is done as soon as it can be: its view's
         # parent reachable for good, and the way in closed by nothing but the lock itself.
         self.safe_locks = []
@@ -313,6 +321,7 @@ class House:
                 p, q = self.cond([f"slot{(int(need[5:]) - 1) % 10 + 1}" if need.startswith("item ") else need])
                 cpos, cneg = cpos | p, cneg | q
             self._action(f"learn the clue of lock {n}", "clue", cpos, cneg, clue, cviews)
+            self.clue_lock[f"learn the clue of lock {n}"] = own
         self.lock_view[n] = design_lock["lock_view"]
         for i, alt in enumerate(rule.get("needs_any", [[]])):
             p, q = self.cond(alt)
@@ -334,12 +343,9 @@ class House:
     def canonical(self, s):
         """Drop facts that no longer matter: a clue once its lock is open, an object a use shows
         (the blade pushed out of the drain) once every item lying in it is taken."""
-        for n in range(1, 21):
-            if s & self.facts(f"t{n}open") and f"clue{n}" in self.facts.bit:
-                s &= ~self.facts(f"clue{n}")
-        for shown, taken in self.spent_objects:
-            if s & taken == taken:
-                s &= ~shown
+        for done, gone in self.spent:
+            if s & done == done:
+                s &= ~gone
         return s
 
 
@@ -385,14 +391,17 @@ class Search:
 
     def _close(self, s):
         h = self.h
+        # Only the safe actions not done yet can change anything.
+        safe = [(pos, neg, add, views) for _, pos, neg, add, views in h.safe if s & add != add]
+        locks = [row for row in h.safe_locks if s & row[1] != row[1]]
         while True:
             reach, mono = self.reach(s)
             self.seen_views |= reach
             before = s
-            for _, pos, _, add, views in h.safe:
-                if s & add != add and s & pos == pos and mono & views == views:
+            for pos, neg, add, views in safe:
+                if s & add != add and s & pos == pos and not s & neg and mono & views == views:
                     s |= add
-            for pos, add, ways in h.safe_locks:
+            for pos, add, ways in locks:
                 if s & add != add and s & pos == pos:
                     for pbit, wp in ways:
                         if mono & pbit and s & wp == wp:
@@ -436,24 +445,33 @@ class Search:
         parent = [(-1, "")]
         preds = [[]]
         before = collections.defaultdict(lambda: -1)  # kind -> facts common to every state it starts from
+        close_cache = self.close_cache
+        # Each action with the kinds of step whose common facts the report gives.
+        key2 = h.facts("key2_In")
+        groups = []
+        for add, group in h.by_add:
+            rows = []
+            for label, pos, neg, views in group:
+                kind = f"lock{h.lock_of[label]}" if label in h.lock_of else h.kinds[label]
+                watched = [kind] + (["key2_In"] if kind == "use" and add & key2 else [])
+                rows.append((label, pos, neg, views, watched))
+            groups.append((add, rows))
         i = 0
         while i < len(states):
             s = states[i]
             if not s & h.ended:
                 reach, _ = self.reach(s)
-                for add, group in h.by_add:
+                for add, group in groups:
                     if s & add == add:
                         continue
-                    for label, pos, neg, views in group:
+                    for label, pos, neg, views, watched in group:
                         if s & pos != pos or s & neg or reach & views != views:
                             continue
-                        kind = h.kinds[label]
-                        if label in h.lock_of:
-                            kind = f"lock{h.lock_of[label]}"
-                        before[kind] &= s
-                        if kind == "use" and add & h.facts("key2_In"):
-                            before["key2_In"] &= s
-                        t = self.close(s | add)
+                        for kind in watched:
+                            before[kind] &= s
+                        t = close_cache.get(s | add)
+                        if t is None:
+                            t = self.close(s | add)
                         j = index.get(t)
                         if j is None:
                             j = index[t] = len(states)
