@@ -215,7 +215,8 @@ Json hand() {
                 int lock = 0;
                 for (const UnlockRow& row : unlockTable())
                     if (row.hand) lock = row.lock;
-                return {{"lock", lock}, {"moves", names}, {"answers", 1LL << moves.size()}};
+                return {{"lock", lock}, {"up", kPawUp}, {"down", kPawDown}, {"moves", names},
+                        {"answers", 1LL << moves.size()}};
             }
             if (code.next >= 0 && code.next < 5 && !seen[std::size_t(code.next)]) {
                 seen[std::size_t(code.next)] = true;

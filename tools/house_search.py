@@ -55,12 +55,16 @@ class House:
         self.vbit = {name: 1 << i for i, name in enumerate(self.views)}
         self.flag_conds = rules["flag_objects"]
         self.edges = collections.defaultdict(list)  # view -> [(to, pos, neg)]
+        self.edge_tap = {}  # (view, to, pos, neg) -> (control object or "back", seconds)
+        self.building = None  # the control whose edges and actions are being added
+        self.action_control = {}
         self.actions = []  # (label, pos, neg, add, views)
         self.kinds = {}  # label -> what the action is, for the reports
         self.lock_of = {}  # label of an open-lock action -> its lock
         self.lock_view = {}  # lock -> its lock view
         self.triable = {}
         self.clue_lock = {}  # label of a learn-the-clue action -> its lock's flag
+        self.closeup_taps = {}  # label of a close-up action -> (item, the slot selected for each tap)
         for lock in rules["locks"]:
             tries_ok = lock["answers"] is not None and lock["answers"] <= tries
             self.triable[lock["lock"]] = not clue_first and (every_lock_early or tries_ok)
@@ -218,16 +222,17 @@ class House:
             for child in row["children"]:
                 self.parent.setdefault(child, row["parent"])
                 cond = r["back_while"].get(child, {}).get(row["parent"], [])
-                self.edges[child].append((row["parent"], *self.cond(cond)))
+                self._edge(child, row["parent"], *self.cond(cond), tap=("back", 0.5))
         for door in ("GORAKU", "HURO", "SAUNA", "BIRIPASSOPEN", "HASIGOUE"):
             for to in passages[door]:
-                self.edges[door].append((to, 0, 0))
+                self._edge(door, to, 0, 0, tap=("back", 2.0))
         lock_views = {}
         for v in design["views"]:
             name = v["name"]
             if name == "HUD":
                 continue
             for c in v["controls"]:
+                self.building = c["object"]
                 cpos, cneg = self.control_cond(name, c)
                 calls = [call.split(".", 1)[1] for call in c.get("calls") or []]
                 here = name  # a control that calls back first acts on the view back leads to
@@ -252,14 +257,15 @@ class House:
                         continue
                     pos, neg = self.cond(r["pickup_needs"].get(str(n), []))
                     self._action(f"take item {n} on {name}", "take", pos | cpos, neg | cneg, self.add_item(n), [name])
-        for item, needs, sets in r["closeup"]:
+        for item, needs, sets, taps in r["closeup"]:
             pos, neg = self.shown(item)
             p2, n2 = self.cond(needs)
             add = 0
             for name in sets:
                 add |= self.adds(name)
-            self._action(f"close-up of item {item}: {' '.join(sets)} (with {' '.join(needs) or 'nothing'})", "closeup",
-                         pos | p2, neg | (n2 & ~add), add, [])
+            label = f"close-up of item {item}: {' '.join(sets)} (with {' '.join(needs) or 'nothing'})"
+            self._action(label, "closeup", pos | p2, neg | (n2 & ~add), add, [])
+            self.closeup_taps[label] = (item, taps)
         for lock in design["locks"]:
             self._lock(lock, r["locks"][lock["number"] - 1], lock_views.get(lock["number"], set()))
         pos, neg = self.cond(r["shortcut"]["while"])
@@ -269,6 +275,7 @@ class House:
             for v in design["views"]:
                 for c in v["controls"]:
                     if any(call.endswith("." + door["handler"]) for call in c.get("calls") or []):
+                        self.building = c["object"]
                         pos, neg = self.cond(door["needs"])
                         self._action(f"exit door {door['handler']}: the ending", "end", pos, neg, self.facts("ended"),
                                      [v["name"]])
@@ -281,24 +288,30 @@ class House:
         shows = row["shows"]
         if "open_when" in row:
             flag = self.fact(row["open_when"])
-            self.edges[view].append((shows[0], pos | flag, neg))
-            self.edges[view].append((shows[1], pos, neg | flag))
+            self._edge(view, shows[0], pos | flag, neg)
+            self._edge(view, shows[1], pos, neg | flag)
         elif "passage_when" in row:
             flag = self.fact(row["passage_when"])
             for to in passages[view]:
                 if view != climb["from"] or to != climb["to"]:
-                    self.edges[view].append((to, pos | flag, neg))
+                    self._edge(view, to, pos | flag, neg, pause=2.0)
             for to in shows:
-                self.edges[view].append((to, pos, neg | flag))
+                self._edge(view, to, pos, neg | flag)
         elif row["handler"] == climb["passage"]:
             if here == climb["from"] and climb["arms"] in called_before:
-                self.edges[view].append((climb["to"], pos, neg))
+                self._edge(view, climb["to"], pos, neg, pause=2.0)
         elif row["handler"] in self.rules["door_handlers"]:
             for to in passages[view]:
-                self.edges[view].append((to, pos, neg))
+                self._edge(view, to, pos, neg, pause=2.0)
         else:
             for to in shows:
-                self.edges[view].append((to, pos, neg))
+                self._edge(view, to, pos, neg)
+
+    def _edge(self, view, to, pos, neg, pause=0.5, tap=None):
+        """An edge between views, and the tap that takes it (the control being built, or the back
+        button) with the time its view change takes."""
+        self.edges[view].append((to, pos, neg))
+        self.edge_tap.setdefault((view, to, pos, neg), tap or (self.building, pause))
 
     def _lock(self, design_lock, rule, views_with_unlock):
         n = design_lock["number"]
@@ -337,6 +350,7 @@ class House:
             vmask |= self.vbit[v]
         self.actions.append((label, pos, neg, add, vmask))
         self.kinds[label] = kind
+        self.action_control[label] = self.building  # the control tapped, for takes, uses and doors
 
     # --- per state ---
 
@@ -549,13 +563,15 @@ def closeup_rules(closeup, items):
         taps[t["picture"]].append(t)
     out, chains = set(), []
 
-    def walk(item, picture, assumed, current, slots, seen, earlier=()):
+    def walk(item, picture, assumed, current, slots, seen, earlier=(), path=()):
         for tap in taps[picture]:
             assumed2, current2, slots2 = dict(assumed), dict(current), set(slots)
             ok = True
+            selected = 0
             for token in tap["needs"]:
                 if token.startswith("slot"):
                     slots2.add(token)
+                    selected = int(token[4:])
                     continue
                 got = holds_token(token, current2)
                 if got is False:
@@ -575,9 +591,10 @@ def closeup_rules(closeup, items):
                 current2[f"item{tap['pickup']}"] = 1
             if sets:
                 needs = sorted(slots2) + sorted(("" if v else "!") + k for k, v in assumed2.items())
-                chains.append((item, tuple(needs), tuple(sets), earlier))
+                chains.append((item, tuple(needs), tuple(sets), earlier, path + (selected,)))
             if tap["shows"] not in seen:
-                walk(item, tap["shows"], assumed2, current2, slots2, seen | {tap["shows"]}, earlier + tuple(sets))
+                walk(item, tap["shows"], assumed2, current2, slots2, seen | {tap["shows"]}, earlier + tuple(sets),
+                     path + (selected,))
 
     for item in items:
         tested = sorted({t.lstrip("!") for f in forms[item] for t in f["needs"]})
@@ -587,12 +604,14 @@ def closeup_rules(closeup, items):
             walk(item, picture, assumed, dict(assumed), set(), {picture})
     # A chain that first sets a fact and goes on is the same as the chain that sets it followed by
     # a fresh look that starts with it, when there is one.
-    for item, needs, sets, earlier in chains:
+    taps_of = {}
+    for item, needs, sets, earlier, path in chains:
         have = {t for t in needs if t.lstrip("!") not in earlier} | set(earlier)
         if earlier and any(i == item and set(s) >= set(sets) and set(n) <= have and not e
-                           for i, n, s, e in chains):
+                           for i, n, s, e, _ in chains):
             continue
         out.add((item, needs, sets))
+        taps_of.setdefault((item, needs, sets), path)
     # Two chains that differ only in one fact, held in one and not in the other, are one chain
     # that does not need that fact.
     merged = True
@@ -604,10 +623,13 @@ def closeup_rules(closeup, items):
             only_a, only_b = set(a[1]) - set(b[1]), set(b[1]) - set(a[1])
             if len(only_a) == len(only_b) == 1 and next(iter(only_a)).lstrip("!") == next(iter(only_b)).lstrip("!"):
                 out -= {a, b}
-                out.add((a[0], tuple(t for t in a[1] if t not in only_a), a[2]))
+                merged_chain = (a[0], tuple(t for t in a[1] if t not in only_a), a[2])
+                out.add(merged_chain)
+                taps_of[merged_chain] = taps_of[a]
                 merged = True
                 break
-    return [(item, list(needs), list(sets)) for item, needs, sets in sorted(out)]
+    # Each chain with the slot selected for each of its taps on the picture (0: any).
+    return [(item, list(needs), list(sets), list(taps_of[(item, needs, sets)])) for item, needs, sets in sorted(out)]
 
 
 def lock_rules(design, rules):
