@@ -171,6 +171,7 @@ Json closeUp() {
         Json row = {{"picture", t.picture}, {"needs", needTokens(t.need, t.slot)}, {"shows", t.shows}};
         if (t.sets) row["sets"] = token(factOf(t.sets));
         if (t.pickup) row["pickup"] = t.pickup;
+        if (t.clears) row["clears"] = true;
         taps.push_back(row);
     }
     return {{"forms", forms}, {"taps", taps}};

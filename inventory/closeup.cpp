@@ -125,7 +125,8 @@ std::vector<CloseUpForm> closeUpForms() {
 std::vector<CloseUpTap> closeUpTaps() {
     std::vector<CloseUpTap> out;
     for (const TapRule& r : kTapRules)
-        out.push_back({r.picture, r.slot, r.need, r.sets, r.shows, r.breaksBottle ? kBrokenBottleYields : r.pickup});
+        out.push_back({r.picture, r.slot, r.need, r.sets, r.shows, r.breaksBottle ? kBrokenBottleYields : r.pickup,
+                       r.clears});
     return out;
 }
 

@@ -38,6 +38,7 @@ struct CloseUpTap {
     FlagOf sets;
     int shows;
     int pickup;       // the item the tap yields (or, breaking the bottle, 2 s later), or 0
+    bool clears;      // the selection is used up
 };
 std::vector<CloseUpForm> closeUpForms();
 std::vector<CloseUpTap> closeUpTaps();

@@ -64,7 +64,7 @@ class House:
         self.lock_view = {}  # lock -> its lock view
         self.triable = {}
         self.clue_lock = {}  # label of a learn-the-clue action -> its lock's flag
-        self.closeup_taps = {}  # label of a close-up action -> (item, the slot selected for each tap)
+        self.closeup_taps = {}  # label of a close-up action -> (item, the slot selected for each tap, needs)
         for lock in rules["locks"]:
             tries_ok = lock["answers"] is not None and lock["answers"] <= tries
             self.triable[lock["lock"]] = not clue_first and (every_lock_early or tries_ok)
@@ -265,7 +265,7 @@ class House:
                 add |= self.adds(name)
             label = f"close-up of item {item}: {' '.join(sets)} (with {' '.join(needs) or 'nothing'})"
             self._action(label, "closeup", pos | p2, neg | (n2 & ~add), add, [])
-            self.closeup_taps[label] = (item, taps)
+            self.closeup_taps[label] = (item, taps, needs)
         for lock in design["locks"]:
             self._lock(lock, r["locks"][lock["number"] - 1], lock_views.get(lock["number"], set()))
         pos, neg = self.cond(r["shortcut"]["while"])

@@ -83,7 +83,7 @@ class Console:
 
 
 class Player:
-    def __init__(self, design, tables_path):
+    def __init__(self, design, tables_path, early=None):
         self.design = design
         self.rules = house_search.load_rules(tables_path, design)
         self.house = house_search.House(design, self.rules, 256, True, False)
@@ -92,6 +92,7 @@ class Player:
         self.locks = {lock["number"]: lock for lock in design["locks"]}
         self.puzzles = {p.number: p for p in lock_puzzles(design)}
         self.exported = json.loads(pathlib.Path(tables_path).read_text())["rules"]
+        self.early = early  # a lock opened by trying as soon as its view is reachable
         self.s = 0
         self.here = "MAE"
         self.steps = []  # the stuck points, in the walk's order
@@ -195,7 +196,7 @@ class Player:
         self.steps.append({"kind": "use", "handler": handler, "view": self.here, "slot": slot})
 
     def closeup(self, c, label, add):
-        item, taps = self.house.closeup_taps[label]
+        item, taps, _ = self.house.closeup_taps[label]
         slot = (item - 1) % 10 + 1
         c.note(f"Hold the {self.items.get(item, f'item {item}')} and look at it closely.")
         self.select(c, slot)
@@ -234,11 +235,14 @@ class Player:
             c.note(f"Read the clue of lock {n}: {lock['clue']}.")
             self.go(c, where)
 
-    def open_lock(self, c, n):
+    def open_lock(self, c, n, tried=False):
         lock = self.locks[n]
         rule = next(r for r in self.rules["locks"] if r["lock"] == n)
         self.steps.append({"kind": "lock", "lock": n, "view": lock["lock_view"]})
-        c.note(f"Lock {n}: {lock['answer']}.")
+        if tried:
+            c.note(f"Lock {n}, clue unseen: trying its {rule['answers']} answers finds {lock['answer']}.")
+        else:
+            c.note(f"Lock {n}: {lock['answer']}.")
         view = self.views[lock["lock_view"]]
         calling = lambda handler: next(x["object"] for x in view["controls"] if handler in (x.get("calls") or []))
         hand = self.exported["hand"]
@@ -266,6 +270,24 @@ class Player:
         self.expect(f"lock {n}", c.ask(f"get MoveManager.t{n}open"), 1)
         self.here = rule["open_view"]
         self.expect("view", c.ask("get MoveManager.wallNo"), self.here)
+
+    def tier(self, item):
+        return self.rules["slot_chains"][str((item - 1) % 10 + 1)].index(item)
+
+    def shown_in(self, slot):
+        chain = self.rules["slot_chains"][str(slot)]
+        found = [n for n in chain if self.s & self.house.facts(f"item{n}")]
+        return found[-1] if found else None
+
+    def partners_match(self, label):
+        """A join in the close-up that asks only for a slot held is made with the partner of the
+        same standing: the key blade with the key head, not with the bottle that slot 2 showed
+        before (the game would take either)."""
+        item, taps, needs = self.house.closeup_taps[label]
+        if any(not t.startswith(("slot", "!")) for t in needs):
+            return True
+        return all(self.shown_in(slot) is not None and self.tier(self.shown_in(slot)) == self.tier(item)
+                   for slot in taps if slot)
 
     def holding(self, slot):
         """The item slot k shows now."""
@@ -295,10 +317,17 @@ class Player:
             best = None
             for label, pos, neg, add, views in h.actions:
                 kind = h.kinds[label]
+                tried = self.early is not None and h.lock_of.get(label) == self.early
+                if kind == "clue" and self.early is not None and label.endswith(f" {self.early}"):
+                    continue  # the lock tried early is opened without its clue
+                if tried and f"clue{self.early}" in h.facts.bit:
+                    pos &= ~h.facts(f"clue{self.early}")  # no clue needed: the player tries
                 if kind == "lock1" or self.s & add == add or self.s & pos != pos or self.s & neg:
                     continue
                 if h.canonical(self.s | add) == self.s:
                     continue  # it would only bring back what no longer matters
+                if kind == "closeup" and not self.partners_match(label):
+                    continue
                 names = [v for v in h.views if views & h.vbit[v]]
                 if kind == "clue":
                     where = self.locks[int(label.rsplit(" ", 1)[1])]["clue_view"]
@@ -309,12 +338,13 @@ class Player:
                         continue
                 else:
                     target, path = self.here, []
-                rank = (kind == "end", len(path))
+                rank = (not tried, kind == "end", len(path))
                 if best is None or rank < best[0]:
                     best = (rank, label, kind, add, target)
             if best is None:
                 raise Stuck(f"nothing to do at {self.here}")
             _, label, kind, add, target = best
+            before = sorted(h.facts.names(self.s))  # the facts true at this stuck point
             if kind != "clue":
                 self.go(c, target)
             if kind == "take":
@@ -326,14 +356,20 @@ class Player:
             elif kind == "clue":
                 self.clue(c, int(label.rsplit(" ", 1)[1]))
             elif kind == "lock":
-                self.open_lock(c, h.lock_of[label])
+                self.open_lock(c, h.lock_of[label], tried=h.lock_of[label] == self.early)
             elif kind == "end":
                 c.note("Open the front door: the clear screen, the congratulation, the end panel.")
                 c.do(f"tap {h.action_control[label]}")
                 c.do(f"wait {ENDING}")
                 c.check("shown OPENURL_Gamen2", 1)
+            if self.steps and "facts" not in self.steps[-1]:
+                self.steps[-1]["facts"] = before
             self.s = h.canonical(self.s | add)
-        self.bonus(c)
+        if self.early is None:
+            self.bonus(c)
+        else:
+            c.note("At the end: the lock tried early is open, and the end panel shows.")
+            c.check(f"get MoveManager.t{self.early}open", 1)
 
     def bonus(self, c):
         c.note("From the end panel into the bonus stage: its advert watched to the end and closed.")
@@ -371,32 +407,49 @@ class Player:
         c.check("store KEY_OMK", 1)
 
 
-def main(argv):
-    global ESCAPE
-    check = "--check" in argv
-    if "--escape" in argv:
-        ESCAPE = pathlib.Path(argv[argv.index("--escape") + 1])
-    design = json.loads((ROOT / "content" / "house" / "placements.json").read_text())
-    player = Player(design, ROOT / "content" / "generated" / "classes.json")
+def play(design, early=None):
+    """The walk's script, its expected output and its stuck points."""
+    player = Player(design, ROOT / "content" / "generated" / "classes.json", early)
     with tempfile.TemporaryDirectory() as tmp:
         c = Console(str(pathlib.Path(tmp) / "progress.sav"))
         try:
             player.play(c)
         except Stuck as e:
             c.close()
-            pathlib.Path(tmp, "stuck.txt").write_text("\n".join(c.script) + "\n")
+            (ROOT / "build" / "walkthrough_stuck.txt").write_text("\n".join(c.script) + "\n")
             print("\n".join(c.script[-30:]))
             print(f"(the walk so far: {ROOT / 'build' / 'walkthrough_stuck.txt'})")
-            (ROOT / "build" / "walkthrough_stuck.txt").write_text("\n".join(c.script) + "\n")
-            raise SystemExit(f"the walk is stuck: {e}")
+            raise SystemExit(f"the walk{f' trying lock {early} early' if early else ''} is stuck: {e}")
         c.close()
+    return c, player
+
+
+def main(argv):
+    global ESCAPE
+    check = "--check" in argv
+    if "--escape" in argv:
+        ESCAPE = pathlib.Path(argv[argv.index("--escape") + 1])
+    design = json.loads((ROOT / "content" / "house" / "placements.json").read_text())
+    c, player = play(design)
     head = ["#options: --store @DIR@/progress.sav",
             "# The whole game by taps: written by tools/walkthrough.py from the house and the game's rules; never",
             "# edit by hand. New game, every lock, the end panel, then the bonus stage's keepsakes."]
     files = {OUT / "walkthrough.txt": "\n".join(head + c.script) + "\n",
              OUT / "walkthrough.out": "\n".join(c.expected + ["exit 0"]) + "\n",
              OUT / "walkthrough.steps.json": json.dumps(player.steps, indent=1) + "\n"}
-    return sync(files, [], check, "python3 tools/walkthrough.py")
+    # Each lock a player may open by trying, tried as soon as its view is reachable, then the game
+    # finished from there.
+    tried = [lock["lock"] for lock in player.rules["locks"]
+             if lock["answers"] is not None and lock["answers"] <= 256]
+    for n in tried:
+        c, _ = play(design, early=n)
+        head = ["#options: --store @DIR@/progress.sav",
+                f"# Lock {n} opened by trying, before its clue, as soon as its view can be reached; then the game",
+                "# finished by taps. Written by tools/walkthrough.py; never edit by hand."]
+        files[OUT / f"early_lock_{n:02d}.txt"] = "\n".join(head + c.script) + "\n"
+        files[OUT / f"early_lock_{n:02d}.out"] = "\n".join(c.expected + ["exit 0"]) + "\n"
+    leftovers = [p for p in OUT.glob("early_lock_*") if p not in files]
+    return sync(files, leftovers, check, "python3 tools/walkthrough.py")
 
 
 if __name__ == "__main__":
