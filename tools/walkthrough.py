@@ -439,8 +439,8 @@ def main(argv):
              OUT / "walkthrough.steps.json": json.dumps(player.steps, indent=1) + "\n"}
     # Each lock a player may open by trying, tried as soon as its view is reachable, then the game
     # finished from there.
-    tried = [lock["lock"] for lock in player.rules["locks"]
-             if lock["answers"] is not None and lock["answers"] <= 256]
+    search = house_search.House(design, player.rules, 256, False, False)
+    tried = sorted(n for n, ok in search.triable.items() if ok)
     for n in tried:
         c, _ = play(design, early=n)
         head = ["#options: --store @DIR@/progress.sav",
