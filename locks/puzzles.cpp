@@ -370,8 +370,9 @@ std::vector<PuzzleAnswer> shortestPresses(int buttons, Step step) {
     return out;
 }
 
-template <class Rows, class Name>
-std::vector<std::string> pressNames(const Rows& row, int count, Name name) {
+// The press handlers of one row, by entry.
+template <class Row, class Name>
+std::vector<std::string> pressNames(const Row& row, int count, Name name) {
     std::vector<std::string> out;
     for (int k = 1; k <= count; ++k) out.push_back(name(row, k));
     return out;
