@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "state/move_manager.h"
+#include "game/rules_export.h"
 #include "inventory/strip.h"
 #include "views/navigation.h"
 #include "views/view_atlas.h"
@@ -67,6 +69,7 @@ std::vector<std::pair<std::string, Json>> navigationTables() {
     out.emplace_back("pickup_needs", needs);
     out.emplace_back("slot_chains", chains);
     out.emplace_back("flag_objects", flags);
+    out.emplace_back("frame_flag_objects", Json{{"T13OPEN_Go", tokens({lock(MoveManager::kT13OpenLock)})}});
     return out;
 }
 
@@ -107,7 +110,13 @@ std::string exportTables(const engine::ComponentRegistry& registry) {
         if (value.is_array()) body = list(std::vector<Json>(value.begin(), value.end()), "   ");
         navigation += (navigation.empty() ? "\n  " : ",\n  ") + Json(key).dump() + ": " + body;
     }
-    return text + ",\n \"navigation\": {" + navigation + "\n }\n}\n";
+    std::string rules;
+    for (const auto& [key, value] : rulesTables(registry)) {
+        std::string body = value.dump();
+        if (value.is_array()) body = list(std::vector<Json>(value.begin(), value.end()), "   ");
+        rules += (rules.empty() ? "\n  " : ",\n  ") + Json(key).dump() + ": " + body;
+    }
+    return text + ",\n \"navigation\": {" + navigation + "\n },\n \"rules\": {" + rules + "\n }\n}\n";
 }
 
 }  // namespace game

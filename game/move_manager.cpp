@@ -107,7 +107,7 @@ void MoveManager::update() {
     const engine::Image* page = Kouryaku_Go->image();
     KouryakuPageButton1_Go->setActive(!(page && page->shows(Kouryaku_Sp, 0)));
     KouryakuPageButton2_Go->setActive(!(page && page->shows(Kouryaku_Sp, lastHintPage(*this))));
-    T13OPEN_Go->setActive(topen[13] == 1);
+    T13OPEN_Go->setActive(topen[kT13OpenLock] == 1);
 }
 
 std::string_view openingView(bool bonusEntered) { return bonusEntered ? kBonusStage : "MAE"; }

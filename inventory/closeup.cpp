@@ -105,13 +105,30 @@ void Push_About_Item_Change(ItemManager& m) {
     }
 }
 
+// The broken bottle's coin, shown and picked up when the glass has fallen.
+constexpr int kBrokenBottleYields = 9;
+
 void WINE(ItemManager& m) {
     m.NoBack_In = 0;
-    show(m, 9);
-    pickUp(m, 9);
+    show(m, kBrokenBottleYields);
+    pickUp(m, kBrokenBottleYields);
 }
 
 }  // namespace
+
+std::vector<CloseUpForm> closeUpForms() {
+    std::vector<CloseUpForm> out;
+    for (const ChangedForm& f : kChangedForms) out.push_back({f.item, f.picture, f.need, f.also});
+    return out;
+}
+
+std::vector<CloseUpTap> closeUpTaps() {
+    std::vector<CloseUpTap> out;
+    for (const TapRule& r : kTapRules)
+        out.push_back({r.picture, r.slot, r.need, r.sets, r.shows, r.breaksBottle ? kBrokenBottleYields : r.pickup,
+                       r.clears});
+    return out;
+}
 
 int itemInSlot(const ItemManager& m, int slot) {
     for (int item : {slot + 20, slot + 10, slot})

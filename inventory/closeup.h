@@ -3,6 +3,9 @@
 // Game layer (inventory/).
 #pragma once
 
+#include <vector>
+
+#include "inventory/item_rules.h"
 #include "platform/reflect.h"
 
 namespace game {
@@ -21,5 +24,23 @@ void closeCloseUp(ItemManager& m);
 int closeUpPicture(const ItemManager& m);
 // The item that slot k (1..10) shows in the main game, or 0 while the slot is empty.
 int itemInSlot(const ItemManager& m, int slot);
+
+// The close-up's rules as the game's tools read them: the changed forms an item opens in (first
+// match wins, else the item's own picture), and what a tap on each picture does.
+struct CloseUpForm {
+    int item, picture;
+    Need need, also;
+};
+struct CloseUpTap {
+    int picture;
+    int slot;  // 0: any selection
+    Need need;
+    FlagOf sets;
+    int shows;
+    int pickup;       // the item the tap yields (or, breaking the bottle, 2 s later), or 0
+    bool clears;      // the selection is used up
+};
+std::vector<CloseUpForm> closeUpForms();
+std::vector<CloseUpTap> closeUpTaps();
 
 }  // namespace game

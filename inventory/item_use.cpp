@@ -17,6 +17,9 @@ namespace {
 const engine::Step<ItemManager> kCoinnezi1{"COINNEZI_1"};
 const engine::Step<ItemManager> kCoinnezi2{"COINNEZI_2"};
 
+// The flag the screw's last step sets: the coin slot open.
+constexpr FlagOf kScrewOpened = &tamaFlag<3>;
+
 void show(const std::vector<engine::Object*>& objects, std::size_t i) {
     if (i < objects.size() && objects[i]) objects[i]->setActive(true);
 }
@@ -110,10 +113,34 @@ void turnScrew(ItemManager& m, const ScrewStep& step) {
     if (step.shows >= 0) show(m.Coinnezi_Go, std::size_t(step.shows));
     if (step.next) m.invoke(*step.next, 2.0);
     if (step.sound) play(m, step.sound);
-    if (!step.next) m.NoBack_In = 0, tamaFlag<3>(m) = 1;
+    if (!step.next) m.NoBack_In = 0, kScrewOpened(m) = 1;
 }
 
+// What each effect does that a tool cannot see in its row.
+struct EffectInfo {
+    void (*effect)(ItemManager&);
+    const char* shows;
+    FlagOf later;
+};
+const EffectInfo kEffects[] = {
+    {pokeDrain, "Tama5_Go", nullptr},
+    {pushCoinIntoScrew, nullptr, kScrewOpened},
+};
+
 }  // namespace
+
+std::vector<UseInfo> useTable() {
+    std::vector<UseInfo> out;
+    for (const UseRow& row : kUses) {
+        UseInfo info{row.name, {}, {}};
+        for (const UseCase& c : row.cases)
+            if (c.slot != 0) info.cases.push_back({c.slot, c.need, c.guard, c.sets});
+        for (const EffectInfo& e : kEffects)
+            if (e.effect == row.effect) info.shows = e.shows ? e.shows : "", info.later = e.later;
+        out.push_back(std::move(info));
+    }
+    return out;
+}
 
 void describeItemUse(engine::Describe<ItemManager>& d) {
     using M = ItemManager;

@@ -120,6 +120,17 @@ std::vector<Miss> misses() {
 
 }  // namespace
 
+std::vector<TrayInfo> trayTable() {
+    std::vector<TrayInfo> out;
+    for (const Puzzle& p : kPuzzles) {
+        TrayInfo info{p.cellHandler, p.cells, p.guardLock, {}};
+        for (const Code& c : p.codes)
+            if (c.slot != 0) info.codes.push_back({c.slot, c.item, c.code});
+        out.push_back(std::move(info));
+    }
+    return out;
+}
+
 void describeTrays(engine::Describe<ItemManager>& d) {
     d.field("Coin_Go", &M::Coin_Go).field("Coin_Go2", &M::Coin_Go2);
     d.field("Coin_Go3", &M::Coin_Go3).field("Coin_Go4", &M::Coin_Go4);

@@ -3,6 +3,9 @@
 // per kind. Game layer (inventory/).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/reflect.h"
 
 namespace game {
@@ -12,6 +15,19 @@ class ItemManager;
 // Registers the cell handlers (`APush_Coin_1` ... `ASet4_6`), the boards' `Miss` handlers and the
 // trays' objects and pictures.
 void describeTrays(engine::Describe<ItemManager>& d);
+
+// The trays and boards as the game's tools read them: the cell handlers' prefix, the cells as a
+// field of the manager, the lock that freezes it, and which selection lays which code.
+struct TrayCode {
+    int slot, item, code;  // item 0: any item in that slot
+};
+struct TrayInfo {
+    std::string cellHandler;
+    std::vector<int> ItemManager::*cells;
+    int guardLock;
+    std::vector<TrayCode> codes;
+};
+std::vector<TrayInfo> trayTable();
 
 // Every frame: each cell's object shows what lies in it.
 void drawTrays(ItemManager& m);

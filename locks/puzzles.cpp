@@ -356,7 +356,93 @@ std::vector<Reset> resetRows(const Rows& rows, Name name) {
     return out;
 }
 
+long long power(long long base, std::size_t exponent) {
+    long long out = 1;
+    for (std::size_t i = 0; i < exponent; ++i) out *= base;
+    return out;
+}
+
+// The fewest presses that take the signal from 0 to each value it can reach, through `step`.
+template <class Step>
+std::vector<PuzzleAnswer> shortestPresses(int buttons, Step step) {
+    std::array<std::vector<int>, 7> path;
+    std::array<bool, 7> seen{};
+    seen[0] = true;
+    std::vector<int> todo{0};
+    for (std::size_t i = 0; i < todo.size(); ++i)
+        for (int e = 0; e < buttons; ++e) {
+            int next = step(todo[i], e);
+            if (next < 0 || next > 6 || seen[std::size_t(next)]) continue;
+            seen[std::size_t(next)] = true;
+            path[std::size_t(next)] = path[std::size_t(todo[i])];
+            path[std::size_t(next)].push_back(e);
+            todo.push_back(next);
+        }
+    std::vector<PuzzleAnswer> out;
+    for (int signal = 1; signal <= 6; ++signal)
+        if (seen[std::size_t(signal)])
+            out.push_back({signal, path[std::size_t(signal)], power(buttons, path[std::size_t(signal)].size())});
+    return out;
+}
+
+// The press handlers of one row, by entry.
+template <class Row, class Name>
+std::vector<std::string> pressNames(const Row& row, int count, Name name) {
+    std::vector<std::string> out;
+    for (int k = 1; k <= count; ++k) out.push_back(name(row, k));
+    return out;
+}
+
 }  // namespace
+
+std::vector<PuzzleInfo> puzzleTable() {
+    auto byPrefix = [](const auto& row, int k) { return pressName(row.pressPrefix, k); };
+    std::vector<PuzzleInfo> out;
+    for (const OrderPanel& p : kOrderPanels) {
+        // The rules that light one more entry, followed from an unlit panel and a zero signal.
+        PuzzleAnswer answer{0, {}, 1};
+        for (int k = 2; k <= p.buttons; ++k) answer.answers *= k;
+        unsigned lit = 0;
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (int r = 0; r < p.rules.size() && !grew; ++r) {
+                const OrderRule& rule = p.rules[std::size_t(r)];
+                unsigned added = rule.lit & ~lit;
+                bool one = added != 0 && (added & (added - 1)) == 0 && (rule.lit & lit) == lit;
+                if (rule.effect != OrderRule::Set || !one || (rule.before != kAny && rule.before != answer.signal)) continue;
+                int entry = 0;
+                while (!(added & (1u << entry))) ++entry;
+                answer.presses.push_back(entry);
+                answer.signal = rule.after;
+                lit = rule.lit;
+                grew = true;
+            }
+        }
+        out.push_back({"order", pressNames(p, p.buttons, byPrefix), lockOpenedBy(p.guard), {answer}});
+    }
+    for (const TogglePanel& p : kTogglePanels) {
+        PuzzleAnswer answer{1, {}, power(2, std::size_t(p.target.size()))};
+        for (int i = 0; i < p.target.size(); ++i)
+            if (p.target[std::size_t(i)] == 1) answer.presses.push_back(i);
+        out.push_back({"toggle", pressNames(p, p.target.size(), byPrefix), lockOpenedBy(p.guard), {answer}});
+    }
+    for (const Keypad& k : kKeypads)
+        out.push_back({"keypad", pressNames(k, k.buttons.size(), byPrefix), lockOpenedBy(k.guard),
+                       shortestPresses(k.buttons.size(), [&](int s, int e) { return k.buttons[std::size_t(e)](s); })});
+    for (const DialSet& set : kDialSets) {
+        PuzzleAnswer answer{1, {}, power(set.cycle, std::size_t(set.solution.size()))};
+        for (int k = 0; k < set.solution.size(); ++k)
+            for (int t = 0; t < set.solution[std::size_t(k)]; ++t) answer.presses.push_back(k);
+        PuzzleInfo info{"dials", pressNames(set, set.solution.size(), byPrefix), lockOpenedBy(set.guard), {answer}};
+        info.cycle = set.cycle;
+        out.push_back(std::move(info));
+    }
+    for (const ButtonPass& p : kButtonPasses)
+        out.push_back({"pass",
+                       pressNames(p, p.presses.size(), [](const ButtonPass& row, int k) { return std::string(row.presses[std::size_t(k - 1)]); }),
+                       0, shortestPresses(p.presses.size(), [&](int s, int e) { return p.buttons[std::size_t(e)](s); })});
+    return out;
+}
 
 void describePuzzles(engine::Describe<B>& d) {
     // Every guard names a row of the unlock table: a renamed or removed unlock stops the game here.

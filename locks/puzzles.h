@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/reflect.h"
 
@@ -59,6 +61,22 @@ struct Counted {
     constexpr const T* begin() const { return items.data(); }
     constexpr const T* end() const { return items.data() + count; }
 };
+// A puzzle as the game's tools read it: its family, its press handlers by entry, the lock whose
+// opening freezes it (0: none), and for each solved signal it can leave, the fewest presses (by
+// entry) that leave it and how many press sequences of that kind the player could try.
+struct PuzzleAnswer {
+    int signal;
+    std::vector<int> presses;
+    long long answers;
+};
+struct PuzzleInfo {
+    std::string family;  // "order", "toggle", "keypad", "dials", "pass"
+    std::vector<std::string> presses;
+    int guard;
+    std::vector<PuzzleAnswer> answers;
+    int cycle = 0;  // dials: the pictures each dial steps through
+};
+std::vector<PuzzleInfo> puzzleTable();
 
 // Registers every press handler and reset step of the families on ButtonPassManager's table.
 void describePuzzles(engine::Describe<ButtonPassManager>& d);

@@ -185,8 +185,8 @@ const Tables& tables() {
         t.lightStart = t.steps.size();
         t.add(lights(), false);  // LIGHT_1 is started by the game itself, never by a control
         t.add(television());
-        t.add(paw("AAMake_Hand_Ue", kUe, true));
-        t.add(paw("AAMake_Hand_Sita", kSita, false));
+        t.add(paw(kPawUp, kUe, true));
+        t.add(paw(kPawDown, kSita, false));
         t.add(swingingFrame());
         for (const Frame& door : exitDoors()) t.starters.push_back(door);
         t.add(ending(), false);

@@ -49,6 +49,9 @@ struct HandCode {
     bool opensLock;
 };
 HandCode afterHandMove(int makeIn, bool up);
+// The arrows' handlers that move the paw up and down.
+inline constexpr std::string_view kPawUp = "AAMake_Hand_Ue";
+inline constexpr std::string_view kPawDown = "AAMake_Hand_Sita";
 
 // The page the book turns to from page `page` (0..9), forward or back.
 int bookPageAfter(int page, bool forward);

@@ -79,4 +79,28 @@ bool holds(const Test& test, const MoveManager& move, const ItemManager& items) 
 
 std::string token(const Test& t) { return (t.set ? "" : "!") + name(t); }
 
+int* factField(const Test& t, MoveManager& m, ItemManager& i) {
+    auto cellOf = [&](std::span<int> cells) { return t.n >= 0 && std::size_t(t.n) < cells.size() ? &cells[std::size_t(t.n)] : nullptr; };
+    switch (t.fact) {
+        case Fact::Lock: return &m.topen.at(std::size_t(t.n));
+        case Fact::Item: return &i.haveItem.at(std::size_t(t.n));
+        case Fact::Tama: return &i.tama.at(std::size_t(t.n));
+        case Fact::Panel1: return cellOf(i.Panel1_In);
+        case Fact::Panel2: return cellOf(i.Panel2_In);
+        case Fact::Slot: return nullptr;
+        case Fact::Back2: return &m.Back2_In;
+        default: return &(i.*plain(t.fact).field);
+    }
+}
+
+std::vector<Test> everyFact() {
+    std::vector<Test> out;
+    for (int n = 1; n <= 25; ++n) out.push_back(lock(n));
+    for (int n = 1; n <= 45; ++n) out.push_back(item(n));
+    for (int n = 1; n <= 20; ++n) out.push_back(tama(n));
+    for (const PlainFlag& p : kPlainFlags) out.push_back(fact(p.fact));
+    for (int cell = 0; cell < 3; ++cell) out.push_back({Fact::Panel1, cell}), out.push_back({Fact::Panel2, cell});
+    return out;
+}
+
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -52,5 +53,12 @@ bool holds(const Test& test, const MoveManager& move, const ItemManager& items);
 
 // The test as the house tools write it: "t7open", "!key2_In", "item25", "slot5", "Panel1_In[0]".
 std::string token(const Test& test);
+
+// The saved integer a fact reads, or null for the selected slot (which is no flag of its own).
+int* factField(const Test& test, MoveManager& move, ItemManager& items);
+
+// Every saved fact of the main game that a rule can test, each once: lock flags, items 1..45,
+// the use flags and the panel cells.
+std::vector<Test> everyFact();
 
 }  // namespace game

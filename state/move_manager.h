@@ -48,6 +48,7 @@ public:
     engine::Object* Short_Go = nullptr;
     int ShortTarget = 3;  // the taps each hidden counter needs (and its cap); a scene setting
     engine::Object* T13OPEN_Go = nullptr;
+    static constexpr int kT13OpenLock = 13;  // the lock whose opening shows T13OPEN_Go
     std::array<int, 26> topen{};  // t1open .. t25open at 1..25: lock N open
     int kakure_In = 0;
     int BGM_In = 0;

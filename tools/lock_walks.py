@@ -7,15 +7,15 @@ appears), is killed a second later and finds the open lock stored on the next st
     python3 tools/lock_walks.py           write tests/scenarios/lock_NN.txt and .out
     python3 tools/lock_walks.py --check   fail when a committed walk is out of date
 
-Answers, controls, views and conditions all come from content/house/placements.json (and the
-game's rules beside the house check, tests/content/game_rules.json); the expected output from the
-design's open views and the view grid the game exports. Nothing here keeps a copy of an answer.
+Answers and conditions come from the rules the game exports with its class tables
+(content/generated/classes.json, "rules"), controls and views from content/house/placements.json;
+the expected output from the code's open views and the view grid. Nothing here keeps a copy of an
+answer: a changed answer in the code is a changed walk.
 The way to a lock view is tapped through the hotspots the game has; while the hotspots that lead
 there are still missing, the walk names the view itself and runs what each control calls, in order.
 """
 import collections
 import itertools
-import json
 import sys
 
 from generated import sync
@@ -24,7 +24,6 @@ from scenes.game import house_design
 from scenes.lock_design import lock_puzzles
 
 OUT = ROOT / "tests" / "scenarios"
-RULES = ROOT / "tests" / "content" / "game_rules.json"
 PRESS_GAP = 0.25  # longer than a pass's held-down picture, so every press counts
 
 
@@ -130,7 +129,7 @@ def wrong_taps(puzzle, right):
     """Taps that must leave the lock closed: the answer backwards (or shifted when it reads the
     same both ways); for dials one step past each target; for toggles the other lamps."""
     if puzzle.is_dial_set:
-        cycle = len(puzzle.dial_faces())
+        cycle = puzzle.cycle()
         wrong = []
         for k, control in sorted(puzzle.controls.items()):
             target = next((t for c, t in right if c is control), 0)
@@ -145,10 +144,10 @@ def wrong_taps(puzzle, right):
     return backwards
 
 
-def walk(puzzle, design, rules):
+def walk(puzzle, design):
     lock = puzzle.lock
-    n, view, open_view = lock["number"], lock["lock_view"], lock["open_view"]
-    needs = next((r.get("needs") or [] for r in rules["locks"] if r["lock"] == n), [])
+    n, view, open_view = lock["number"], lock["lock_view"], puzzle.rule["open_view"]
+    needs = puzzle.rule["needs"]
     needs, path = way_to(design, needs, view)
     script = ["#options: --store @DIR@/progress.sav",
               f"# Lock {n} on {view}: written by tools/lock_walks.py from the house design; never edit by hand.",
@@ -198,12 +197,11 @@ def built(puzzle):
 def main(argv):
     check = "--check" in argv
     design = house_design()
-    rules = json.loads(RULES.read_text())
     files = {}
     for puzzle in lock_puzzles(design):
         if not built(puzzle):
             continue
-        text, expected = walk(puzzle, design, rules)
+        text, expected = walk(puzzle, design)
         name = f"lock_{puzzle.number:02d}"
         files.update({OUT / f"{name}.txt": text, OUT / f"{name}.out": expected})
     return sync(files, [], check, "python3 tools/lock_walks.py")

@@ -1,8 +1,7 @@
 // How the game moves between views, as the house design relies on it: each hotspot handler's
 // target views, each view's parent for the back button, and the doors, read from the game's own
-// export (content/generated/classes.json, "navigation", written by `escape classes --json`), and
-// the locks from tests/content/game_rules.json, which the house check and tools/house_search.py
-// share until the lock code exports them too. Tests (tests/content).
+// export (content/generated/classes.json, "navigation" and "rules", written by
+// `escape classes --json`), which tools/house_search.py reads too. Tests (tests/content).
 #pragma once
 
 #include <filesystem>
@@ -21,16 +20,13 @@ inline nlohmann::json readJson(const std::filesystem::path& path) {
     return nlohmann::json::parse(in);
 }
 
-// The game's navigation tables as it exports them, and the hand-kept rules beside them; a table of
-// objects the two both hold (flag objects) is the union of the two.
+// The game's navigation tables and its rules (locks with their unlock handlers and open views) as
+// it exports them.
 inline const nlohmann::json& gameRules() {
     static const nlohmann::json rules = [] {
-        auto rules = readJson(std::filesystem::path(__FILE__).parent_path() / "game_rules.json");
         auto tables = readJson(std::filesystem::path(ESCAPE_CONTENT_DIR) / "generated" / "classes.json");
-        for (const auto& [key, table] : tables["navigation"].items()) {
-            if (rules.contains(key) && table.is_object()) rules[key].update(table);
-            else rules[key] = table;
-        }
+        nlohmann::json rules = tables["navigation"];
+        rules["locks"] = tables["rules"]["locks"];
         return rules;
     }();
     return rules;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web game and runs the browser test in headless Chromium. Browser test (tests/web).
 #
-#   tests/web/run.sh [BUILD_DIR]     (default: build-web; the page goes to BUILD_DIR/site)
+#   tests/web/run.sh [BUILD_DIR [TEST]]   (default: build-web; the page goes to BUILD_DIR/site;
+#                                         TEST: browser_test.mjs, or walkthrough_test.mjs)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -14,4 +15,4 @@ if [ ! -d "$root/frontends/web/node_modules/playwright-core" ]; then
     (cd "$root/frontends/web" && npm ci --no-audit --no-fund)
 fi
 ESCAPE_WEB_SITE="$build/site" ESCAPE_WEB_SHOTS="$build/shots" \
-    node --test "$root/tests/web/browser_test.mjs"
+    node --test "$root/tests/web/${2:-browser_test.mjs}"

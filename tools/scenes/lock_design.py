@@ -1,105 +1,95 @@
-"""What the house design says about each lock's puzzle, read from content/house/placements.json:
-its controls in press order, the names of its buttons or the faces of its dials, and its answer as
-the taps that give it. The scene builder draws the puzzles from it, and tools/lock_walks.py writes
-the console walks that solve every lock with the answer its clue teaches."""
-import re
+"""Each lock's puzzle as the game's code has it (the "rules" the game exports with its class
+tables, content/generated/classes.json): its press handlers, the family they belong to and the
+presses that open it, joined with the controls content/house/placements.json puts on the lock
+view. The scene builder draws the puzzles from it, and tools/lock_walks.py writes the console
+walks that solve every lock with the answer the code accepts."""
+from .common import game_tables
 
 MANAGER = "ButtonPassManager."
 
 
-def _split(text):
-    """'a fish, a shell and an octopus' -> ['fish', 'shell', 'octopus']"""
-    parts = re.split(r",\s*|\s+and\s+", text)
-    out = []
-    for p in parts:
-        p = re.sub(r"^(a|an|the)\s+", "", p.strip())
-        p = re.sub(r"\s*\(\d+\)$", "", p)
-        p = re.sub(r"\s+(button|buttons)$", "", p)
-        if p:
-            out.append(p)
-    return out
+def _rules():
+    return game_tables()["rules"]
 
 
 class LockPuzzle:
-    """One lock of the design and the puzzle controls on its lock view."""
+    """One lock of the design and the puzzle whose press controls sit on its lock view."""
 
-    def __init__(self, lock, view):
+    def __init__(self, lock, view, puzzle, number, rule):
         self.lock = lock
         self.number = lock["number"]
         self.view = view
-        # Press controls in button order: the ones whose first call is a ButtonPassManager press
-        # handler ending in the button's number.
+        self.family = puzzle["family"]
+        self.puzzle = puzzle
+        self.index = number  # the puzzle's row within its family, from 0
+        self.rule = rule
+        # Press controls by button (entry + 1): the ones whose first call is one of its handlers.
         self.controls = {}
         for c in view["controls"]:
             calls = c.get("calls") or []
-            if calls and calls[0].startswith(MANAGER) and re.search(r"_\d+$", calls[0]):
-                self.controls[int(calls[0].rsplit("_", 1)[1])] = c
-        kind, _, rest = lock["puzzle"].partition(":")
-        self.kind = kind
-        self.rest = rest.strip()
+            if calls and calls[0].startswith(MANAGER):
+                handler = calls[0][len(MANAGER):]
+                if handler in puzzle["presses"]:
+                    self.controls[puzzle["presses"].index(handler) + 1] = c
 
     @property
     def is_dial_set(self):
-        return self.kind.startswith("dial set")
+        return self.family == "dials"
 
     @property
     def is_toggle(self):
-        return self.kind.startswith("toggle panel")
+        return self.family == "toggle"
 
-    def button_names(self):
-        """The buttons' names in entry order, as the puzzle's description lists them."""
-        text = re.sub(r"\s+(on|framed)\s+.*$", "", self.rest)
-        m = re.search(r"(?:buttons|keys|over),?\s+(.*)$", text)
-        names = _split(m.group(1) if m else text)
-        if len(names) == len(self.controls):
-            return names
-        m = re.match(r"(.*) buttons$", self.rest.split(" on ")[0])
-        names = _split(m.group(1)) if m else []
-        return names if len(names) == len(self.controls) else [str(k) for k in sorted(self.controls)]
+    @property
+    def is_pass(self):
+        return self.family == "pass"
 
-    def dial_faces(self):
-        """The pictures every dial of the set cycles through, picture 0 first."""
-        m = re.search(r"each (.*)$", self.rest)
-        if m:
-            return _split(m.group(1))
-        return [str(d) for d in range(10)]  # number dials and wheels: the digits 0 to 9
+    @property
+    def set_name(self):
+        """A dial set's name in the manager's fields: "APush_Change1_" -> "Change1"."""
+        prefix = self.puzzle["presses"][0].rstrip("0123456789").rstrip("_").lstrip("A")
+        return prefix.removeprefix("Push_")
+
+    def cycle(self):
+        """How many pictures every dial of the set steps through."""
+        return self.puzzle.get("cycle", 0)
+
+    def answer(self):
+        """The code's answer for the signal the lock's unlock waits for (a dial set or a toggle
+        panel has one)."""
+        signal = self.rule["signal"]
+        for a in self.puzzle["answers"]:
+            if signal is None or a["signal"] == signal or self.family in ("dials", "toggle"):
+                return a
+        raise SystemExit(f"lock {self.number}: its puzzle never leaves the signal {signal}")
 
     def answer_taps(self):
-        """[(control, times)] in the order the answer taps them."""
-        answer = self.lock["answer"].split(", with ")[0]
-        words, _, note = answer.partition(" (")
-        note = note.rstrip(")")
-        tokens = [w.strip() for w in words.split(",")]
-        if self.is_dial_set:
-            faces = self.dial_faces()
-            m = re.match(r"pictures ([\d, ]+)$", note)
-            if m:
-                targets = [int(x) for x in m.group(1).split(",")]
+        """[(control, times)] in the order the answer taps them (a dial's taps together)."""
+        out = []
+        for entry in self.answer()["presses"]:
+            control = self.controls[entry + 1]
+            if out and out[-1][0] is control and self.is_dial_set:
+                out[-1] = (control, out[-1][1] + 1)
             else:
-                targets = [faces.index(t.split()[-1]) for t in tokens]
-            return [(self.controls[k + 1], t) for k, t in enumerate(targets) if t]
-        if self.is_toggle:
-            return [(self.controls[k + 1], 1) for k, t in enumerate(tokens) if t == "on"]
-        m = re.match(r"(?:buttons|candles) ([\d, ]+|\d+ to \d+)$", note)
-        if m:
-            listed = m.group(1)
-            if " to " in listed:
-                a, b = (int(x) for x in listed.split(" to "))
-                order = list(range(a, b + 1))
-            else:
-                order = [int(x) for x in listed.split(",")]
-        else:
-            names = self.button_names()
-            order = [names.index(t) + 1 for t in tokens]
-        return [(self.controls[k], 1) for k in order]
+                out.append((control, 1))
+        return out
 
 
 def lock_puzzles(design):
-    """Every lock whose lock view holds ButtonPassManager press controls, lock 1 first."""
+    """Every lock whose lock view holds press controls of one of the code's puzzles, lock 1 first."""
     views = {v["name"]: v for v in design["views"]}
+    rules = {r["lock"]: r for r in _rules()["locks"]}
+    families = {}
     out = []
+    numbered = []
+    for p in _rules()["puzzles"]:
+        families[p["family"]] = families.get(p["family"], -1) + 1
+        numbered.append((p, families[p["family"]]))
     for lock in design["locks"]:
-        puzzle = LockPuzzle(lock, views[lock["lock_view"]])
-        if puzzle.controls:
-            out.append(puzzle)
+        view = views[lock["lock_view"]]
+        called = {(c.get("calls") or [""])[0] for c in view["controls"]}
+        for p, number in numbered:
+            if any(MANAGER + h in called for h in p["presses"]):
+                out.append(LockPuzzle(lock, view, p, number, rules[lock["number"]]))
+                break
     return out

@@ -65,8 +65,8 @@ def lock_content(cells, pictures, design):
     for puzzle in lock_puzzles(design):
         if not puzzle.is_dial_set:
             continue
-        set_name = puzzle.kind.split()[-1]
-        faces = puzzle.dial_faces()
+        set_name = puzzle.set_name
+        faces = [str(i) for i in range(puzzle.cycle())]
         size = tuple(next(iter(puzzle.controls.values()))["rect"][2:])
 
         def stand_ins():
@@ -84,15 +84,15 @@ def lock_content(cells, pictures, design):
 
     # Button passes: one image, picture 0 at rest, picture k with button k held down.
     for puzzle in lock_puzzles(design):
-        m = re.match(r"button pass (\d)", puzzle.kind)
-        if not m:
+        if not puzzle.is_pass:
             continue
-        names = [n.upper() for n in puzzle.button_names()]
-        image = next(c for c in puzzle.view["controls"] if c["object"] == f"Button{m.group(1)}_Go")
+        number = str(puzzle.index + 1)
+        names = [str(k) for k in range(1, len(puzzle.puzzle["presses"]) + 1)]
+        image = next(c for c in puzzle.view["controls"] if c["object"] == f"Button{number}_Go")
         rest = "  ".join(names)
         down = ["  ".join(f"[{n}]" if i == k else n.lower() for i, n in enumerate(names)) for k in range(len(names))]
-        values[f"Button{m.group(1)}_Sp"] = pictures.drawn(f"Button{m.group(1)}_Sp") or [
-            pictures.placeholder(f"pass{m.group(1)}.{i}", text, LIT if i else "#c8b890", tuple(image["rect"][2:]))
+        values[f"Button{number}_Sp"] = pictures.drawn(f"Button{number}_Sp") or [
+            pictures.placeholder(f"pass{number}.{i}", text, LIT if i else "#c8b890", tuple(image["rect"][2:]))
             for i, text in enumerate([rest] + down)]
 
     # What the puzzles show and hide, where the design puts it; drawn over the controls, which

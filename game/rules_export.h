@@ -1,0 +1,18 @@
+// What the game's rules are, as its tools read them: the item uses, the close-up, the trays, the
+// puzzles with their answers, the locks with their conditions and open views, the exit doors and
+// the shortcut, all read from the game's own tables. Game layer (game/).
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/reflect.h"
+
+namespace game {
+
+// The tables under "rules" in `escape classes --json`, in the order they are written.
+std::vector<std::pair<std::string, nlohmann::ordered_json>> rulesTables(const engine::ComponentRegistry& registry);
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The walkthrough (tests/scenarios/walkthrough.txt) played in the desktop window under a virtual
+# display: every tap a real click at the object's window point, every wait real frames, from a
+# fresh progress folder; what its checks print must be what the console prints.
+#   tests/desktop/walkthrough.sh BUILD/escape
+# Exits 77 (skipped) when Xvfb is not installed. Tests (tests/desktop); slow: it plays in real time.
+set -uo pipefail
+escape=${1:?usage: walkthrough.sh BUILD/escape}
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed (apt-get install -y xvfb): skipped"; exit 77; }
+here=$(cd "$(dirname "$0")" && pwd)
+script=$here/../scenarios/walkthrough.txt
+
+work=$(mktemp -d)
+cleanup() {
+    [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+for n in $(seq 63 99); do [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break; done
+Xvfb ":$n" -screen 0 1000x1400x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=":$n"
+for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.05; done
+unset WAYLAND_DISPLAY
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"  # the GL driver's, as in xvfb_play.sh
+
+grep -v '^#' "$script" >"$work/walk.txt"
+echo quit >>"$work/walk.txt"
+timeout 1500 "$escape" play --size 720x1280 --data-dir "$work/data" --script "$work/walk.txt" \
+    >"$work/walk.out" 2>"$work/walk.err"
+status=$?
+grep -v '^exit ' "${script%.txt}.out" >"$work/expected.out"
+if [[ $status -ne 0 ]] || ! diff -u "$work/expected.out" "$work/walk.out"; then
+    echo "FAIL: the walkthrough in the window (exit status $status)"
+    tail -20 "$work/walk.err"
+    exit 1
+fi
+echo "the walkthrough finished the game in the window: $(grep -c '^tap ' "$work/walk.txt") clicks"
