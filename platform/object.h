@@ -78,6 +78,19 @@ public:
     const std::string& music() const { return music_; }
     void setMusic(std::string file) { music_ = std::move(file); }
 
+    // The words a player who cannot see the picture reads: what a control is called ("the arch
+    // into the inner room"), and what a view or a panel shows. Empty for neither.
+    const std::string& label() const { return label_; }
+    void setLabel(std::string label) { label_ = std::move(label); }
+    const std::string& description() const { return description_; }
+    void setDescription(std::string text) { description_ = std::move(text); }
+    // Objects drawn over this control whose labels tell its state while they are shown ("lamp 1 lit").
+    const std::vector<const Object*>& status() const { return status_; }
+    void addStatus(const Object& shownOver) { status_.push_back(&shownOver); }
+    // The way back out of what is on screen (the back button, a panel's close): the Escape key's control.
+    bool isBack() const { return back_; }
+    void setBack(bool back) { back_ = back; }
+
     // Kept, with its components, when another scene loads.
     bool survivesLoad() const { return survives_; }
     void setSurvivesLoad(bool survives) { survives_ = survives; }
@@ -111,7 +124,10 @@ private:
     bool takesTouch_ = false;
     bool clips_ = false;
     bool survives_ = false;
+    bool back_ = false;
     std::string music_;
+    std::string label_, description_;
+    std::vector<const Object*> status_;
 };
 
 template <class C>

@@ -138,8 +138,9 @@ private:
     void readPictures(const Json& pictures) {
         if (!pictures.is_object()) fail("\"pictures\" must map names to pictures");
         for (auto& [name, def] : pictures.items()) {
-            Picture p{name, {}};
+            Picture p{name, {}, {}};
             if (!def.is_object()) fail("picture \"" + name + "\" must be an object");
+            if (def.contains("words")) p.words = text(def, "words");
             if (def.contains("file")) {
                 std::string path = def["file"].get<std::string>();
                 auto svg = readContent(path, "picture \"" + name + "\"");
@@ -173,7 +174,8 @@ private:
         where_ = name;
         static const std::vector<std::string> known = {"name",  "pos",  "size",   "active",  "picture",
                                                        "alpha", "touch", "button", "clip",   "music",
-                                                       "survive", "components", "children"};
+                                                       "survive", "components", "children", "label",
+                                                       "describe", "status", "back"};
         for (auto& [key, _] : j.items())
             if (std::find(known.begin(), known.end(), key) == known.end()) fail("unknown key \"" + key + "\"");
 
@@ -206,6 +208,9 @@ private:
             scene_->addMusicObject(o);
         }
         o.setSurvivesLoad(j.value("survive", false));
+        if (j.contains("label")) o.setLabel(text(j, "label"));
+        if (j.contains("describe")) o.setDescription(text(j, "describe"));
+        o.setBack(j.value("back", false));
 
         if (j.contains("components")) {
             if (!j["components"].is_array()) fail("\"components\" must be a list");
@@ -235,6 +240,14 @@ private:
             const Json& calls = b.is_object() ? b.value("calls", Json::array()) : b;
             if (!calls.is_array()) fail("\"button\" must list its calls as \"OBJECT.HANDLER\"");
             for (const Json& call : calls) o.button()->calls.push_back(resolveCall(call.get<std::string>()));
+        }
+        if (j.contains("status")) {
+            if (!j["status"].is_array()) fail("\"status\" must list the objects that tell its state");
+            for (const Json& shown : j["status"]) {
+                Object* over = shown.is_string() ? scene_->find(shown.get<std::string>()) : nullptr;
+                if (!over) fail("\"status\" names no object " + shown.dump());
+                o.addStatus(*over);
+            }
         }
         if (!j.contains("components")) return;
         static const Json none = Json::object();
