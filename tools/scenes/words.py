@@ -24,7 +24,7 @@ PANELS = {
     "Item_Panel": "The close-up of what you hold.",
     "Title_Clear": "You are out of the house.",
     "Congratulation": "Congratulations: you have escaped!",
-    "OPENURL_Gamen2": "The end of the game.",
+    "OPENURL_Gamen2": "The end of the game: you have escaped from the house.",
 }
 # Objects of the screen around the view that tell a slot's state while they lie over it.
 HELD, SPENT = "held", "used up"
