@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-// Controls whose tops lie this close read as one row, left to right.
+// Controls whose middles lie this close to a row's first read as one row, left to right.
 constexpr float kRowBand = 40;
 // Points tried across a control, per side, when its centre is covered.
 constexpr int kPressGrid = 5;
@@ -157,16 +157,28 @@ ScreenWords readScreen(const Engine& engine) {
             if (s.object == root) return s.depth;
         return -1;
     };
-    std::vector<std::pair<int, SpokenControl>> keyed;
-    for (SpokenControl& c : out.controls) keyed.emplace_back(rootDepth(c), std::move(c));
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.first != b.first) return a.first > b.first;
-        float rowA = std::floor(a.second.bounds.y / kRowBand), rowB = std::floor(b.second.bounds.y / kRowBand);
-        if (rowA != rowB) return rowA < rowB;
-        return a.second.bounds.x < b.second.bounds.x;
+    struct Keyed {
+        int root;
+        int row = 0;
+        SpokenControl control;
+    };
+    auto middle = [](const SpokenControl& c) { return c.bounds.y + c.bounds.h / 2; };
+    std::vector<Keyed> keyed;
+    for (SpokenControl& c : out.controls) keyed.push_back({rootDepth(c), 0, std::move(c)});
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        return a.root != b.root ? a.root > b.root : middle(a.control) < middle(b.control);
+    });
+    for (std::size_t i = 0, first = 0; i < keyed.size(); ++i) {
+        bool sameRow = i > 0 && keyed[i].root == keyed[first].root &&
+                       middle(keyed[i].control) - middle(keyed[first].control) < kRowBand;
+        if (!sameRow) first = i;
+        keyed[i].row = int(first);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.row != b.row ? a.row < b.row : a.control.bounds.x < b.control.bounds.x;
     });
     out.controls.clear();
-    for (auto& [_, c] : keyed) out.controls.push_back(std::move(c));
+    for (Keyed& k : keyed) out.controls.push_back(std::move(k.control));
     return out;
 }
 
