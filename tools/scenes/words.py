@@ -30,6 +30,9 @@ PANELS = {
 HELD, SPENT = "held", "used up"
 # The music switch's two faces: one control, two objects.
 MUSIC = {"BGMON_Go": "music switch, on", "BGMOFF_Go": "music switch, off"}
+# Things the game shows in turn from a picture list, whose design label is a note on those
+# pictures: what a player hears them called, and what each picture of the list says.
+SHOWN = {"TV_Picture": ("the television's screen", "TV_Sp", ["dark", "a sun", "a moon", "static"])}
 
 
 def spoken(label):
@@ -76,7 +79,7 @@ def game_words(scene, design):
         for control in view["controls"]:
             # The navigation bar's controls are named in the design after the bar they sit on.
             obj = objects.get(control["object"]) or objects.get(control["object"].rsplit(".", 1)[-1])
-            if obj is None or control.get("hidden"):
+            if obj is None or control.get("hidden") or "describe" in obj:  # (a view is described, not named)
                 continue
             pressed = "button" in obj
             if pressed or (view["name"] != "HUD" and control["kind"] in ("flag", "puzzle", "pickup")):
@@ -84,6 +87,9 @@ def game_words(scene, design):
     for name, text in MUSIC.items():
         if name in objects:
             objects[name]["label"] = text
+    for name, (label, _, _) in SHOWN.items():
+        if name in objects:
+            objects[name]["label"] = label
     for name in BACK:
         if name in objects:
             objects[name]["back"] = True
@@ -115,6 +121,8 @@ def game_words(scene, design):
     pages = [f"Page {n} of {len(design['hint_pages'])}: {page['title']}. {page['nudge']} The answer: {page['answer']}"
              for n, page in enumerate(design["hint_pages"], start=1)]
     _set_words(pictures, fields["MoveManager"].get("Kouryaku_Sp", []), pages)
+    for _, list_name, words in SHOWN.values():
+        _set_words(pictures, fields["MoveManager"].get(list_name, []), words)
 
     # Puzzles: the face each dial shows; the lamps, flames and pressed-in buttons over their controls.
     lock_fields = fields["ButtonPassManager"]
