@@ -4,14 +4,16 @@
 // Tab and Shift-Tab move between the buttons (the focus ring is drawn over the canvas), Enter and
 // Space press the focused one, Escape presses the way back out. A press is a tap at the point a
 // finger would touch, through the page's own taps. Touch and mouse players meet none of it: the
-// buttons take no pointer and are drawn only when focused. Reads `EscapeWords` (escape.js).
+// buttons take no pointer and are drawn only when focused. Reads what escape.js keeps on the canvas (`words`).
 // Front end (frontends/web).
 //   [x] buttons with the controls' words   [x] a live region   [x] Tab / Shift-Tab / Enter / Space / Escape
 //   [x] a focus ring over the canvas       [ ] the words in another language
 (function () {
   'use strict';
 
-  const READ_MS = 150;  // how often the screen's words are read again (they change only with the game)
+  const READ_MS = 150;
+  // What escape.js hands over on the canvas: read, press, canvasToPage, canvas.
+  const words = () => document.getElementById('game').words;  // how often the screen's words are read again (they change only with the game)
 
   const style = document.createElement('style');
   style.textContent = `
@@ -55,12 +57,12 @@
   let lastPlace = '';
 
   function press(control) {
-    window.EscapeWords.press(control.press[0], control.press[1]);
+    words().press(control.press[0], control.press[1]);
   }
 
   // Lays each button over its control on the canvas, as the page shows the canvas now.
   function place() {
-    const toPage = window.EscapeWords.canvasToPage;
+    const toPage = words().canvasToPage;
     for (const control of screen.controls) {
       const button = buttons.get(control.name).firstChild;
       const [x, y, w, h] = control.bounds;
@@ -118,17 +120,17 @@
 
   function read() {
     setTimeout(read, READ_MS);
-    if (document.hidden || !window.EscapeWords) return;
-    const text = window.EscapeWords.read();
+    if (document.hidden || !words()) return;
+    const text = words().read();
     if (!text) return;
     const next = JSON.parse(text);
     // Unchanged words: only the layout may have moved (a resize, a rotation).
-    const words = JSON.stringify({ ...next, news: [] });
-    if (words !== lastText || next.news.length) {
-      lastText = words;
+    const key = JSON.stringify({ ...next, news: [] });
+    if (key !== lastText || next.news.length) {
+      lastText = key;
       show(next);
     }
-    const r = window.EscapeWords.canvas.getBoundingClientRect();
+    const r = words().canvas.getBoundingClientRect();
     const placeNow = [r.left, r.top, r.width, r.height].join(' ');
     if (placeNow !== lastPlace) {
       lastPlace = placeNow;

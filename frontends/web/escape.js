@@ -20,8 +20,8 @@
 //   [x] installable and offline: the service worker (sw.js) keeps this build's files
 //   [x] links in a new tab with noopener, https:// only
 //   [x] one global, `EscapeGame`, for tests and debugging
-//   [x] the screen in words and presses where a finger would, for the accessible layer (a11y.js):
-//       `EscapeWords`; the canvas alone refuses page zoom, the rest of the page may zoom
+//   [x] the screen in words and presses where a finger would, for the accessible layer (a11y.js),
+//       on the canvas element (`words`); the canvas alone refuses page zoom, the rest may zoom
 //   [ ] vibration
 //   [ ] fullscreen or orientation lock (a hint asks for the phone upright instead)
 (function () {
@@ -695,9 +695,10 @@
     return { canvas: rect, page: { x: px, y: py, w: qx - px, h: qy - py } };
   }
 
-  // For the accessible layer (a11y.js): the screen in words, as JSON (web_words.h), once the game
-  // runs; and a press at a canvas point, queued as a finger's tap is.
-  window.EscapeWords = {
+  // For the accessible layer (a11y.js), kept on the canvas rather than as another global: the
+  // screen in words, as JSON (web_words.h), once the game runs; and a press at a canvas point,
+  // queued as a finger's tap is.
+  canvas.words = {
     read: () => (M && firstFrameAt !== null && !failedWith ? M.UTF8ToString(M._web_screen_words()) : ''),
     press(x, y) {
       audio.unlock();
