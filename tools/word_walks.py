@@ -12,6 +12,7 @@ A scenario that taps what no player can press (a control with no label, such as 
 shortcut corners, or one that is not pressable, to show that nothing happens) is played by words
 up to that tap and is listed as such; NOT_BY_WORDS says which, and why.
 """
+import concurrent.futures
 import json
 import pathlib
 import subprocess
@@ -82,21 +83,25 @@ def main(argv):
     named = labels()
     failed = []
     with tempfile.TemporaryDirectory() as work:
-        for name in names:
+        def play(name):
             script = by_words((SCENARIOS / f"{name}.txt").read_text(), named)
             if script is None:
-                failed.append(f"{name}: taps a control that has no words")
-                continue
+                return name, None
             played = pathlib.Path(work) / f"{name}.txt"
             played.write_text(script)
             (pathlib.Path(work) / f"{name}.out").write_text((SCENARIOS / f"{name}.out").read_text())
-            run = subprocess.run(["bash", str(SCENARIOS / "run_scenario.sh"), escape, str(played)],
-                                 capture_output=True, text=True)
-            status = "ok" if run.returncode == 0 else "DIFFERS"
-            print(f"{status:8} {name}")
-            if run.returncode:
-                print(run.stdout[-3000:])
-                failed.append(name)
+            return name, subprocess.run(["bash", str(SCENARIOS / "run_scenario.sh"), escape, str(played)],
+                                        capture_output=True, text=True)
+        # A few at a time: each is a console of its own.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            for name, run in pool.map(play, names):
+                if run is None:
+                    failed.append(f"{name}: taps a control that has no words")
+                    continue
+                print(f"{'ok' if run.returncode == 0 else 'DIFFERS':8} {name}")
+                if run.returncode:
+                    print(run.stdout[-3000:])
+                    failed.append(name)
     if failed:
         print("not played by words:", ", ".join(failed))
     return 1 if failed else 0

@@ -57,7 +57,7 @@ constexpr const char* kScene = R"({"scene": "S", "canvas": [720, 1280],
                    "picture": "p", "button": []}]}
   ]})";
 
-struct Fixture : ::testing::Test {
+struct ScreenWordsTest : ::testing::Test {
     TempDir dir;
     testing_support::Harness h;
     void SetUp() override {
@@ -73,7 +73,7 @@ struct Fixture : ::testing::Test {
     }
 };
 
-TEST_F(Fixture, ReadsTheViewItsNamedControlsInReadingOrderAndWhatIsSeen) {
+TEST_F(ScreenWordsTest, ReadsTheViewItsNamedControlsInReadingOrderAndWhatIsSeen) {
     engine::ScreenWords s = read();
     EXPECT_EQ(s.description, "A room.");
     // The room's controls first, top to bottom (by their middles), left to right along a row; then
@@ -88,7 +88,7 @@ TEST_F(Fixture, ReadsTheViewItsNamedControlsInReadingOrderAndWhatIsSeen) {
                         "press: slot 1, pencil\n");
 }
 
-TEST_F(Fixture, APressLandsWhereAFingerReachesTheControl) {
+TEST_F(ScreenWordsTest, APressLandsWhereAFingerReachesTheControl) {
     engine::ScreenWords s = read();
     const engine::SpokenControl* door = s.find("the door");
     ASSERT_NE(door, nullptr);
@@ -104,7 +104,7 @@ TEST_F(Fixture, APressLandsWhereAFingerReachesTheControl) {
     EXPECT_EQ(read().find("the door"), nullptr);
 }
 
-TEST_F(Fixture, WhatIsShownOverAControlTellsItsStateAndTheNewsSaysSo) {
+TEST_F(ScreenWordsTest, WhatIsShownOverAControlTellsItsStateAndTheNewsSaysSo) {
     engine::ScreenWords before = read();
     EXPECT_EQ(before.find("lamp 1")->words, "lamp 1");
     h.engine->touch(before.find("lamp 1")->press);
@@ -117,7 +117,7 @@ TEST_F(Fixture, WhatIsShownOverAControlTellsItsStateAndTheNewsSaysSo) {
     EXPECT_TRUE(engine::newsBetween(after, after).empty());
 }
 
-TEST_F(Fixture, APanelOverTheViewIsWhatTheScreenShowsAndEscapeClosesIt) {
+TEST_F(ScreenWordsTest, APanelOverTheViewIsWhatTheScreenShowsAndEscapeClosesIt) {
     engine::ScreenWords room = read();
     EXPECT_EQ(room.back()->name, "Back");
     h.object("Panel").setActive(true);
@@ -130,7 +130,7 @@ TEST_F(Fixture, APanelOverTheViewIsWhatTheScreenShowsAndEscapeClosesIt) {
     EXPECT_EQ(engine::newsBetween(room, s).front(), "A panel.");
 }
 
-TEST_F(Fixture, KeyboardFocusMovesRoundAndStaysOnItsControl) {
+TEST_F(ScreenWordsTest, KeyboardFocusMovesRoundAndStaysOnItsControl) {
     engine::ScreenWords s = read();
     engine::FocusCursor focus;
     EXPECT_EQ(focus.current(s), nullptr);
