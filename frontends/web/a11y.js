@@ -49,6 +49,7 @@
   said.setAttribute('role', 'status');
   said.setAttribute('aria-live', 'polite');
   layer.append(heading, shows, seen, list, said);
+  layer.hidden = true;  // until the game runs
   document.body.appendChild(layer);
 
   const buttons = new Map();  // control name -> its <li> with its <button>
@@ -122,6 +123,8 @@
     setTimeout(read, READ_MS);
     if (document.hidden || !words()) return;
     const text = words().read();
+    // Before the first frame and after a failure there is no game to read: the page's own panels speak.
+    layer.hidden = !text;
     if (!text) return;
     const next = JSON.parse(text);
     // Unchanged words: only the layout may have moved (a resize, a rotation).
