@@ -30,6 +30,9 @@ PANELS = {
 HELD, SPENT = "held", "used up"
 # The music switch's two faces: one control, two objects.
 MUSIC = {"BGMON_Go": "music switch, on", "BGMOFF_Go": "music switch, off"}
+# Puzzle controls the design names by their number alone; the view shows each one's picture,
+# which the puzzle's description lists in button order: a player hears both.
+NUMBERED = r"^(button|lamp) \d+$"
 # Things the game shows in turn from a picture list, whose design label is a note on those
 # pictures: what a player hears them called, and what each picture of the list says.
 SHOWN = {"TV_Picture": ("the television's screen", "TV_Sp", ["dark", "a sun", "a moon", "static"])}
@@ -134,6 +137,12 @@ def game_words(scene, design):
                 for list_name in (f"{set_name}_Sp", f"{set_name}_{k}_Sp"):
                     _set_words(pictures, lock_fields.get(list_name, []), faces)
             continue
+        names = puzzle.button_names()
+        if not all(name.isdigit() for name in names):
+            for k, control in puzzle.controls.items():
+                obj = objects.get(control["object"])
+                if obj is not None and re.match(NUMBERED, obj.get("label", "")):
+                    obj["label"] += f", the {names[k - 1]}"
         shown = {}
         for control in puzzle.view["controls"]:
             m = re.match(r"(.*)\[(\d+)\]$", control["object"])
