@@ -51,6 +51,9 @@ void KeyboardPlay::afterTick() {
             for (const auto& c : now.controls) *describe_ << "  press: " << c.words << "\n";
         *describe_ << std::flush;
     }
+    // The screen's name: its description up to the first colon or full stop.
+    if (retitle_ && now.description != screen_.description)
+        retitle_(now.description.substr(0, now.description.find_first_of(":.")));
     // The focused control went (a view changed): the next Tab starts from the top again.
     if (!focus_.current(now)) focus_.clear();
     screen_ = std::move(now);

@@ -218,7 +218,11 @@ Window::Window(engine::Engine& engine, const WindowOptions& options) : engine_(e
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
     textures_ = std::make_unique<TextureCache>(renderer_, engine_.pictures());
     if (!options.script.empty()) script_ = std::make_unique<Script>(options.script, *this, engine_);
-    keyboard_ = std::make_unique<KeyboardPlay>(engine_, options.describe ? &std::cout : nullptr);
+    keyboard_ = std::make_unique<KeyboardPlay>(engine_, options.describe ? &std::cout : nullptr,
+                                               [this, title = options.title](const std::string& screen) {
+                                                   std::string named = screen.empty() ? title : title + " - " + screen;
+                                                   SDL_SetWindowTitle(window_, named.c_str());
+                                               });
     lastCounter_ = SDL_GetPerformanceCounter();
 }
 

@@ -3,7 +3,8 @@
 # real key presses (xdotool): Tab to a control by the words `--describe` prints for the focus,
 # Enter or Space to press it, Escape to close the advert and to step back. The walk starts a new
 # game, goes to the right-hand wall, picks up the remote from the cup on the coffee table, steps
-# back to the front and goes through the arch; the printed words must follow it.
+# back to the front and goes through the arch; the printed words, and the window's title, must
+# follow it.
 #   tests/desktop/keyboard_play.sh BUILD/escape
 # Exits 77 (skipped) when Xvfb or xdotool is not installed. Tests (tests/desktop).
 set -uo pipefail
@@ -82,6 +83,10 @@ sleep 0.5
 [[ $(grep -c "^The living room seen from the front door" "$out") -ge 2 ]] || fail "Escape did not step back to the front"
 press "the arch into the inner room"
 heard "The inner room"
+# The window's title, its accessible name, names the screen.
+sleep 0.3
+title=$(xdotool getwindowname "$window")
+[[ $title == "Escape - The inner room" ]] || fail "the window's title: [$title]"
 
 kill "$game" 2>/dev/null
 wait "$game" 2>/dev/null
