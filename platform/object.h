@@ -84,9 +84,14 @@ public:
     void setLabel(std::string label) { label_ = std::move(label); }
     const std::string& description() const { return description_; }
     void setDescription(std::string text) { description_ = std::move(text); }
-    // Objects drawn over this control whose labels tell its state while they are shown ("lamp 1 lit").
-    const std::vector<const Object*>& status() const { return status_; }
-    void addStatus(const Object& shownOver) { status_.push_back(&shownOver); }
+    // Objects whose labels tell this control's state while they are shown ("lit"); an object that
+    // moves from control to control (a selection frame) only while it lies over this one.
+    struct Status {
+        const Object* object;
+        bool whileOver;
+    };
+    const std::vector<Status>& status() const { return status_; }
+    void addStatus(const Object& shown, bool whileOver) { status_.push_back({&shown, whileOver}); }
     // The way back out of what is on screen (the back button, a panel's close): the Escape key's control.
     bool isBack() const { return back_; }
     void setBack(bool back) { back_ = back; }
@@ -127,7 +132,7 @@ private:
     bool back_ = false;
     std::string music_;
     std::string label_, description_;
-    std::vector<const Object*> status_;
+    std::vector<Status> status_;
 };
 
 template <class C>

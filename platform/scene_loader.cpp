@@ -242,11 +242,14 @@ private:
             for (const Json& call : calls) o.button()->calls.push_back(resolveCall(call.get<std::string>()));
         }
         if (j.contains("status")) {
+            // Each entry: "NAME", or {"over": "NAME"} for an object that counts only over this one.
             if (!j["status"].is_array()) fail("\"status\" must list the objects that tell its state");
-            for (const Json& shown : j["status"]) {
-                Object* over = shown.is_string() ? scene_->find(shown.get<std::string>()) : nullptr;
-                if (!over) fail("\"status\" names no object " + shown.dump());
-                o.addStatus(*over);
+            for (const Json& entry : j["status"]) {
+                bool whileOver = entry.is_object() && entry.contains("over");
+                const Json& name = whileOver ? entry["over"] : entry;
+                Object* shown = name.is_string() ? scene_->find(name.get<std::string>()) : nullptr;
+                if (!shown) fail("\"status\" names no object " + entry.dump());
+                o.addStatus(*shown, whileOver);
             }
         }
         if (!j.contains("components")) return;

@@ -112,7 +112,7 @@ ScreenWords readScreen(const Engine& engine) {
 
     std::vector<const Object*> telling;  // objects that tell a control's state, not read on their own
     for (const Seen& s : shown)
-        for (const Object* over : s.object->status()) telling.push_back(over);
+        for (const Object::Status& st : s.object->status()) telling.push_back(st.object);
 
     std::vector<std::string> descriptions;
     for (const Seen& s : shown) {
@@ -136,9 +136,10 @@ ScreenWords readScreen(const Engine& engine) {
             if (!at) continue;
             std::string words = withWords(o.label(), o);
             Rect mine = o.worldRect();
-            for (const Object* over : o.status())
-                if (over->shownInHierarchy() && !over->label().empty() && !over->worldRect().intersect(mine).empty())
-                    words += ", " + over->label();
+            for (const Object::Status& st : o.status())
+                if (st.object->shownInHierarchy() && !st.object->label().empty() &&
+                    (!st.whileOver || !st.object->worldRect().intersect(mine).empty()))
+                    words += ", " + st.object->label();
             out.controls.push_back({o.name(), o.label(), words, scene->worldToCanvas(*at), toCanvas(*scene, s.visible),
                                     o.isBack(), s.depth});
         } else if (!button && std::find(telling.begin(), telling.end(), &o) == telling.end() && !covered(s)) {

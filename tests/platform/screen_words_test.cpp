@@ -33,8 +33,9 @@ const engine::ComponentRegistry& registry() {
     return r;
 }
 
-// A room (the view) with a door half hidden by a shade, a lamp whose flame tells its state, a note
-// and an unnamed secret; a slot and a back button below it; a panel that can open over the room.
+// A room (the view) with a door half hidden by a shade, a lamp whose flame (drawn above it) tells
+// its state, a note and an unnamed secret; a slot and a back button below it, and a frame that
+// marks the one it lies over; a panel that can open over the room.
 constexpr const char* kScene = R"({"scene": "S", "canvas": [720, 1280],
   "pictures": {"p": {"placeholder": ""}, "pencil": {"placeholder": "", "words": "pencil"}},
   "objects": [
@@ -43,15 +44,19 @@ constexpr const char* kScene = R"({"scene": "S", "canvas": [720, 1280],
      "children": [
        {"name": "Lamp", "label": "lamp 1", "pos": [100, 100], "size": [100, 100], "alpha": 0,
         "button": ["Game.Lamp"], "status": ["Flame"]},
-       {"name": "Flame", "label": "lit", "pos": [100, 140], "size": [40, 40], "picture": "p", "touch": false,
+       {"name": "Flame", "label": "lit", "pos": [100, 180], "size": [40, 40], "picture": "p", "touch": false,
         "active": false},
        {"name": "Door", "label": "the door", "pos": [-150, 0], "size": [200, 400], "alpha": 0, "button": ["Game.Door"]},
        {"name": "Shade", "pos": [-150, 0], "size": [200, 100], "picture": "p"},
        {"name": "Note", "label": "a note saying 3", "pos": [150, -150], "size": [80, 80], "picture": "p", "touch": false},
        {"name": "Secret", "pos": [0, -250], "size": [50, 50], "alpha": 0, "button": ["Game.Door"]}
      ]},
-    {"name": "Slot", "label": "slot 1", "pos": [100, -400], "size": [100, 100], "picture": "pencil", "button": []},
-    {"name": "Back", "label": "back", "back": true, "pos": [-200, -400], "size": [160, 80], "picture": "p", "button": []},
+    {"name": "Slot", "label": "slot 1", "pos": [100, -400], "size": [100, 100], "picture": "pencil", "button": [],
+     "status": [{"over": "Frame"}]},
+    {"name": "Back", "label": "back", "back": true, "pos": [-200, -400], "size": [160, 80], "picture": "p", "button": [],
+     "status": [{"over": "Frame"}]},
+    {"name": "Frame", "label": "held", "pos": [100, -400], "size": [100, 100], "picture": "p", "touch": false,
+     "active": false},
     {"name": "Panel", "describe": "A panel.", "active": false, "pos": [0, 200], "size": [400, 300], "picture": "p",
      "children": [{"name": "Close", "label": "close", "back": true, "pos": [0, -100], "size": [200, 60],
                    "picture": "p", "button": []}]}
@@ -115,6 +120,14 @@ TEST_F(ScreenWordsTest, WhatIsShownOverAControlTellsItsStateAndTheNewsSaysSo) {
     EXPECT_EQ(after.seen, before.seen) << "the flame is read with its lamp, not on its own";
     EXPECT_EQ(engine::newsBetween(before, after), std::vector<std::string>{"lamp 1, lit"});
     EXPECT_TRUE(engine::newsBetween(after, after).empty());
+
+    // A moving frame tells only the control it lies over.
+    h.object("Frame").setActive(true);
+    EXPECT_EQ(read().find("slot 1")->words, "slot 1, pencil, held");
+    EXPECT_EQ(read().find("back")->words, "back");
+    h.object("Frame").setLocalPosition({-200, -400, 0});
+    EXPECT_EQ(read().find("slot 1")->words, "slot 1, pencil");
+    EXPECT_EQ(read().find("back")->words, "back, held");
 }
 
 TEST_F(ScreenWordsTest, APanelOverTheViewIsWhatTheScreenShowsAndEscapeClosesIt) {

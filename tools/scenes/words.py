@@ -33,6 +33,9 @@ MUSIC = {"BGMON_Go": "music switch, on", "BGMOFF_Go": "music switch, off"}
 # Puzzle controls the design names by their number alone; the view shows each one's picture,
 # which the puzzle's description lists in button order: a player hears both.
 NUMBERED = r"^(button|lamp) \d+$"
+# What a thing shown over a puzzle control says about it, by its design label: the control
+# already says which lamp or button it is ("lamp 2, the shell, lit").
+STATES = [(r"^flame of |\blit$", "lit"), (r"\bpressed in$", "pressed in")]
 # Things the game shows in turn from a picture list, whose design label is a note on those
 # pictures: what a player hears them called, and what each picture of the list says.
 SHOWN = {"TV_Picture": ("the television's screen", "TV_Sp", ["dark", "a sun", "a moon", "static"])}
@@ -115,7 +118,9 @@ def game_words(scene, design):
             objects[spent]["label"] = SPENT
         slot = objects.get(f"Item{k}_Icon")
         if slot is not None:
-            slot["status"] = [name for name in ("Item_Flame", spent) if name in objects]
+            # The one frame moves to the slot held; each slot has its own spent mark.
+            slot["status"] = ([{"over": "Item_Flame"}] if "Item_Flame" in objects else []) + (
+                [spent] if spent in objects else [])
     # The close-up: the item, or what has changed about it.
     closeup = [items.get(n) or CLOSEUP_CHANGED.get(n, "") for n in range(len(item_fields.get("about_Item", [])))]
     _set_words(pictures, item_fields.get("about_Item", []), closeup)
@@ -154,6 +159,10 @@ def game_words(scene, design):
                     obj = objects.get(control["object"])
                     if obj is not None and "button" in obj:
                         obj.setdefault("status", []).append(entries[k - 1])
+                        shown_over = objects[entries[k - 1]]
+                        for pattern, state in STATES:
+                            if re.search(pattern, shown_over.get("label", "")):
+                                shown_over["label"] = state
     return scene
 
 
