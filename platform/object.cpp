@@ -11,15 +11,24 @@ bool Object::shownInHierarchy() const {
     return true;
 }
 
+float Object::worldScale() const {
+    float s = 1.0f;
+    for (const Object* o = this; o; o = o->parent_) s *= o->scale_;
+    return s;
+}
+
 Vec2 Object::worldCentre() const {
-    Vec2 c;
-    for (const Object* o = this; o; o = o->parent_) c.x += o->position_.x, c.y += o->position_.y;
+    Vec2 c{position_.x, position_.y};
+    for (const Object* o = parent_; o; o = o->parent_)
+        c = {o->position_.x + o->scale_ * c.x, o->position_.y + o->scale_ * c.y};
     return c;
 }
 
 Rect Object::worldRect() const {
     Vec2 c = worldCentre();
-    return {c.x - size_.x / 2, c.y - size_.y / 2, c.x + size_.x / 2, c.y + size_.y / 2};
+    float s = worldScale();
+    float hw = size_.x * s / 2, hh = size_.y * s / 2;
+    return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
 }
 
 Component* Object::componentWithHandler(std::string_view handler) const {

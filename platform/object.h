@@ -53,7 +53,15 @@ public:
     Vec2 size() const { return size_; }
     void setSize(Vec2 s) { size_ = s; }
 
-    // Centre in world units (sum of the local positions up the tree), and the rectangle it covers.
+    // A uniform scale of the object and everything under it (1 by default): a panel drawn larger
+    // on the screen keeps its children's local positions.
+    float scale() const { return scale_; }
+    void setScale(float s) { scale_ = s; }
+    // The product of this object's scale and its ancestors'.
+    float worldScale() const;
+
+    // Centre in world units (each local position scaled by the ancestors above it and summed up
+    // the tree), and the rectangle it covers (its size times its world scale).
     Vec2 worldCentre() const;
     Rect worldRect() const;
 
@@ -121,6 +129,7 @@ private:
     std::vector<Component*> components_;
     bool active_ = true;
     Vec3 position_;
+    float scale_ = 1.0f;
     Vec2 size_;
     Image image_;
     bool hasImage_ = false;

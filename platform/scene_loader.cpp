@@ -37,6 +37,7 @@ constexpr int kMaxObjectDepth = 100;    // objects inside objects
 constexpr int kMaxJsonDepth = 400;      // JSON values inside values (each object level takes two)
 constexpr double kMaxCanvas = 4096;     // canvas and object sizes, in canvas pixels
 constexpr double kMaxCoordinate = 1e6;  // positions
+constexpr double kMinScale = 0.01, kMaxScale = 100;  // an object drawn larger or smaller than its size
 
 // JSON parsed with two checks nlohmann-json leaves out: a key given twice in one object (the
 // parser would keep the last silently) and nesting deep enough to exhaust the stack later.
@@ -172,10 +173,10 @@ private:
         // run a second manager beside the first.
         if (scene_->find(name)) fail("a second object is named \"" + name + "\"");
         where_ = name;
-        static const std::vector<std::string> known = {"name",  "pos",  "size",   "active",  "picture",
-                                                       "alpha", "touch", "button", "clip",   "music",
-                                                       "survive", "components", "children", "label",
-                                                       "describe", "status", "back"};
+        static const std::vector<std::string> known = {"name",  "pos",   "scale",  "size",    "active",
+                                                       "picture", "alpha", "touch", "button", "clip",
+                                                       "music", "survive", "components", "children",
+                                                       "label", "describe", "status", "back"};
         for (auto& [key, _] : j.items())
             if (std::find(known.begin(), known.end(), key) == known.end()) fail("unknown key \"" + key + "\"");
 
@@ -185,6 +186,12 @@ private:
             if (!p.is_array() || p.size() < 2 || p.size() > 3) fail("\"pos\" must be [x, y] or [x, y, z]");
             auto at = [&](std::size_t i) { return i < p.size() ? number(p[i], "\"pos\"", kMaxCoordinate) : 0.0f; };
             o.setLocalPosition({at(0), at(1), at(2)});
+        }
+        if (j.contains("scale")) {
+            float s = number(j["scale"], "\"scale\"");
+            if (!(s >= kMinScale && s <= kMaxScale))
+                fail("\"scale\" must be from " + shortNumber(kMinScale) + " to " + shortNumber(kMaxScale));
+            o.setScale(s);
         }
         if (j.contains("size")) o.setSize(size(j["size"]));
         o.setActive(j.value("active", true));

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -39,20 +40,27 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
+// An argument as an error line repeats it: in quotes, and cut short (it can be any length).
+std::string inQuotes(const std::string& text) { return "\"" + engine::shortText(text) + "\""; }
+
 template <class T>
 T number(const std::string& text, const char* what) {
-    auto refuse = [&] { return CommandError(std::string("\"") + text + "\" is not " + what); };
+    auto refuse = [&] { return CommandError(inQuotes(text) + " is not " + what); };
+    auto outOfRange = [&] { return CommandError(inQuotes(text) + " is out of range for " + what); };
     T value{};
     if constexpr (std::is_floating_point_v<T>) {
         // strtod, not from_chars: the web toolchain's library has no floating-point from_chars.
         if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) throw refuse();
         char* end = nullptr;
-        value = T(std::strtod(text.c_str(), &end));
+        double read = std::strtod(text.c_str(), &end);
         if (end != text.c_str() + text.size()) throw refuse();
         // nan and inf read as numbers, but no position, time or alpha of the game can be one.
-        if (!std::isfinite(value)) throw CommandError(std::string("\"") + text + "\" is not a finite number");
+        if (!std::isfinite(read)) throw CommandError(inQuotes(text) + " is not a finite number");
+        if (std::fabs(read) > double(std::numeric_limits<T>::max())) throw outOfRange();
+        value = T(read);
     } else {
         auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc::result_out_of_range && ptr == text.data() + text.size()) throw outOfRange();
         if (ec != std::errc() || ptr != text.data() + text.size()) throw refuse();
     }
     return value;
@@ -74,13 +82,13 @@ FieldPath parsePath(const std::string& text) {
     FieldPath p;
     auto dot = text.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
-        throw CommandError("\"" + text + "\" is not OBJECT.FIELD");
+        throw CommandError(inQuotes(text) + " is not OBJECT.FIELD");
     p.object = text.substr(0, dot);
     p.field = text.substr(dot + 1);
     if (auto open = p.field.find('['); open != std::string::npos) {
-        if (p.field.back() != ']') throw CommandError("\"" + text + "\": missing ]");
+        if (p.field.back() != ']') throw CommandError(inQuotes(text) + ": missing ]");
         p.index = number<int>(p.field.substr(open + 1, p.field.size() - open - 2), "an index");
-        if (p.index < 0) throw CommandError("\"" + text + "\": an entry is 0 or more");
+        if (p.index < 0) throw CommandError(inQuotes(text) + ": an entry is 0 or more");
         p.field.resize(open);
     }
     return p;
@@ -92,7 +100,7 @@ bool isList(engine::FieldKind kind) {
 
 // The field that `p` names on `holder`, refusing an entry of a field that is no list.
 const engine::FieldInfo& fieldOf(engine::Component* c, const FieldPath& p, const std::string& path) {
-    if (!c) throw CommandError("\"" + p.object + "\" has no field \"" + p.field + "\"");
+    if (!c) throw CommandError(inQuotes(p.object) + " has no field " + inQuotes(p.field));
     const engine::FieldInfo& f = *c->classInfo().field(p.field);
     if (p.index >= 0 && !isList(f.kind)) throw CommandError(path + ": " + p.field + " is not a list");
     return f;
@@ -110,7 +118,7 @@ engine::Object& Commands::objectNamed(const std::string& name) const {
     engine::Scene* scene = engine_.scene();
     if (name.find('.') == std::string::npos) {
         engine::Object* o = scene->find(name);
-        if (!o) throw CommandError("no object \"" + name + "\"");
+        if (!o) throw CommandError("no object " + inQuotes(name));
         return *o;
     }
     FieldPath p = parsePath(name);
@@ -244,7 +252,7 @@ void Commands::set(const std::string& path, const std::vector<std::string>& valu
             std::vector<engine::PictureId> parsed;
             for (const auto& v : values) {
                 engine::PictureId id = v == "-" ? engine::kNoPicture : engine_.pictures().id(v);
-                if (v != "-" && id == engine::kNoPicture) throw CommandError("no picture \"" + v + "\"");
+                if (v != "-" && id == engine::kNoPicture) throw CommandError("no picture " + inQuotes(v));
                 parsed.push_back(id);
             }
             if (p.index >= 0) list[std::size_t(p.index)] = parsed[0];
@@ -292,7 +300,7 @@ const std::vector<Commands::Row>& Commands::table() {
                  return;
              }
              engine::Object& o = c.objectNamed(w[1]);
-             if (!o.shownInHierarchy()) throw CommandError(w[1] + " is not shown");
+             if (!o.shownInHierarchy()) throw CommandError(engine::shortText(w[1]) + " is not shown");
              c.pause_.frames += c.host_.touch(c.engine_.scene()->worldToCanvas(o.worldCentre()));
          }},
         // The screen in words, and a press by a control's label: a script plays as a player who
@@ -326,7 +334,7 @@ const std::vector<Commands::Row>& Commands::table() {
              FieldPath p = parsePath(w[1]);
              engine::Object& o = c.objectNamed(p.object);
              engine::Component* target = o.componentWithHandler(p.field);
-             if (!target) throw CommandError("\"" + p.object + "\" has no handler \"" + p.field + "\"");
+             if (!target) throw CommandError(inQuotes(p.object) + " has no handler " + inQuotes(p.field));
              c.engine_.call(*target, *target->classInfo().handler(p.field));
          }},
         {"frame", 0, 1,
@@ -377,7 +385,7 @@ const std::vector<Commands::Row>& Commands::table() {
          }},
         {"put", 2, 2,
          [](Commands& c, const Words& w, const Print&) {
-             c.engine_.store().set(w[1], number<std::int32_t>(w[2], "an integer"));
+             c.engine_.store().put(w[1], number<std::int32_t>(w[2], "an integer"));
          }},
         {"sounds", 0, 0,
          [recorded](Commands& c, const Words&, const Print& print) {
@@ -452,7 +460,7 @@ bool Commands::execute(const std::string& rawLine, std::string& out) {
     try {
         const std::string& cmd = w[0];
         auto row = std::find_if(table().begin(), table().end(), [&](const Row& r) { return cmd == r.name; });
-        if (row == table().end()) throw CommandError("unknown command \"" + cmd + "\"");
+        if (row == table().end()) throw CommandError("unknown command " + inQuotes(cmd));
         int given = int(w.size()) - 1;
         if (given < row->fewest || (row->most >= 0 && given > row->most)) {
             if (row->takes) throw CommandError(cmd + " takes " + row->takes);
@@ -462,7 +470,11 @@ bool Commands::execute(const std::string& rawLine, std::string& out) {
         }
         row->run(*this, w, print);
     } catch (const std::exception& e) {
-        ((out += "error: ") += e.what()) += '\n';
+        // Whatever a message repeats of its line, an error stays one short line.
+        constexpr std::size_t kLongest = 300;
+        std::string what = e.what();
+        if (what.size() > kLongest) what = what.substr(0, kLongest) + "...";
+        ((out += "error: ") += what) += '\n';
         failed_ = true;
         return false;
     }

@@ -221,9 +221,17 @@ const float* rectOf(const engine::Object* o) {
 extern "C" {
 
 // Builds the engine over the title's content pack (SIZE bytes at DATA, pack.py) and loads the
-// title scene. Returns 0, or 1 when the game cannot start (the reason goes to the log).
+// title scene. Returns 0; 2 when the pack is damaged, 1 when the game cannot start for another
+// reason (the reason goes to the log). A failed start leaves nothing behind: the page may try again.
 EMSCRIPTEN_KEEPALIVE int web_start(const char* data, int size) {
     if (state) return 0;
+    auto content = std::make_unique<WebContent>();
+    try {
+        content->add(std::string(data, std::size_t(size)));
+    } catch (const std::exception& e) {
+        report("the game could not start", e);
+        return 2;
+    }
     state = new Game();
     try {
         engine::Services services;
@@ -235,8 +243,6 @@ EMSCRIPTEN_KEEPALIVE int web_start(const char* data, int size) {
         services.log = std::move(log);
         services.sound = std::make_unique<PageSound>();
         services.browser = std::make_unique<PageBrowser>();
-        auto content = std::make_unique<WebContent>();
-        content->add(std::string(data, std::size_t(size)));
         state->content = content.get();
         state->engine = std::make_unique<engine::Engine>(game::gameRegistry(), std::move(content), std::move(services));
         state->host = std::make_unique<PageHost>(*state->engine);
@@ -244,6 +250,8 @@ EMSCRIPTEN_KEEPALIVE int web_start(const char* data, int size) {
         state->engine->loadScene("TitleScene");
     } catch (const std::exception& e) {
         report("the game could not start", e);
+        delete state;
+        state = nullptr;
         return 1;
     }
     return 0;

@@ -2,6 +2,7 @@
 // scene loads and kept objects, music, sound players. Tests (tests/platform).
 #include <gtest/gtest.h>
 
+#include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "support/test_support.h"
 
@@ -63,7 +64,8 @@ const engine::ComponentRegistry& probeRegistry() {
     return r;
 }
 
-// Two overlapping buttons under a clipping window, a hidden branch, a cover that declines touches.
+// Two overlapping buttons under a clipping window, a hidden branch, a cover that declines touches,
+// a slot in a panel drawn at twice its size (at 200 + 2 x 50 = 300, 80 units wide).
 constexpr const char* kFirst = R"({
   "scene": "First", "canvas": [720, 1280], "start_order": ["B"],
   "pictures": {"p": {"placeholder": "P"}},
@@ -82,7 +84,10 @@ constexpr const char* kFirst = R"({
     {"name": "Below", "pos": [0, -300], "size": [100, 100], "button": ["A.Hit"]},
     {"name": "Cover", "pos": [0, -300], "size": [100, 100], "picture": "p", "touch": false},
     {"name": "Locked", "pos": [-250, 300], "size": [100, 100], "button": {"calls": ["A.Hit"], "pressable": false}},
-    {"name": "Music", "music": "sounds/tune.wav", "active": false}
+    {"name": "Music", "music": "sounds/tune.wav", "active": false},
+    {"name": "Strip", "pos": [200, -500], "scale": 2, "children": [
+      {"name": "Slot", "pos": [50, 0], "size": [40, 40], "picture": "p", "button": ["A.Hit"]}
+    ]}
   ]})";
 
 constexpr const char* kSecond = R"({
@@ -137,6 +142,8 @@ TEST_F(EngineTest, TouchesGoToTheTopmostShownObjectUnderTheFinger) {
         {"a button under a hidden parent is not touchable", 0, 300, nullptr, {}},
         {"a cover that declines touches lets them reach the button below", 0, -300, "Below", {"A:Hit"}},
         {"nothing there", -300, 500, nullptr, {}},
+        {"a scaled panel's child is touched across its scaled size", 335, -535, "Slot", {"A:Hit"}},
+        {"and not where its unscaled position would put it", 250, -500, nullptr, {}},
     };
     for (const Case& c : cases) {
         journal().clear();
@@ -144,6 +151,19 @@ TEST_F(EngineTest, TouchesGoToTheTopmostShownObjectUnderTheFinger) {
         EXPECT_EQ(hit ? hit->name() : "", c.hit ? c.hit : "") << c.what;
         EXPECT_EQ(journal(), c.calls) << c.what;
     }
+}
+
+TEST_F(EngineTest, AScaledPanelDrawsItsChildrenAtTheScaledPlaceAndSize) {
+    std::vector<engine::DrawItem> items;
+    engine::composeDrawList(h.scene(), items);
+    engine::PictureId p = h.engine->pictures().id("p");
+    const engine::CanvasRect slot{360 + 300 - 40, 640 + 500 - 40, 80, 80};  // canvas: y down from the top
+    bool found = false;
+    for (const engine::DrawItem& item : items)
+        found = found || (item.picture == p && item.rect.x == slot.x && item.rect.y == slot.y &&
+                          item.rect.w == slot.w && item.rect.h == slot.h);
+    EXPECT_TRUE(found) << "the slot drawn at (620, 1100), 80 x 80";
+    EXPECT_FLOAT_EQ(h.object("Slot").worldScale(), 2.0f);
 }
 
 TEST_F(EngineTest, AButtonThatCannotBePressedStillTakesTheTouch) {

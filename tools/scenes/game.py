@@ -129,7 +129,8 @@ def game_scene():
     lock_fields = lock_content(cells, pictures, house_design())
 
     hud = {c["object"]: c for v in house_design()["views"] if v["name"] == "HUD" for c in v["controls"]}
-    strip, item_fields = walk.strip_objects(hud, walk.item_names(house_design()), pictures.placeholder,
+    strip, item_fields = walk.strip_objects(hud, house_design()["strip"], walk.item_names(house_design()),
+                                           pictures.placeholder,
                                            pictures.file, drawn=ready)
 
     def hud_object(design_name, name, art, panel_at=(0, 0), **extra):
