@@ -24,6 +24,8 @@ void usage(std::ostream& out) {
     out << "usage: escape [play]                 play the game in a window\n"
            "       escape play [--data-dir DIR] [--size WxH] [--script FILE] [--stats]\n"
            "                                     saves under DIR (default $XDG_DATA_HOME/escape)\n"
+           "       escape play --describe        also print what the screen shows as it changes;\n"
+           "                                     Tab, Enter, Space and Escape play by keyboard\n"
            "       escape screenshot [--scene NAME] [--store FILE] [--size WxH] OUT.png\n"
            "                                     draw a scene to a PNG picture, no display needed\n"
            "       escape contact-sheet [--phone] [--thumb W] OUTDIR\n"

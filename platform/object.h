@@ -86,6 +86,24 @@ public:
     const std::string& music() const { return music_; }
     void setMusic(std::string file) { music_ = std::move(file); }
 
+    // The words a player who cannot see the picture reads: what a control is called ("the arch
+    // into the inner room"), and what a view or a panel shows. Empty for neither.
+    const std::string& label() const { return label_; }
+    void setLabel(std::string label) { label_ = std::move(label); }
+    const std::string& description() const { return description_; }
+    void setDescription(std::string text) { description_ = std::move(text); }
+    // Objects whose labels tell this control's state while they are shown ("lit"); an object that
+    // moves from control to control (a selection frame) only while it lies over this one.
+    struct Status {
+        const Object* object;
+        bool whileOver;
+    };
+    const std::vector<Status>& status() const { return status_; }
+    void addStatus(const Object& shown, bool whileOver) { status_.push_back({&shown, whileOver}); }
+    // The way back out of what is on screen (the back button, a panel's close): the Escape key's control.
+    bool isBack() const { return back_; }
+    void setBack(bool back) { back_ = back; }
+
     // Kept, with its components, when another scene loads.
     bool survivesLoad() const { return survives_; }
     void setSurvivesLoad(bool survives) { survives_ = survives; }
@@ -120,7 +138,10 @@ private:
     bool takesTouch_ = false;
     bool clips_ = false;
     bool survives_ = false;
+    bool back_ = false;
     std::string music_;
+    std::string label_, description_;
+    std::vector<Status> status_;
 };
 
 template <class C>

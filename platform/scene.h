@@ -17,6 +17,7 @@ namespace engine {
 struct Picture {
     std::string name;
     std::string svg;
+    std::string words = {};  // what it shows, in words ("milk bottle"), for players who cannot see it
 };
 
 // Every picture the engine has loaded, under ids that stay valid across scene loads (an object

@@ -139,8 +139,9 @@ private:
     void readPictures(const Json& pictures) {
         if (!pictures.is_object()) fail("\"pictures\" must map names to pictures");
         for (auto& [name, def] : pictures.items()) {
-            Picture p{name, {}};
+            Picture p{name, {}, {}};
             if (!def.is_object()) fail("picture \"" + name + "\" must be an object");
+            if (def.contains("words")) p.words = text(def, "words");
             if (def.contains("file")) {
                 std::string path = def["file"].get<std::string>();
                 auto svg = readContent(path, "picture \"" + name + "\"");
@@ -174,7 +175,8 @@ private:
         where_ = name;
         static const std::vector<std::string> known = {"name",  "pos",   "scale",  "size",    "active",
                                                        "picture", "alpha", "touch", "button", "clip",
-                                                       "music", "survive", "components", "children"};
+                                                       "music", "survive", "components", "children",
+                                                       "label", "describe", "status", "back"};
         for (auto& [key, _] : j.items())
             if (std::find(known.begin(), known.end(), key) == known.end()) fail("unknown key \"" + key + "\"");
 
@@ -213,6 +215,9 @@ private:
             scene_->addMusicObject(o);
         }
         o.setSurvivesLoad(j.value("survive", false));
+        if (j.contains("label")) o.setLabel(text(j, "label"));
+        if (j.contains("describe")) o.setDescription(text(j, "describe"));
+        o.setBack(j.value("back", false));
 
         if (j.contains("components")) {
             if (!j["components"].is_array()) fail("\"components\" must be a list");
@@ -242,6 +247,17 @@ private:
             const Json& calls = b.is_object() ? b.value("calls", Json::array()) : b;
             if (!calls.is_array()) fail("\"button\" must list its calls as \"OBJECT.HANDLER\"");
             for (const Json& call : calls) o.button()->calls.push_back(resolveCall(call.get<std::string>()));
+        }
+        if (j.contains("status")) {
+            // Each entry: "NAME", or {"over": "NAME"} for an object that counts only over this one.
+            if (!j["status"].is_array()) fail("\"status\" must list the objects that tell its state");
+            for (const Json& entry : j["status"]) {
+                bool whileOver = entry.is_object() && entry.contains("over");
+                const Json& name = whileOver ? entry["over"] : entry;
+                Object* shown = name.is_string() ? scene_->find(name.get<std::string>()) : nullptr;
+                if (!shown) fail("\"status\" names no object " + entry.dump());
+                o.addStatus(*shown, whileOver);
+            }
         }
         if (!j.contains("components")) return;
         static const Json none = Json::object();

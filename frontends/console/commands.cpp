@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/screen_words.h"
 #include "platform/text_format.h"
 
 namespace console {
@@ -302,6 +303,28 @@ const std::vector<Commands::Row>& Commands::table() {
              engine::Vec2 at = c.tapPoint(o, w[1]);
              c.pause_.frames += c.host_.touch(at);
          }},
+        // The screen in words, and a press by a control's label: a script plays as a player who
+        // cannot see the picture would, through the same touch a finger gives.
+        {"describe", 0, 0,
+         [](Commands& c, const Words&, const Print& print) {
+             std::string text = engine::readScreen(c.engine_).text();
+             for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+                 print(text.substr(at, end - at));
+         }},
+        {"press", 1, -1,
+         [](Commands& c, const Words& w, const Print&) {
+             std::string label;
+             for (std::size_t i = 1; i < w.size(); ++i) label += (label.empty() ? "" : " ") + w[i];
+             engine::ScreenWords screen = engine::readScreen(c.engine_);
+             const engine::SpokenControl* control = screen.find(label);
+             if (!control) {
+                 std::vector<std::string> shown;
+                 for (const auto& sc : screen.controls) shown.push_back(sc.label);
+                 throw CommandError("no control \"" + label + "\" to press; there are: " + joined(shown, " | "));
+             }
+             c.pause_.frames += c.host_.touch(control->press);
+         },
+         "a control's label"},
         {"touch", 2, 2,
          [numberOf](Commands& c, const Words& w, const Print&) {
              c.pause_.frames += c.host_.touch({numberOf(w[1]), numberOf(w[2])});

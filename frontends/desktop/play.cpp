@@ -73,6 +73,8 @@ int playMain(int argc, char** argv, const std::string& content) {
         const char* v = nullptr;
         if (arg == "--stats") {
             stats = true;
+        } else if (arg == "--describe") {
+            options.describe = true;
         } else if (arg == "--data-dir" || arg == "--script" || arg == "--size") {
             if (!(v = value()) || !*v) {
                 std::cerr << "escape play: " << arg << " needs a value\n";

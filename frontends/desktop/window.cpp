@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "frontends/console/console.h"
+#include "frontends/desktop/keyboard_play.h"
 #include "platform/text_format.h"
 
 namespace desktop {
@@ -217,11 +218,17 @@ Window::Window(engine::Engine& engine, const WindowOptions& options) : engine_(e
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
     textures_ = std::make_unique<TextureCache>(renderer_, engine_.pictures());
     if (!options.script.empty()) script_ = std::make_unique<Script>(options.script, *this, engine_);
+    keyboard_ = std::make_unique<KeyboardPlay>(engine_, options.describe ? &std::cout : nullptr,
+                                               [this, title = options.title](const std::string& screen) {
+                                                   std::string named = screen.empty() ? title : title + " - " + screen;
+                                                   SDL_SetWindowTitle(window_, named.c_str());
+                                               });
     lastCounter_ = SDL_GetPerformanceCounter();
 }
 
 Window::~Window() {
     script_.reset();
+    keyboard_.reset();
     textures_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -253,6 +260,8 @@ void Window::handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) quit_ = true;
+            // Keyboard play presses where a finger would, through the same touch.
+            keyboard_->key(e, [this](engine::Vec2 canvas) { engine_.touch(canvas); });
             break;
         default:
             break;
@@ -286,6 +295,7 @@ void Window::draw() {
         SDL_RenderCopy(renderer_, texture, nullptr, &r);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    keyboard_->drawRing(renderer_, box_);
     textures_->endFrame();
     for (const auto& warning : textures_->rasterizer().warnings()) engine_.log().line(warning);
 }
@@ -299,6 +309,7 @@ bool Window::frame() {
     double dt = double(start - lastCounter_) / double(SDL_GetPerformanceFrequency());
     lastCounter_ = start;
     engine_.tick(std::clamp(dt, 0.0, kLongestStep));
+    keyboard_->afterTick();
 
     draw();
     lastWork_ = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());

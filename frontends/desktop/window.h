@@ -3,7 +3,8 @@
 // Front end (frontends/desktop).
 //   [x] mouse   [x] touch screen   [x] resizable, portrait letterbox   [x] HiDPI (drawable size)
 //   [x] clip rectangles, alpha      [x] pictures rasterised once per size, frames copy textures
-//   [x] scripted taps and window screenshots (tests)   [ ] vibration   [ ] keyboard play
+//   [x] scripted taps and window screenshots (tests)   [ ] vibration
+//   [x] keyboard play with a focus ring, and the screen's words printed (keyboard_play.h)
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,7 @@ union SDL_Event;
 namespace desktop {
 
 class Script;
+class KeyboardPlay;
 
 // Textures of rasterised pictures by (picture, width, height). A frame only copies them.
 class TextureCache {
@@ -65,6 +67,7 @@ struct WindowOptions {
     std::string script;         // a file of scripted commands (tests), empty for none
     bool pace = true;           // without vsync, sleep out the rest of a 60 Hz frame (off in benchmarks)
     std::string title = "Escape";  // the window's title bar
+    bool describe = false;      // print the screen's words to standard output as they change
 };
 
 class Window {
@@ -106,6 +109,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<Script> script_;
+    std::unique_ptr<KeyboardPlay> keyboard_;
     std::vector<engine::DrawItem> items_;
     render::Letterbox box_;     // canvas to drawable pixels
     float pixelsPerPoint_ = 1;  // drawable pixels per window point (HiDPI)

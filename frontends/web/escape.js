@@ -4,7 +4,7 @@
 //
 // Supports:
 //   [x] touch, pen and mouse (pointer events; touch events where those are missing)
-//   [x] letterbox into the safe area, HiDPI up to a pixel ratio of 3, no page zoom or scroll
+//   [x] letterbox into the safe area, HiDPI up to a pixel ratio of 3, no zoom or scroll of the game
 //   [x] the title first: the other scenes and their pictures fetched in one file after its first
 //       frame (a tap before they are in waits for them, under the loading bar), built ahead
 //   [x] SVG pictures, decoded ahead of need (the next scenes' while the title rests), rasterised
@@ -21,6 +21,8 @@
 //   [x] links in a new tab with noopener, https:// only
 //   [x] one global, `EscapeGame`, for tests and debugging; its command table only in pages the
 //       test tools open
+//   [x] the screen in words and presses where a finger would, for the accessible layer (a11y.js),
+//       on the canvas element (`words`); the canvas alone refuses page zoom, the rest may zoom
 //   [ ] vibration
 //   [ ] fullscreen or orientation lock (a hint asks for the phone upright instead)
 (function () {
@@ -504,20 +506,18 @@
       if (e.button === 0) queueTap(e.clientX, e.clientY);
     }, active);
   }
-  // The page never scrolls, zooms or opens menus: the game owns every touch, but for those on the
-  // page's own controls (the retry button of a failure, a notice's button), which a finger must
-  // be able to press.
-  const pageControl = (e) => e.target instanceof Element && !!e.target.closest('button, a, .panel, .notice');
+  // The game never scrolls, zooms or opens menus: it owns every touch on the canvas. The rest of
+  // the page, its own controls (the retry button of a failure, a notice's button) among it, keeps
+  // the browser's touch, so that a player who needs the page larger can zoom it.
+  const onGame = (e) => e.target === canvas;
   for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel']) {
     document.addEventListener(type, (e) => {
       if (type === 'touchend') audio.unlock();
-      if (!pageControl(e)) e.preventDefault();
+      if (onGame(e)) e.preventDefault();
     }, active);
   }
   for (const type of ['gesturestart', 'gesturechange', 'dblclick', 'contextmenu', 'wheel']) {
-    document.addEventListener(type, (e) => {
-      if (!pageControl(e)) e.preventDefault();
-    }, active);
+    document.addEventListener(type, (e) => { if (onGame(e)) e.preventDefault(); }, active);
   }
   for (const type of ['pointerup', 'mousedown', 'keydown']) {
     document.addEventListener(type, () => audio.unlock());
@@ -775,6 +775,19 @@
     const [qx, qy] = canvasToPage(rect.x + rect.w, rect.y + rect.h);
     return { canvas: rect, page: { x: px, y: py, w: qx - px, h: qy - py } };
   }
+
+  // For the accessible layer (a11y.js), kept on the canvas rather than as another global: the
+  // screen in words, as JSON (web_words.h), once the game runs; and a press at a canvas point,
+  // queued as a finger's tap is.
+  canvas.words = {
+    read: () => (M && firstFrameAt !== null && !failedWith ? M.UTF8ToString(M._web_screen_words()) : ''),
+    press(x, y) {
+      audio.unlock();
+      taps.push([x, y]);
+    },
+    canvasToPage: (x, y) => canvasToPage(x, y),
+    canvas,
+  };
 
   // The page's one global name (the browser's own `escape` stays as it is).
   window.EscapeGame = {

@@ -130,6 +130,7 @@ def main(argv):
         "digests": {f: sha256(out / f) for f in SIZED_FILES}})
     (out / "index.html").write_text(page)
     (out / "escape.js").write_text(script)
+    write_if_changed(out / "a11y.js", (HERE / "a11y.js").read_text())
     digests = {rel: sha256(out / rel) for rel in site_files(out)}
     version = hashlib.sha256(json.dumps(digests, sort_keys=True).encode()).hexdigest()[:16]
 

@@ -14,6 +14,7 @@
 //       a scene costs its frame little
 //   [x] browser opener (new tab, noopener, https:// only)
 //   [x] log lines to the browser console
+//   [x] the screen in words for the page's accessible layer (web_words.h, a11y.js)
 //   [ ] vibration
 //   [x] simulated adverts, drawn from the shared draw list
 //   [ ] adverts from a real network (none is ever loaded)
@@ -32,6 +33,7 @@
 #include "frontends/console/commands.h"
 #include "frontends/web/content_pack.h"
 #include "frontends/web/web_store.h"
+#include "frontends/web/web_words.h"
 #include "state/move_manager.h"
 #include "game/register.h"
 #include "platform/draw_list.h"
@@ -191,6 +193,8 @@ struct Game {
     std::vector<float> flat;
     std::vector<float> prepared;  // what the next scenes show first (web_prepare_scenes)
     std::string text;  // backs the strings handed to the page
+    engine::ScreenWords words;  // the screen as the accessible layer last read it
+    std::string wordsJson;      // backs the text web_screen_words returns
     float rect[4] = {};
 };
 
@@ -420,6 +424,13 @@ EMSCRIPTEN_KEEPALIVE const char* web_hit_test(float x, float y) {
     engine::Scene* scene = state->engine->scene();
     const engine::Object* hit = scene ? scene->hitTest(scene->canvasToWorld({x, y})) : nullptr;
     return hit ? hit->name().c_str() : "";
+}
+
+// The screen in words for the page's accessible layer (web_words.h), and what changed since it
+// last asked.
+EMSCRIPTEN_KEEPALIVE const char* web_screen_words() {
+    state->wordsJson = state->engine->scene() ? web::screenWordsJson(*state->engine, state->words) : "";
+    return state->wordsJson.c_str();
 }
 
 // Game time in seconds: the sum of every frame's time since the start.

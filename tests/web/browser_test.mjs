@@ -152,7 +152,8 @@ describe('the web game on a phone', { concurrency: false }, () => {
     assert.deepEqual([layout.backW, layout.backH], [390 * 3, 693 * 3]);
     assert.equal(layout.scrolls, false);
     assert.equal(layout.touchAction, 'none');
-    assert.match(layout.viewport, /user-scalable=no/);
+    // The page may zoom for a player who needs it larger; the canvas refuses by its touch-action.
+    assert.doesNotMatch(layout.viewport, /user-scalable=no|maximum-scale/);
     assert.match(layout.viewport, /viewport-fit=cover/);
     await screenshot('title');
   });

@@ -11,6 +11,7 @@ from .inventory import add_item_use
 from .locks import lock_content, unplaced_passes
 from .menu import end_panel_button, menu_scene
 from .sequences import sequence_content
+from .words import game_words
 
 WINDOW = {"pos": [0, 240], "size": [700, 600]}  # the view window on the canvas (centre, size)
 
@@ -178,7 +179,7 @@ def game_scene():
     placed = walk.placed_names(objects)
     move_fields.update(walk.bind_fields("MoveManager", placed, move_fields))
     item_fields.update(walk.bind_fields("ItemManager", placed, item_fields))
-    return {"scene": "GameScene", "canvas": list(CANVAS), "start_order": ["ItemManager", "MoveManager"],
-            "pictures": pictures.table, "objects": objects}
+    return game_words({"scene": "GameScene", "canvas": list(CANVAS), "start_order": ["ItemManager", "MoveManager"],
+                       "pictures": pictures.table, "objects": objects}, house_design())
 
 

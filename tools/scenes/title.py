@@ -2,9 +2,15 @@
 asks before a new game erases a saved one, and the two full-screen covers."""
 from .adverts import advert_pictures
 from .common import CANVAS, Pictures, sound
+from .words import title_words
 
 PRIVACY_POLICY_URL = "https://escape.example.com/privacy"
 FULL_SCREEN = list(CANVAS)
+# What the title's controls are called and what its screens show, for players who cannot see them.
+LABELS = {"NewGame": "new game", "Continue": "continue", "Privacy": "privacy policy",
+          "NewGameYes": "yes, start a new game", "NewGameNo": "no, keep the saved game"}
+DESCRIPTIONS = {"Title": "Escape, a room-escape game: the title screen.",
+                "NewGameCheck": "Start a new game? The saved game will be lost."}
 
 
 def title_scene():
@@ -55,4 +61,5 @@ def title_scene():
          "touch": False, "components": [{"type": "fadein", "fields": {"fadetime": 2.0}}]},
     ]
     advert_pictures(pictures)
-    return {"scene": "TitleScene", "canvas": list(CANVAS), "pictures": pictures.table, "objects": objects}
+    return title_words({"scene": "TitleScene", "canvas": list(CANVAS), "pictures": pictures.table, "objects": objects},
+                       LABELS, "NewGameNo", DESCRIPTIONS)

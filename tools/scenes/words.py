@@ -1,0 +1,172 @@
+"""The words of the scenes, for players who cannot see the picture: each view's description and
+each control's label from the house design, what each slot, dial, close-up and hint page shows
+from the item table and the design's puzzles, the objects drawn over a control that tell its
+state (a lit lamp, the selection frame), and which control steps back out (the Escape key). The
+game's console (`describe`, `press`), the window's keyboard focus and the web page's accessible
+layer read them from the scene."""
+import re
+
+from art.kit import DIAL_FACES
+
+from .inventory import CHANGED as CLOSEUP_CHANGED
+from .lock_design import lock_puzzles
+from .walk import CHANGED as SLOT_CHANGED
+
+# The controls that step back out of what is on screen: the back button and each panel's way out.
+BACK = ["Back", "About_Item_Modori", "MenuClose", "HintNoWatch", "HintClose", "ShortBack", "BonusNoWatch"]
+# The close-up picture that shows each slot's changed form (the whole key, the sharpened pencil...).
+SLOT_CHANGED_CLOSEUP = {1: 59, 3: 48, 4: 58, 9: 57}
+# Panels and screens that are no view of the house, and what each one is.
+PANELS = {
+    "Menu_Go": "The menu.",
+    "KouryakuCheck_Go": "Watch an advert to see the hints?",
+    "Kouryaku_Go": "A hint page.",
+    "Short_Go": "Shortcut: open lock 1, no adverts?",
+    "OmkCheck_Go": "Watch an advert to play the bonus stage?",
+    "Item_Panel": "The close-up of what you hold.",
+    "Title_Clear": "You are out of the house.",
+    "Congratulation": "Congratulations: you have escaped!",
+    "OPENURL_Gamen2": "The end of the game: you have escaped from the house.",
+}
+# Objects of the screen around the view that tell a slot's state while they lie over it.
+HELD, SPENT = "held", "used up"
+# The music switch's two faces: one control, two objects.
+MUSIC = {"BGMON_Go": "music switch, on", "BGMOFF_Go": "music switch, off"}
+# Puzzle controls the design names by their number alone; the view shows each one's picture,
+# which the puzzle's description lists in button order: a player hears both.
+# What a thing shown over a puzzle control says about it, by its design label: the control
+# already says which lamp or button it is ("lamp 2, the shell, lit").
+STATES = [(r"^flame of |\blit$", "lit"), (r"\bpressed in$", "pressed in")]
+# Things the game shows in turn from a picture list, whose design label is a note on those
+# pictures: what a player hears them called, and what each picture of the list says.
+SHOWN = {"TV_Picture": ("the television's screen", "TV_Sp", ["dark", "a sun", "a moon", "static"])}
+
+
+def spoken(label):
+    """A design label as a player hears it: without the design's notes in brackets or after a
+    semicolon ("the red tall taper (candle 1); lights only..." -> "the red tall taper")."""
+    return re.split(r" \(|; ", label)[0].strip()
+
+
+def objects_by_name(objects):
+    found = {}
+    todo = list(objects)
+    while todo:
+        obj = todo.pop()
+        found[obj["name"]] = obj
+        todo += obj.get("children", [])
+    return found
+
+
+def _set_words(pictures, names, words):
+    for name, text in zip(names, words):
+        if text and name in pictures:
+            pictures[name].setdefault("words", text)
+
+
+def game_words(scene, design):
+    """Adds the words to the built game scene, in place."""
+    objects = objects_by_name(scene["objects"])
+    pictures = scene["pictures"]
+    views = {v["name"]: v for v in design["views"]}
+
+    # Views: what the design says each one shows. The bonus stage's two names share one cell.
+    for name, view in views.items():
+        cell = objects.get("BonusStage" if name == "1_2" else name)
+        if cell is not None and name != "HUD":
+            cell["describe"] = view["shows"]
+    for name, text in PANELS.items():
+        if name in objects:
+            objects[name]["describe"] = text
+
+    # Controls and the things shown over them: their design labels. A hidden control (the
+    # shortcut corners) stays unnamed, as it stays unseen; covers and frames of the screen around
+    # the view are no things of the house.
+    for view in design["views"]:
+        for control in view["controls"]:
+            # The navigation bar's controls are named in the design after the bar they sit on.
+            obj = objects.get(control["object"]) or objects.get(control["object"].rsplit(".", 1)[-1])
+            if obj is None or control.get("hidden") or "describe" in obj:  # (a view is described, not named)
+                continue
+            pressed = "button" in obj
+            if pressed or (view["name"] != "HUD" and control["kind"] in ("flag", "puzzle", "pickup")):
+                obj["label"] = spoken(control["label"])
+    for name, text in MUSIC.items():
+        if name in objects:
+            objects[name]["label"] = text
+    for name, (label, _, _) in SHOWN.items():
+        if name in objects:
+            objects[name]["label"] = label
+    for name in BACK:
+        if name in objects:
+            objects[name]["back"] = True
+
+    items = {item["number"]: item["name"] for item in design.get("items", [])}
+    fields = {o["name"]: o["components"][0].get("fields", {}) for o in scene["objects"] if o.get("components")}
+
+    # Slots: the item each picture of a slot's list shows; the frame and the spent mark over it.
+    item_fields = fields["ItemManager"]
+    if "Item_Flame" in objects:
+        objects["Item_Flame"]["label"] = HELD
+    for k in range(1, 11):
+        changed = SLOT_CHANGED.get(k)
+        words = ["empty"] + [items.get(n, "") for n in (k, k + 10, k + 20)]
+        words.append(CLOSEUP_CHANGED.get(SLOT_CHANGED_CLOSEUP.get(k), items.get(changed, "")) if changed else "")
+        words += [items.get(k + 30, ""), items.get(k + 40, "")]
+        _set_words(pictures, item_fields.get(f"item{k}", []), words)
+        spent = f"Item_Kesi{k}"
+        if spent in objects:
+            objects[spent]["label"] = SPENT
+        slot = objects.get(f"Item{k}_Icon")
+        if slot is not None:
+            # The one frame moves to the slot held; each slot has its own spent mark.
+            slot["status"] = ([{"over": "Item_Flame"}] if "Item_Flame" in objects else []) + (
+                [spent] if spent in objects else [])
+    # The close-up: the item, or what has changed about it.
+    closeup = [items.get(n) or CLOSEUP_CHANGED.get(n, "") for n in range(len(item_fields.get("about_Item", [])))]
+    _set_words(pictures, item_fields.get("about_Item", []), closeup)
+
+    # Hint pages: their whole text, the nudge before the answer.
+    pages = [f"Page {n} of {len(design['hint_pages'])}: {page['title']}. {page['nudge']} The answer: {page['answer']}"
+             for n, page in enumerate(design["hint_pages"], start=1)]
+    _set_words(pictures, fields["MoveManager"].get("Kouryaku_Sp", []), pages)
+    for _, list_name, words in SHOWN.values():
+        _set_words(pictures, fields["MoveManager"].get(list_name, []), words)
+
+    # Puzzles: the face each dial shows; the lamps, flames and pressed-in buttons over their controls.
+    lock_fields = fields["ButtonPassManager"]
+    for puzzle in lock_puzzles(design):
+        if puzzle.is_dial_set:
+            set_name = puzzle.set_name
+            faces = [f"shows {face}" if face.isdigit() else f"shows the {face}" for face in map(str, DIAL_FACES[set_name][0])]
+            for k in sorted(puzzle.controls):
+                for list_name in (f"{set_name}_Sp", f"{set_name}_{k}_Sp"):
+                    _set_words(pictures, lock_fields.get(list_name, []), faces)
+            continue
+        shown = {}
+        for control in puzzle.view["controls"]:
+            m = re.match(r"(.*)\[(\d+)\]$", control["object"])
+            if m and not control.get("calls") and control["object"] in objects:
+                shown.setdefault(m.group(1), {})[int(m.group(2))] = control["object"]
+        for entries in shown.values():
+            if sorted(entries) == list(range(len(puzzle.controls))):
+                for k, control in puzzle.controls.items():
+                    obj = objects.get(control["object"])
+                    if obj is not None and "button" in obj:
+                        obj.setdefault("status", []).append(entries[k - 1])
+                        shown_over = objects[entries[k - 1]]
+                        for pattern, state in STATES:
+                            if re.search(pattern, shown_over.get("label", "")):
+                                shown_over["label"] = state
+    return scene
+
+
+def title_words(scene, labels, back, descriptions):
+    """Adds the title scene's words: `labels` by object, the `back` control, and `descriptions`."""
+    objects = objects_by_name(scene["objects"])
+    for name, text in labels.items():
+        objects[name]["label"] = text
+    objects[back]["back"] = True
+    for name, text in descriptions.items():
+        objects[name]["describe"] = text
+    return scene
