@@ -131,9 +131,13 @@ public:
 private:
     struct Pending {
         Ticks due;
-        std::uint64_t seq;
+        std::uint64_t seq;  // scheduling order: ties in `due` run in it
         Component* component;
         const MethodInfo* step;
+        // The heap keeps the call that runs first at the front: the "largest" is the earliest.
+        friend bool operator<(const Pending& a, const Pending& b) {
+            return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+        }
     };
 
     void loadNow(const std::string& name);
@@ -151,7 +155,8 @@ private:
     PictureLibrary pictures_;
     std::unique_ptr<Scene> scene_;
     std::unordered_map<std::string, std::unique_ptr<Scene>> prepared_;  // by name, for their next load
-    std::vector<Pending> pending_;  // sorted by (due, seq)
+    std::vector<Pending> pending_;  // a binary heap, earliest (due, seq) at the front
+    std::vector<Pending> due_;      // the calls of the running pass, taken out of the heap
     std::vector<std::function<void()>> events_;
     std::unordered_map<const Object*, std::unique_ptr<SoundPlayer>> players_;
     std::optional<std::string> loadRequest_;

@@ -12,9 +12,10 @@ bool Object::shownInHierarchy() const {
 }
 
 Vec2 Object::worldCentre() const {
-    Vec2 c;
-    for (const Object* o = this; o; o = o->parent_) c.x += o->position_.x, c.y += o->position_.y;
-    return c;
+    // Summed from the root down, as the scene's walks do, so a tap at the centre and the hit test agree
+    // to the last bit.
+    Vec2 c = parent_ ? parent_->worldCentre() : Vec2{};
+    return {c.x + position_.x, c.y + position_.y};
 }
 
 Rect Object::worldRect() const {

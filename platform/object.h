@@ -53,7 +53,8 @@ public:
     Vec2 size() const { return size_; }
     void setSize(Vec2 s) { size_ = s; }
 
-    // Centre in world units (sum of the local positions up the tree), and the rectangle it covers.
+    // Centre in world units (sum of the local positions up the tree), and the rectangle it covers;
+    // each walks up the tree, so code that visits many objects uses Scene::forEachPlaced instead.
     Vec2 worldCentre() const;
     Rect worldRect() const;
 

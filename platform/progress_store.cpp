@@ -27,16 +27,17 @@ ProgressStore::Key ProgressStore::key(std::string_view name) {
     if (!validKey(name))
         throw std::invalid_argument("\"" + shown(name) + "\" is not a progress key: a key is 1 to " +
                                     std::to_string(kMaxKeyLength) + " letters, digits or _");
-    if (entries_.size() >= kMaxKeys)
+    if (names_.size() >= kMaxKeys)
         throw std::invalid_argument("the progress store holds at most " + std::to_string(kMaxKeys) + " keys");
-    index_.emplace(std::string(name), std::uint32_t(entries_.size()));
-    entries_.push_back({std::string(name), 0, false});
-    return Key(std::uint32_t(entries_.size() - 1));
+    index_.emplace(std::string(name), std::uint32_t(names_.size()));
+    names_.emplace_back(name);
+    values_.push_back(0);
+    present_.push_back(0);
+    return Key(std::uint32_t(names_.size() - 1));
 }
 
 std::int32_t ProgressStore::get(Key key, std::int32_t fallback) const {
-    const Entry& e = entries_[key.index_];
-    return e.present ? e.value : fallback;
+    return present_[key.index_] ? values_[key.index_] : fallback;
 }
 
 std::int32_t ProgressStore::get(std::string_view key, std::int32_t fallback) const {
@@ -45,40 +46,31 @@ std::int32_t ProgressStore::get(std::string_view key, std::int32_t fallback) con
 
 std::optional<std::int32_t> ProgressStore::find(std::string_view key) const {
     auto it = index_.find(std::string(key));
-    if (it == index_.end() || !entries_[it->second].present) return std::nullopt;
-    return entries_[it->second].value;
-}
-
-void ProgressStore::set(Key key, std::int32_t value) {
-    // The game writes every key every frame; only a real change makes the store dirty.
-    Entry& e = entries_[key.index_];
-    if (e.present && e.value == value) return;
-    e.present = true;
-    e.value = value;
-    dirty_ = true;
+    if (it == index_.end() || !present_[it->second]) return std::nullopt;
+    return values_[it->second];
 }
 
 void ProgressStore::eraseAll() {
-    for (Entry& e : entries_) {
-        if (e.present) dirty_ = true;
-        e.present = false;
-        e.value = 0;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (present_[i]) dirty_ = true;
+        present_[i] = 0;
+        values_[i] = 0;
     }
 }
 
 StoreValues ProgressStore::values() const {
     StoreValues out;
-    for (const Entry& e : entries_)
-        if (e.present) out.emplace(e.name, e.value);
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (present_[i]) out.emplace(names_[i], values_[i]);
     return out;
 }
 
 void ProgressStore::replaceAll(const StoreValues& values) {
-    for (Entry& e : entries_) e.present = false;
+    for (auto& p : present_) p = 0;
     for (const auto& [name, value] : values) {
-        Entry& e = entries_[key(name).index_];
-        e.present = true;
-        e.value = value;
+        const std::uint32_t i = key(name).index_;
+        present_[i] = 1;
+        values_[i] = value;
     }
     dirty_ = false;
 }

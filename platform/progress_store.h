@@ -45,7 +45,15 @@ public:
     std::int32_t get(Key key, std::int32_t fallback) const;
     std::int32_t get(std::string_view key, std::int32_t fallback) const;
     std::optional<std::int32_t> find(std::string_view key) const;
-    void set(Key key, std::int32_t value);
+    // Inline: the game writes every saved field through its key every frame, and only a real
+    // change makes the store dirty.
+    void set(Key key, std::int32_t value) {
+        const std::uint32_t i = key.index_;
+        if (present_[i] && values_[i] == value) return;
+        present_[i] = 1;
+        values_[i] = value;
+        dirty_ = true;
+    }
     void set(std::string_view key, std::int32_t value) { set(this->key(key), value); }
     void eraseAll();
     // Every key that holds a value, sorted by key.
@@ -66,12 +74,11 @@ protected:
     void replaceAll(const StoreValues& values);
 
 private:
-    struct Entry {
-        std::string name;
-        std::int32_t value = 0;
-        bool present = false;
-    };
-    std::vector<Entry> entries_;
+    // One entry per key, index by index: the values and their present flags sit packed apart
+    // from the names, which only reading and writing out look at.
+    std::vector<std::string> names_;
+    std::vector<std::int32_t> values_;
+    std::vector<std::uint8_t> present_;
     std::unordered_map<std::string, std::uint32_t> index_;
     bool dirty_ = false;
 };

@@ -76,8 +76,8 @@ void Scene::setStartOrder(const std::vector<std::string>& firstObjects) {
 
 Object* Scene::hitTest(Vec2 p) const {
     Object* hit = nullptr;
-    forEachShown([&](const Object& o, const Rect& clip) {
-        if (o.takesTouch() && clip.contains(p) && o.worldRect().contains(p)) hit = const_cast<Object*>(&o);
+    forEachPlaced([&](const Object& o, const Placement& at) {
+        if (o.takesTouch() && at.clip.contains(p) && at.world.contains(p)) hit = const_cast<Object*>(&o);
     });
     return hit;
 }

@@ -73,12 +73,26 @@ public:
     Vec2 canvasToWorld(Vec2 c) const { return {c.x - canvas_.x / 2, canvas_.y / 2 - c.y}; }
     Vec2 worldToCanvas(Vec2 w) const { return {w.x + canvas_.x / 2, canvas_.y / 2 - w.y}; }
 
+    // Where a shown object lies, worked out on the way down the tree so that each object costs
+    // the same however deep it sits: its rectangle in world units, the clip rectangle its clipping
+    // ancestors leave it, and whether it or an ancestor is a button that cannot be pressed now.
+    struct Placement {
+        Rect world;
+        Rect clip;
+        bool onRestingButton = false;
+    };
+
     // Visits shown objects in drawing order (parents before children, earlier siblings first),
-    // passing each with the clip rectangle its clipping ancestors leave it.
+    // passing each with its placement.
+    template <class F>
+    void forEachPlaced(F&& visit) const {
+        const Rect all{-1e9f, -1e9f, 1e9f, 1e9f};
+        for (Object* root : roots_) visitPlaced(*root, Vec2{}, all, false, visit);
+    }
+    // The same, passing only the clip rectangle.
     template <class F>
     void forEachShown(F&& visit) const {
-        Rect all{-1e9f, -1e9f, 1e9f, 1e9f};
-        for (Object* root : roots_) visitShown(*root, all, visit);
+        forEachPlaced([&](const Object& o, const Placement& at) { visit(o, at.clip); });
     }
 
     // --- objects kept across scene loads ---
@@ -93,11 +107,16 @@ public:
 
 private:
     template <class F>
-    static void visitShown(const Object& o, Rect clip, F& visit) {
+    static void visitPlaced(const Object& o, Vec2 parentCentre, Rect clip, bool resting, F& visit) {
         if (!o.activeSelf()) return;
-        visit(o, clip);
-        if (o.clipsChildren()) clip = clip.intersect(o.worldRect());
-        for (Object* child : o.children()) visitShown(*child, clip, visit);
+        const Vec3 local = o.localPosition();
+        const Vec2 centre{parentCentre.x + local.x, parentCentre.y + local.y};
+        const Vec2 half{o.size().x / 2, o.size().y / 2};
+        Placement at{{centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y}, clip,
+                     resting || (o.button() && !o.button()->pressable)};
+        visit(o, at);
+        if (o.clipsChildren()) clip = clip.intersect(at.world);
+        for (Object* child : o.children()) visitPlaced(*child, centre, clip, at.onRestingButton, visit);
     }
 
     std::string name_;
