@@ -187,6 +187,43 @@ TEST_F(EngineTest, DelayedCallsRunOldestDueFirstTiesInSchedulingOrder) {
     EXPECT_EQ(journal().front(), "A:Later@15");
 }
 
+TEST_F(EngineTest, ManyCallsSharingTheirDueFramesRunInSchedulingOrder) {
+    // Hundreds of calls over a few due frames, scheduled in a scrambled order in two frames (the
+    // second batch's delays land on the first batch's due frames), each call telling which object
+    // it belongs to: within a due frame, A's and B's calls must come out in the order they were
+    // scheduled, whatever the store's internal order.
+    Probe* probes[] = {&probe("A"), &probe("B")};
+    struct Scheduled {
+        int dueFrame;
+        int seq;
+        std::string who;
+    };
+    std::vector<Scheduled> expected;
+    unsigned seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    int seq = 0;
+    for (int batch = 0; batch < 2; ++batch) {
+        for (int i = 0; i < 300; ++i) {
+            const int dueFrame = 10 + int(next() % 5) * 6;  // frames 10, 16, ..., 34
+            Probe* p = probes[next() % 2];
+            p->invoke(kLater, double(dueFrame - batch * 4) / 60.0);
+            expected.push_back({dueFrame, seq++, p->object().name()});
+        }
+        h.frames(4);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Scheduled& a, const Scheduled& b) { return a.dueFrame < b.dueFrame; });
+    std::vector<std::string> want;
+    for (const Scheduled& s : expected) want.push_back(s.who + ":Later@" + std::to_string(s.dueFrame));
+    journal().clear();
+    h.frames(40);
+    std::vector<std::string> got;
+    for (const std::string& j : journal())
+        if (j.find(":Later@") != std::string::npos) got.push_back(j);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(h.engine->pendingCalls(), 0u);
+}
+
 TEST_F(EngineTest, LoadingASceneEndsTheOldComponentsAndTheirPendingCalls) {
     probe("A").invoke(kLater, 1);
     h.engine->loadScene("Second");
