@@ -20,9 +20,10 @@ void composeDrawList(const Scene& scene, std::vector<DrawItem>& out) {
         float alpha = std::clamp(image->alpha, 0.0f, 1.0f);
         if (at.onRestingButton) alpha *= kDimmedAlpha;
         if (!(alpha > 0)) return;  // also NaN
-        Rect visible = at.world.intersect(at.clip).intersect(screen);
+        const Rect world = at.world();
+        Rect visible = world.intersect(at.clip).intersect(screen);
         if (visible.empty()) return;
-        out.push_back({image->picture, toCanvas(at.world), toCanvas(visible), alpha});
+        out.push_back({image->picture, toCanvas(world), toCanvas(visible), alpha});
     });
 }
 

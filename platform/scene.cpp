@@ -77,7 +77,7 @@ void Scene::setStartOrder(const std::vector<std::string>& firstObjects) {
 Object* Scene::hitTest(Vec2 p) const {
     Object* hit = nullptr;
     forEachPlaced([&](const Object& o, const Placement& at) {
-        if (o.takesTouch() && at.clip.contains(p) && at.world.contains(p)) hit = const_cast<Object*>(&o);
+        if (o.takesTouch() && at.clip.contains(p) && at.world().contains(p)) hit = const_cast<Object*>(&o);
     });
     return hit;
 }

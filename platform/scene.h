@@ -74,20 +74,23 @@ public:
     Vec2 worldToCanvas(Vec2 w) const { return {w.x + canvas_.x / 2, canvas_.y / 2 - w.y}; }
 
     // Where a shown object lies, worked out on the way down the tree so that each object costs
-    // the same however deep it sits: its rectangle in world units, the clip rectangle its clipping
-    // ancestors leave it, and whether it or an ancestor is a button that cannot be pressed now.
+    // the same however deep it sits: its centre and half size in world units (its rectangle is
+    // world()), the clip rectangle its clipping ancestors leave it, and whether it or an ancestor
+    // is a button that cannot be pressed now.
     struct Placement {
-        Rect world;
+        Vec2 centre;
+        Vec2 half;  // half the size
         Rect clip;
         bool onRestingButton = false;
+        Rect world() const { return {centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y}; }
     };
 
     // Visits shown objects in drawing order (parents before children, earlier siblings first),
     // passing each with its placement.
     template <class F>
     void forEachPlaced(F&& visit) const {
-        const Rect all{-1e9f, -1e9f, 1e9f, 1e9f};
-        for (Object* root : roots_) visitPlaced(*root, Vec2{}, all, false, visit);
+        const Placement top{{}, {}, {-1e9f, -1e9f, 1e9f, 1e9f}, false};
+        for (Object* root : roots_) visitPlaced(*root, top, visit);
     }
     // The same, passing only the clip rectangle.
     template <class F>
@@ -107,16 +110,18 @@ public:
 
 private:
     template <class F>
-    static void visitPlaced(const Object& o, Vec2 parentCentre, Rect clip, bool resting, F& visit) {
+    static void visitPlaced(const Object& o, const Placement& parent, F& visit) {
         if (!o.activeSelf()) return;
         const Vec3 local = o.localPosition();
-        const Vec2 centre{parentCentre.x + local.x, parentCentre.y + local.y};
-        const Vec2 half{o.size().x / 2, o.size().y / 2};
-        Placement at{{centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y}, clip,
-                     resting || (o.button() && !o.button()->pressable)};
+        const Button* button = o.button();
+        Placement at{{parent.centre.x + local.x, parent.centre.y + local.y},
+                     {o.size().x / 2, o.size().y / 2},
+                     parent.clip,
+                     parent.onRestingButton || (button && !button->pressable)};
         visit(o, at);
-        if (o.clipsChildren()) clip = clip.intersect(at.world);
-        for (Object* child : o.children()) visitPlaced(*child, centre, clip, at.onRestingButton, visit);
+        if (o.children().empty()) return;
+        if (o.clipsChildren()) at.clip = at.clip.intersect(at.world());
+        for (Object* child : o.children()) visitPlaced(*child, at, visit);
     }
 
     std::string name_;
