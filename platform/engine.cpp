@@ -298,6 +298,15 @@ void Engine::syncMusic() {
     }
 }
 
+double Engine::nextWake() const {
+    const double now = time();
+    if (!events_.empty() || loadRequest_) return now;
+    double next = services_.ads->nextEventTime();
+    if (!pending_.empty()) next = std::min(next, toSeconds(pending_.front().due));
+    next = std::min(next, now + services_.store->secondsToWriteOut());
+    return std::max(next, now);
+}
+
 void Engine::drawList(std::vector<DrawItem>& out) const {
     out.clear();
     if (!scene_) return;

@@ -124,6 +124,12 @@ public:
     SoundPlayer* soundPlayer(const Object& object);
     // Number of delayed calls waiting (tests, benchmarks).
     std::size_t pendingCalls() const { return pending_.size(); }
+    // The game time (seconds) of the next thing a frame will do by itself: the earliest delayed
+    // call, the adverts' next event, a posted event or a load asked for (now), the store's next
+    // write-out; infinity when nothing waits. Per-frame steps set what they set from state that only
+    // these and touches change, so a front end whose draw list stopped changing may let frames
+    // wait until then, or until a touch, and then run the time that passed.
+    double nextWake() const;
 
     // Called by Component::invoke.
     void schedule(Component& component, const MethodInfo& step, double seconds);

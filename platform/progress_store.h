@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -64,6 +65,9 @@ public:
     virtual void advance(double /*seconds*/) {}
     // Write out now if anything changed (orderly shutdown, page hidden).
     virtual void flush() {}
+    // Seconds of frames until advance() would write out what changed; infinity when nothing waits
+    // (a front end at rest lets frames wait no longer than this).
+    virtual double secondsToWriteOut() const { return std::numeric_limits<double>::infinity(); }
 
 protected:
     // True when the contents changed since the last write-out.

@@ -63,6 +63,9 @@ void printHowToPlay(std::ostream& out) {
            "  - `escape screenshot OUT.png` draws the title screen to a picture.\n";
 }
 
+// Frames with more work than this (half a 60 Hz frame) are reported one by one under --stats.
+constexpr double kFeltFrame = 0.008;
+
 int playMain(int argc, char** argv, const std::string& content) {
     std::string dataDir;
     WindowOptions options;
@@ -150,6 +153,10 @@ int playMain(int argc, char** argv, const std::string& content) {
             if (firstFrame < 0) firstFrame = secondsSinceProcessStart() - window.secondsSinceFirstPresent();
             worst = std::max(worst, window.lastWork());
             total += window.lastWork();
+            // A frame near what a player would feel, with where it happened.
+            if (stats && window.lastWork() > kFeltFrame && engine.scene())
+                std::fprintf(stderr, "escape stats: a frame of %.1f ms at %.2f s of game time in %s\n",
+                             window.lastWork() * 1e3, engine.time(), engine.scene()->name().c_str());
         }
         engine.store().flush();
         status = window.exitStatus();
