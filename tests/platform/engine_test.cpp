@@ -2,7 +2,10 @@
 // scene loads and kept objects, music, sound players. Tests (tests/platform).
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/engine.h"
+#include "platform/file_store.h"
 #include "support/test_support.h"
 
 namespace {
@@ -222,6 +225,43 @@ TEST_F(EngineTest, ManyCallsSharingTheirDueFramesRunInSchedulingOrder) {
         if (j.find(":Later@") != std::string::npos) got.push_back(j);
     EXPECT_EQ(got, want);
     EXPECT_EQ(h.engine->pendingCalls(), 0u);
+}
+
+TEST_F(EngineTest, TheNextWakeIsTheEarliestThingAFrameWillDoByItself) {
+    // What a window at rest sleeps until: each source of the game's own events in turn.
+    const double inf = std::numeric_limits<double>::infinity();
+    h.frames(6);
+    const double now = h.engine->time();
+    EXPECT_EQ(h.engine->nextWake(), inf) << "nothing waits";
+
+    probe("A").invoke(kLater, 0.5);
+    probe("B").invoke(kLater, 2);
+    EXPECT_DOUBLE_EQ(h.engine->nextWake(), now + 0.5) << "the earliest delayed call";
+
+    auto banner = h.engine->ads().createBanner("unit", engine::AdSize::Banner, engine::AdPosition::Top);
+    h.engine->ads().advance(now);
+    banner->load({});
+    EXPECT_NEAR(h.engine->nextWake(), now + engine::SimulatedAds::kLoadSeconds, 1e-6) << "an advert's load completing";
+
+    h.engine->post([] {});
+    EXPECT_EQ(h.engine->nextWake(), now) << "a posted event runs in the next frame";
+    h.frames(1);
+    EXPECT_GT(h.engine->nextWake(), h.engine->time());
+
+    // A store that holds a change writes it out within its interval, which needs frames to run.
+    TempDir data;
+    auto file = std::make_unique<engine::FileStore>(data / "progress.sav", [](const std::string&) {}, 0.25);
+    engine::FileStore* store = file.get();
+    Harness stored = testing_support::makeHarness(probeRegistry(), dir.path().string(), std::move(file));
+    stored.engine->loadScene("Second");
+    stored.frames(30);
+    EXPECT_EQ(stored.engine->nextWake(), inf);
+    store->set("KEY_A", 1);
+    EXPECT_NEAR(stored.engine->nextWake(), stored.engine->time(), 1e-9) << "a quarter second since the last write";
+    stored.frames(1);
+    EXPECT_EQ(stored.engine->nextWake(), inf) << "written out";
+    store->set("KEY_A", 2);
+    EXPECT_NEAR(stored.engine->nextWake(), stored.engine->time() + 0.25, 1e-6) << "a quarter second after that write";
 }
 
 TEST_F(EngineTest, LoadingASceneEndsTheOldComponentsAndTheirPendingCalls) {
