@@ -11,16 +11,19 @@ display=${2:-57}
 work=$(mktemp -d)
 cleanup() {
     [[ -n ${game:-} ]] && kill "$game" 2>/dev/null || true
-    [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null || true
+    [[ -n ${xvfb:-} ]] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; } || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 
+[[ -e /tmp/.X11-unix/X$display ]] && { echo "display :$display is taken; name another" >&2; exit 2; }
 Xvfb ":$display" -screen 0 1000x1400x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
+# The X11 driver only: a fallback to another driver would measure something else.
+export DISPLAY=":$display" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 unset WAYLAND_DISPLAY
 for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
+[[ -e /tmp/.X11-unix/X$display ]] || { echo "Xvfb did not start on :$display" >&2; exit 2; }
 
 # CPU time (user + system) of a process in seconds.
 cpu() { awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' "/proc/$1/stat"; }

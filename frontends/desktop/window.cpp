@@ -14,6 +14,7 @@
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "frontends/console/console.h"
 #include "platform/text_format.h"
@@ -348,7 +349,11 @@ void Window::waitForNextFrame() {
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) || SDL_HasEvents(SDL_USEREVENT, SDL_LASTEVENT)) return;
         const double left = double(nextFrameAt_ - now) / freq;
         // A script's frames wait for the work ahead, as a player's first visits would otherwise.
-        if (resting_ && (script_ || left >= kRoomForAPiece) && prepareAhead()) continue;
+        if (resting_ && (script_ || left >= kRoomForAPiece)) {
+            const bool worked = prepareAhead();
+            aheadSpent_ += double(SDL_GetPerformanceCounter() - now) / freq;
+            if (worked) continue;
+        }
         SDL_WaitEventTimeout(nullptr, std::max(1, int(std::ceil(left * 1000))));
     }
 }
@@ -356,9 +361,11 @@ void Window::waitForNextFrame() {
 double Window::catchUp(Uint64 now) {
     double elapsed = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
-    if (restSlept_ <= kFrame) return std::clamp(elapsed, 0.0, kLongestStep);
-    // A rest: its frames are run now, each of at most 1/60 s, the last one by frame() itself.
-    elapsed = std::clamp(elapsed, 0.0, restSlept_ + kLongestStep);
+    const double ahead = std::exchange(aheadSpent_, 0.0);
+    if (restSlept_ <= kFrame && ahead == 0) return std::clamp(elapsed, 0.0, kLongestStep);
+    // A rest, or work ahead: time the window chose to spend is the game's too (only a pause nobody
+    // planned is cut short). Its frames are run now, each of at most 1/60 s, the last by frame().
+    elapsed = std::clamp(elapsed, 0.0, std::max(restSlept_, kFrame) + ahead + kLongestStep);
     const int frames = std::max(1, int(std::ceil(elapsed / kFrame - 1e-6)));
     const double each = elapsed / frames;
     for (int i = 1; i < frames; ++i) engine_.tick(each);

@@ -148,6 +148,7 @@ private:
     bool resting_ = false;             // the last frame drew nothing new
     std::uint64_t nextFrameAt_ = 0;    // performance counter at which the next frame runs
     double restSlept_ = 0;             // seconds the window planned to sleep before this frame
+    double aheadSpent_ = 0;            // seconds of work ahead since the last frame
     int shownW_ = 0, shownH_ = 0;      // the drawable size the last drawn frame had
 };
 
