@@ -1,8 +1,10 @@
 // The game window: an SDL2 window showing the reference canvas letterboxed, feeding mouse clicks
-// and finger touches to the engine, and drawing the draw list every frame from cached textures.
-// Front end (frontends/desktop).
+// and finger touches to the engine, and drawing the draw list from cached textures whenever it
+// changed. Front end (frontends/desktop).
 //   [x] mouse   [x] touch screen   [x] resizable, portrait letterbox   [x] HiDPI (drawable size)
 //   [x] clip rectangles, alpha      [x] pictures rasterised once per size, frames copy textures
+//   [x] asleep at rest (until input or the game's next timed step), game time kept exact
+//   [x] next scenes built and pictures rasterised ahead while the game rests
 //   [x] scripted taps and window screenshots (tests)   [ ] vibration   [ ] keyboard play
 #pragma once
 
@@ -81,9 +83,11 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Updates and draws one frame: input, Engine::tick with the measured time (long pauses
-    // clamped), the draw list, present. Returns false once the player closed the window, a
-    // script ended, or `requestQuit()` was called.
+    // Waits for the frame's time (at rest: input or the game's next own event, preparing
+    // pictures ahead meanwhile), then updates and draws one frame: input, Engine::tick with the
+    // measured time (the frames of a rest run first, unplanned pauses clamped), and, if the draw
+    // list or the window changed, the drawing and present. Returns false once the player closed
+    // the window, a script ended, or `requestQuit()` was called.
     bool frame();
     // Asks the loop to end after this frame (a signal handler's flag, read by the loop).
     void requestQuit() { quit_ = true; }
