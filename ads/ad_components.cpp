@@ -1,12 +1,12 @@
 // The rewarded-advert gates, the banner, the title's interstitial and the review hook: their class
 // tables, the adverts they request and what their events do. Game layer (ads/).
-#include "ads/ad_components.h"
+#include "state/ad_components.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/move_manager.h"
-#include "game/title_manager.h"
+#include "state/move_manager.h"
+#include "state/title_manager.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 

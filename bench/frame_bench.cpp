@@ -2,9 +2,9 @@
 // drawing) and a load of "GameScene" from its file. Benchmarks (bench/).
 #include <benchmark/benchmark.h>
 
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 #include "game/register.h"
-#include "inventory/item_manager.h"
+#include "state/item_manager.h"
 #include "platform/engine.h"
 
 namespace {

@@ -26,7 +26,7 @@ void usage(std::ostream& out) {
            "                                     saves under DIR (default $XDG_DATA_HOME/escape)\n"
            "       escape screenshot [--scene NAME] [--store FILE] [--size WxH] OUT.png\n"
            "                                     draw a scene to a PNG picture, no display needed\n"
-           "       escape contact-sheet [--thumb W] OUTDIR\n"
+           "       escape contact-sheet [--phone] [--thumb W] OUTDIR\n"
            "                                     draw every view, the title and the hint pages to PNGs\n"
            "       escape console [--store FILE] [--ads fill|nofill] [--content DIR]\n"
            "                                     run commands from standard input\n"

@@ -52,6 +52,7 @@ std::vector<std::pair<std::string, Json>> navigationTables() {
         doors.push_back({{"from", p.from}, {"to", p.to}});
         if (p.disarms) climb = {{"arms", "AAABack2"}, {"passage", "AAAAAHasigoue"}, {"from", p.from}, {"to", p.to}};
     }
+    out.emplace_back("bonus_views", Json::array({kBonusStage, kBonusScreen}));
     out.emplace_back("door_passages", doors);
     out.emplace_back("door_handlers", doorHandlers);
     out.emplace_back("climb", climb);
@@ -85,6 +86,7 @@ std::string exportTables(const engine::ComponentRegistry& registry) {
         for (const engine::FieldInfo& f : info->fields) {
             Json field = {{"name", f.name}, {"kind", std::string(engine::fieldKindName(f.kind))}};
             if (f.required) field["required"] = true;
+            if (f.entries) field["entries"] = f.entries;
             if (f.link) field["link"] = {{"class", f.link->type}, {"object", f.link->defaultName}};
             fields.push_back(std::move(field));
         }

@@ -1,12 +1,12 @@
 // MoveManager's class table, start step, frame loop, reset and scene reload.
 // Game layer (game/).
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 
 #include <string>
 
-#include "ads/ad_components.h"
-#include "inventory/item_manager.h"
-#include "locks/button_pass_manager.h"
+#include "state/ad_components.h"
+#include "state/item_manager.h"
+#include "state/button_pass_manager.h"
 #include "locks/unlock_table.h"
 #include "menu/menu.h"
 #include "platform/engine.h"
@@ -99,18 +99,18 @@ void MoveManager::start() {
 void MoveManager::update() {
     PMove_Go->setLocalPosition({2000, 312, 0});
     saved_.save(engine().store());
-    LeftRightBack->setLocalPosition({wallNo == "1_2" ? -1000.0f : -500.0f, -170, 0});
+    LeftRightBack->setLocalPosition(barPositionFor(wallNo));
     if (BGMOFF_In == 1) BGM->setActive(false);
     if (BGMOFF_In == 0) BGM->setActive(true);
     No_Back->setActive(NoBack_In == 1 || conect2->NoBack_In == 1 || NoBack2_In == 1);
 
     const engine::Image* page = Kouryaku_Go->image();
     KouryakuPageButton1_Go->setActive(!(page && page->shows(Kouryaku_Sp, 0)));
-    KouryakuPageButton2_Go->setActive(!(page && page->shows(Kouryaku_Sp, 24)));
+    KouryakuPageButton2_Go->setActive(!(page && page->shows(Kouryaku_Sp, lastHintPage(*this))));
     T13OPEN_Go->setActive(topen[13] == 1);
 }
 
-std::string_view openingView(bool bonusEntered) { return bonusEntered ? "1_2" : "MAE"; }
+std::string_view openingView(bool bonusEntered) { return bonusEntered ? kBonusStage : "MAE"; }
 
 namespace {
 // Composes `scene` with its panel at `view`'s cell; false (nothing composed) without either.

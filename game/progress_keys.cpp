@@ -2,8 +2,8 @@
 // Game layer (game/).
 #include "game/progress_keys.h"
 
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
 
 namespace game {
 

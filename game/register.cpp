@@ -1,12 +1,12 @@
 // The game's component classes, by the type names scene files use. Game layer (game/).
 #include "game/register.h"
 
-#include "ads/ad_components.h"
+#include "state/ad_components.h"
 #include "effects/fades.h"
-#include "game/move_manager.h"
-#include "game/title_manager.h"
-#include "inventory/item_manager.h"
-#include "locks/button_pass_manager.h"
+#include "state/move_manager.h"
+#include "state/title_manager.h"
+#include "state/item_manager.h"
+#include "state/button_pass_manager.h"
 #include "views/navigation.h"
 
 namespace game {

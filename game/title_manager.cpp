@@ -1,5 +1,5 @@
 // TitleManager's class table, scene start, frame step, handlers and steps. Game layer (game/).
-#include "game/title_manager.h"
+#include "state/title_manager.h"
 
 #include "game/progress_keys.h"
 #include "platform/engine.h"

@@ -1,10 +1,10 @@
 // ItemManager's registry: its saved values, their load at scene start and their save every frame.
 // Game layer (inventory/).
-#include "inventory/item_manager.h"
+#include "state/item_manager.h"
 
 #include <string>
 
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 #include "inventory/item_use.h"
 #include "inventory/strip.h"
 #include "inventory/trays.h"

@@ -3,7 +3,7 @@
 // successful use does (clear the selection, pick an item up, play a sound). Game layer (inventory/).
 #pragma once
 
-#include "inventory/item_manager.h"
+#include "state/item_manager.h"
 
 namespace game {
 

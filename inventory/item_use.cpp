@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 #include "inventory/closeup.h"
 #include "inventory/item_rules.h"
 #include "inventory/trays.h"

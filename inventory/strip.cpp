@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
 
 namespace game {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/facts.h"
+#include "state/facts.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 #include "inventory/item_rules.h"
 
 namespace game {

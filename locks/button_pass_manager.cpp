@@ -1,11 +1,11 @@
 // ButtonPassManager's class table and start step; its puzzles are in locks/puzzles.cpp.
 // Game layer (locks/).
-#include "locks/button_pass_manager.h"
+#include "state/button_pass_manager.h"
 
 #include <string>
 
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
 #include "locks/puzzles.h"
 #include "platform/engine.h"
 
@@ -50,9 +50,11 @@ void ButtonPassManager::describe(engine::Describe<ButtonPassManager>& d) {
         for (int k = 1; k <= kIroiroDials[s - 1]; ++k)
             d.field("Iroiro" + std::to_string(s) + "_" + std::to_string(k) + "_Sp", &B::Iroiro_Sp, (s - 1) * 4 + k - 1);
     }
-    for (int n = 1; n <= 4; ++n) {
-        d.field("Button" + std::to_string(n) + "_Go", &B::Button_Go, n - 1);
-        d.field("Button" + std::to_string(n) + "_Sp", &B::Button_Sp, n - 1);
+    // One image and list per pass of the puzzle table (a pass the arrays lack fails here).
+    for (int p = 0; p < int(buttonPassCount()); ++p) {
+        const std::string n = std::to_string(p + 1);
+        d.field("Button" + n + "_Go", &B::Button_Go, p);
+        d.field("Button" + n + "_Sp", &B::Button_Sp, p).entries(buttonPassButtons(std::size_t(p)) + 1);
     }
     d.field("Ki_Oto", &B::Ki_Oto).field("push1", &B::push1).field("push2", &B::push2);
     d.field("Sekizou_Oto", &B::Sekizou_Oto).field("fire", &B::fire);

@@ -6,9 +6,10 @@
 #include <array>
 #include <string>
 
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
-#include "locks/button_pass_manager.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
+#include "state/button_pass_manager.h"
+#include "locks/unlock_table.h"
 #include "platform/engine.h"
 
 namespace game {
@@ -38,7 +39,8 @@ int stateOf(std::vector<int>& state, int i) {
 void setState(std::vector<int>& state, int i, int value) {
     if (int* v = entry(state, i)) *v = value;
 }
-bool guarded(const B& b, int lock) { return b.conect->topen[std::size_t(lock)] != 0; }
+// A puzzle names the unlock handler it serves; its lock number follows from the unlock table.
+bool guarded(const B& b, const char* unlock) { return b.conect->topen[std::size_t(lockOpenedBy(unlock))] != 0; }
 
 // One press of a family: the handler's name, the puzzle's row and the button's entry.
 struct Press {
@@ -66,15 +68,14 @@ struct OrderPanel {
     const char* pressPrefix;
     int buttons;
     int compared;  // entries 0..compared-1 make up the lit set
-    int guard;
+    const char* guard;  // the unlock handler whose lock, once open, stops the puzzle
     bool emptyHands;  // no reaction while a slot is selected (the candles)
     bool latching;    // a pressed button ignores presses; the sound plays even when guarded
     Sound sound;
     std::vector<engine::Object*>& (*objects)(B&);
     std::vector<int>& (*state)(B&);
     double missDelay;
-    std::array<OrderRule, 7> rules;  // the first `ruleCount`, first match wins
-    int ruleCount;
+    Counted<OrderRule, 7> rules;  // first match wins
 };
 
 constexpr unsigned kFirst(int n) { return (1u << n) - 1; }
@@ -88,22 +89,19 @@ constexpr OrderRule miss(unsigned lit, int except = kAny) { return {lit, kAny, e
 bool stringCut(const B& b) { return b.conect2->tama[13] == 1; }
 
 constexpr OrderPanel kOrderPanels[] = {
-    {"Candle_Miss", "Push_Candle_", 6, 6, 1, true, false, &B::fire,
+    {"Candle_Miss", "Push_Candle_", 6, 6, "AButton_Pass_Open1", true, false, &B::fire,
      [](B& b) -> auto& { return b.Candle_Go; }, [](B& b) -> auto& { return b.Candle_In; }, 0.38,
-     {set(kFirst(1), kAny, 1), set(kFirst(2), 1, 2), set(kFirst(3), 2, 3), set(kFirst(4), 3, 4), set(kFirst(5), 4, 5),
-      set(kFirst(6), 5, 6), miss(kFirst(6))},
-     7},
-    {"Osikomi1_Miss", "APush_Osikomi1_", 5, 5, 9, false, true, &B::Ki_Oto,
+     {{set(kFirst(1), kAny, 1), set(kFirst(2), 1, 2), set(kFirst(3), 2, 3), set(kFirst(4), 3, 4), set(kFirst(5), 4, 5),
+      set(kFirst(6), 5, 6), miss(kFirst(6))}}},
+    {"Osikomi1_Miss", "APush_Osikomi1_", 5, 5, "AAAAButton_Pass_Open9", false, true, &B::Ki_Oto,
      [](B& b) -> auto& { return b.Osikomi_Go[0]; }, [](B& b) -> auto& { return b.Osikomi_In[0]; }, kFlashTime,
-     {set(bits({2}), 0, 1), set(bits({2, 4}), 1, 2), set(bits({1, 2, 4}), 2, 3), set(bits({1, 2, 3, 4}), 3, 4),
-      set(kFirst(5), 4, 5), miss(kFirst(5), 5)},
-     6},
-    {"Osikomi2_Miss", "AAPush_Osikomi2_", 4, 6, 17, false, true, &B::Ki_Oto,
+     {{set(bits({2}), 0, 1), set(bits({2, 4}), 1, 2), set(bits({1, 2, 4}), 2, 3), set(bits({1, 2, 3, 4}), 3, 4),
+      set(kFirst(5), 4, 5), miss(kFirst(5), 5)}}},
+    {"Osikomi2_Miss", "AAPush_Osikomi2_", 4, 6, "AAAAButton_Pass_Open17", false, true, &B::Ki_Oto,
      [](B& b) -> auto& { return b.Osikomi_Go[1]; }, [](B& b) -> auto& { return b.Osikomi_In[1]; }, kFlashTime,
-     {set(bits({1}), 0, 1), set(bits({1, 4}), 1, 2), set(bits({1, 2, 4}), 2, 3),
+     {{set(bits({1}), 0, 1), set(bits({1, 4}), 1, 2), set(bits({1, 2, 4}), 2, 3),
       {kFirst(4), 3, kAny, stringCut, OrderRule::Set, 4}, {kFirst(4), 4, kAny, nullptr, OrderRule::Nothing, 0},
-      miss(kFirst(4))},
-     6},
+      miss(kFirst(4))}}},
 };
 
 // The handle on each row's miss step, made from the same name the step is registered under.
@@ -132,8 +130,7 @@ void orderPress(B& b, const Press& press) {
     unsigned lit = 0;
     for (int i = 0; i < panel.compared; ++i)
         if (stateOf(state, i) != 0) lit |= 1u << i;
-    for (int r = 0; r < panel.ruleCount; ++r) {
-        const OrderRule& rule = panel.rules[std::size_t(r)];
+    for (const OrderRule& rule : panel.rules) {
         if (rule.lit != lit) continue;
         if (rule.before != kAny && b.buttonNo != rule.before) continue;
         if (rule.except != kAny && b.buttonNo == rule.except) continue;
@@ -157,17 +154,16 @@ void orderMiss(B& b, const OrderPanel& panel) {
 
 struct TogglePanel {
     const char* pressPrefix;
-    int guard;
+    const char* guard;  // the unlock handler whose lock, once open, stops the puzzle
     Sound sound;
-    std::array<int, 6> target;  // 1 on, 0 off, for each of the first `compared` entries
-    int compared;
+    Counted<int, 6> target;  // 1 on, 0 off, for each lamp compared (the first ones)
 };
 
 constexpr TogglePanel kTogglePanels[] = {
-    {"APush_Tentou1_", 8, &B::push1, {0, 1, 1, 0, 1}, 5},
-    {"APush_Tentou2_", 10, &B::push2, {1, 1, 0, 1, 0, 1}, 6},
-    {"Push_Tentou3_", 1, &B::push1, {0, 0, 0, 0, 0, 0}, 6},
-    {"Push_Tentou4_", 1, &B::push1, {0, 0, 0, 0, 0, 0}, 6},
+    {"APush_Tentou1_", "AAAButton_Pass_Open8", &B::push1, {{0, 1, 1, 0, 1}}},
+    {"APush_Tentou2_", "AAAAButton_Pass_Open10", &B::push2, {{1, 1, 0, 1, 0, 1}}},
+    {"Push_Tentou3_", "AButton_Pass_Open1", &B::push1, {{0, 0, 0, 0, 0, 0}}},
+    {"Push_Tentou4_", "AButton_Pass_Open1", &B::push1, {{0, 0, 0, 0, 0, 0}}},
 };
 
 void togglePress(B& b, const Press& press) {
@@ -178,7 +174,7 @@ void togglePress(B& b, const Press& press) {
     setShown(b.Tentou_Go[std::size_t(press.puzzle)], press.entry, on);
     setState(state, press.entry, on ? 1 : 0);
     bool matches = true;
-    for (int i = 0; i < panel.compared; ++i) matches = matches && stateOf(state, i) == panel.target[std::size_t(i)];
+    for (int i = 0; i < panel.target.size(); ++i) matches = matches && stateOf(state, i) == panel.target[std::size_t(i)];
     if (matches) b.buttonNo = 1;
     b.play(b.*panel.sound);
 }
@@ -188,19 +184,18 @@ void togglePress(B& b, const Press& press) {
 struct Keypad {
     const char* pressPrefix;
     const char* resetName;
-    int guard;
+    const char* guard;  // the unlock handler whose lock, once open, stops the puzzle
     Sound sound;
-    std::array<Transition, 6> buttons;  // the first `count`
-    int count;
+    Counted<Transition, 6> buttons;
 };
 
 constexpr Transition kTika4 = to({{2, 3}}, 0);
 constexpr Keypad kKeypads[] = {
-    {"APush_Tika1_", "TIKA1_MODORU", 12, &B::push1,
-     {to({{4, 5}}, 1), to({{1, 2}}, 0), to({{2, 3}, {5, 6}}, 0), to({{3, 4}}, 0)}, 4},
-    {"AAPush_Tika2_", "TIKA2_MODORU", 16, &B::push1, {to({{1, 2}, {4, 5}, {5, 6}}, 0), to({{0, 1}, {1, 1}, {2, 3}, {3, 4}}, 1)}, 2},
-    {"AAPush_Tika3_", "TIKA3_MODORU", 18, &B::Ki_Oto, {to({{4, 5}, {5, 6}}, 0), to({{1, 2}, {2, 3}}, 0), to({{3, 4}}, 1)}, 3},
-    {"Push_Tika4_", "TIKA4_MODORU", 1, &B::push1, {kTika4, kTika4, kTika4, kTika4, kTika4, kTika4}, 6},
+    {"APush_Tika1_", "TIKA1_MODORU", "AAAAButton_Pass_Open12", &B::push1,
+     {{to({{4, 5}}, 1), to({{1, 2}}, 0), to({{2, 3}, {5, 6}}, 0), to({{3, 4}}, 0)}}},
+    {"AAPush_Tika2_", "TIKA2_MODORU", "AAAAButton_Pass_Open16", &B::push1, {{to({{1, 2}, {4, 5}, {5, 6}}, 0), to({{0, 1}, {1, 1}, {2, 3}, {3, 4}}, 1)}}},
+    {"AAPush_Tika3_", "TIKA3_MODORU", "AAAAButton_Pass_Open18", &B::Ki_Oto, {{to({{4, 5}, {5, 6}}, 0), to({{1, 2}, {2, 3}}, 0), to({{3, 4}}, 1)}}},
+    {"Push_Tika4_", "TIKA4_MODORU", "AButton_Pass_Open1", &B::push1, {{kTika4, kTika4, kTika4, kTika4, kTika4, kTika4}}},
 };
 
 const std::vector<engine::Step<B>> kKeypadResets = stepsOf(kKeypads, [](const Keypad& k) { return k.resetName; });
@@ -217,29 +212,43 @@ void keypadPress(B& b, const Press& press) {
 }
 
 void keypadReset(B& b, int puzzle) {
-    for (int i = 0; i < kKeypads[puzzle].count; ++i) setShown(b.Tika_Go[std::size_t(puzzle)], i, false);
+    for (int i = 0; i < kKeypads[puzzle].buttons.size(); ++i) setShown(b.Tika_Go[std::size_t(puzzle)], i, false);
 }
 
 // ---- Button passes: an image of two to four buttons; a press shows it held down a moment ----
 
 struct ButtonPass {
-    std::array<const char*, 4> presses;  // the handlers of buttons 1, 2, ...
+    Counted<const char*, 4> presses;  // the handlers of buttons 1, 2, ...
     const char* resetName;
     Sound sound;
-    std::array<Transition, 4> buttons;  // the first `count`
-    int count;
+    Counted<Transition, 4> buttons;  // one per press handler
 };
 
 constexpr ButtonPass kButtonPasses[] = {
-    {{"AButton1_1", "AButtonPass1_2", "AButtonPass1_3"}, "Button1_MODORU", &B::Ki_Oto,
-     {to({{3, 4}}, 1), to({{1, 2}, {2, 3}}, 0), to({{4, 5}, {5, 6}}, 0)}, 3},
-    {{"AButtonPass2_1", "AButtonPass2_2", "AButtonPass2_3", "AButtonPass2_4"}, "Button2_MODORU", &B::push1,
-     {always(1), to({{1, 2}, {4, 5}}, 0), to({{2, 3}}, 0), to({{3, 4}}, 0)}, 4},
-    {{"ButtonPass3_1", "ButtonPass3_2"}, "ButtonPass3_MODORU", &B::Ki_Oto,
-     {to({{0, 1}, {1, 2}, {2, 1}, {3, 1}, {4, 5}}, 1), to({{2, 3}, {3, 4}}, 0)}, 2},
-    {{"ButtonPass4_1", "ButtonPass4_2"}, "ButtonPass4_MODORU", &B::Ki_Oto,
-     {to({{0, 1}, {1, 2}, {2, 1}, {3, 4}}, 1), to({{2, 3}, {4, 5}}, 0)}, 2},
+    {{{"AButton1_1", "AButtonPass1_2", "AButtonPass1_3"}}, "Button1_MODORU", &B::Ki_Oto,
+     {{to({{3, 4}}, 1), to({{1, 2}, {2, 3}}, 0), to({{4, 5}, {5, 6}}, 0)}}},
+    {{{"AButtonPass2_1", "AButtonPass2_2", "AButtonPass2_3", "AButtonPass2_4"}}, "Button2_MODORU", &B::push1,
+     {{always(1), to({{1, 2}, {4, 5}}, 0), to({{2, 3}}, 0), to({{3, 4}}, 0)}}},
+    {{{"ButtonPass3_1", "ButtonPass3_2"}}, "ButtonPass3_MODORU", &B::Ki_Oto,
+     {{to({{0, 1}, {1, 2}, {2, 1}, {3, 1}, {4, 5}}, 1), to({{2, 3}, {3, 4}}, 0)}}},
+    {{{"ButtonPass4_1", "ButtonPass4_2"}}, "ButtonPass4_MODORU", &B::Ki_Oto,
+     {{to({{0, 1}, {1, 2}, {2, 1}, {3, 4}}, 1), to({{2, 3}, {4, 5}}, 0)}}},
 };
+
+// Each press handler has its transition.
+constexpr bool passesComplete() {
+    for (const ButtonPass& p : kButtonPasses)
+        if (p.presses.size() != p.buttons.size()) return false;
+    return true;
+}
+static_assert(passesComplete(), "a button pass has a press handler without a transition, or the other way round");
+
+}  // namespace
+
+std::size_t buttonPassCount() { return std::size(kButtonPasses); }
+int buttonPassButtons(std::size_t pass) { return kButtonPasses[pass].presses.size(); }
+
+namespace {
 
 const std::vector<engine::Step<B>> kPassResets = stepsOf(kButtonPasses, [](const ButtonPass& p) { return p.resetName; });
 
@@ -266,26 +275,32 @@ struct DialSet {
     bool shared;  // Change sets: one list for every dial; Iroiro sets: a list per dial
     int index;    // in Change_Go / Change_Sp, or in Iroiro_Go / Iroiro_Sp
     int cycle;
-    int guard;
+    const char* guard;  // the unlock handler whose lock, once open, stops the puzzle
     Sound sound;
-    std::array<int, 4> solution;  // the entry each dial must show, dial 1 first
-    int dials;
+    Counted<int, 4> solution;  // the entry each dial must show, dial 1 first: one per dial
 };
 
 constexpr DialSet kDialSets[] = {
-    {"APush_Change1_", true, 0, 4, 3, &B::Ki_Oto, {0, 1, 3, 2}, 4},
-    {"AAPush_Change2_", true, 1, 3, 6, &B::Ki_Oto, {2, 1, 2}, 3},
-    {"AAPush_Change3_", true, 2, 10, 15, &B::push2, {2, 9, 6}, 3},
-    {"Push_Change4_", true, 3, 6, 1, &B::push1, {5, 5, 5, 5}, 4},
-    {"Push_Change5_", true, 4, 6, 1, &B::push1, {5, 5, 5, 5}, 4},
-    {"AAPush_Iroiro1_", false, 0, 4, 13, &B::Sekizou_Oto, {2, 3}, 2},
-    {"AAPush_Iroiro2_", false, 1, 10, 19, &B::push2, {9, 1, 5}, 3},
-    {"AAPush_Iroiro3_", false, 2, 4, 20, &B::push1, {3, 0, 1, 2}, 4},
-    {"Push_Iroiro4_", false, 3, 6, 1, &B::push1, {3, 5, 5, 5}, 4},
-    {"Push_Iroiro5_", false, 4, 6, 1, &B::push1, {3, 5, 5, 5}, 4},
-    {"Push_Iroiro6_", false, 5, 6, 1, &B::push1, {3, 5, 5, 5}, 4},
+    {"APush_Change1_", true, 0, 4, "AButton_Pass_Open3", &B::Ki_Oto, {{0, 1, 3, 2}}},
+    {"AAPush_Change2_", true, 1, 3, "AAAButton_Pass_Open6", &B::Ki_Oto, {{2, 1, 2}}},
+    {"AAPush_Change3_", true, 2, 10, "AAAAButton_Pass_Open15", &B::push2, {{2, 9, 6}}},
+    {"Push_Change4_", true, 3, 6, "AButton_Pass_Open1", &B::push1, {{5, 5, 5, 5}}},
+    {"Push_Change5_", true, 4, 6, "AButton_Pass_Open1", &B::push1, {{5, 5, 5, 5}}},
+    {"AAPush_Iroiro1_", false, 0, 4, "AAAAButton_Pass_Open13", &B::Sekizou_Oto, {{2, 3}}},
+    {"AAPush_Iroiro2_", false, 1, 10, "AAAAButton_Pass_Open19", &B::push2, {{9, 1, 5}}},
+    {"AAPush_Iroiro3_", false, 2, 4, "AAAAButton_Pass_Open20", &B::push1, {{3, 0, 1, 2}}},
+    {"Push_Iroiro4_", false, 3, 6, "AButton_Pass_Open1", &B::push1, {{3, 5, 5, 5}}},
+    {"Push_Iroiro5_", false, 4, 6, "AButton_Pass_Open1", &B::push1, {{3, 5, 5, 5}}},
+    {"Push_Iroiro6_", false, 5, 6, "AButton_Pass_Open1", &B::push1, {{3, 5, 5, 5}}},
 };
-constexpr int kIroiro1 = 5;  // the stone arrows, which the stone knob turns back
+// The stone arrows, which the stone knob turns back: the first set with a list per dial.
+constexpr std::size_t firstIroiroSet() {
+    for (std::size_t i = 0; i < std::size(kDialSets); ++i)
+        if (!kDialSets[i].shared && kDialSets[i].index == 0) return i;
+    return std::size(kDialSets);
+}
+constexpr std::size_t kIroiro1 = firstIroiroSet();
+static_assert(kIroiro1 < std::size(kDialSets), "the stone arrows have no dial set");
 
 std::vector<engine::Object*>& dials(B& b, const DialSet& set) {
     return set.shared ? b.Change_Go[std::size_t(set.index)] : b.Iroiro_Go[std::size_t(set.index)];
@@ -312,7 +327,7 @@ void dialPress(B& b, const Press& press) {
             }
     }
     bool solved = true;
-    for (int k = 0; k < set.dials; ++k) {
+    for (int k = 0; k < set.solution.size(); ++k) {
         engine::Image* image = dialImage(b, set, k);
         solved = solved && image && image->shows(dialPictures(b, set, k), set.solution[std::size_t(k)]);
     }
@@ -344,12 +359,20 @@ std::vector<Reset> resetRows(const Rows& rows, Name name) {
 }  // namespace
 
 void describePuzzles(engine::Describe<B>& d) {
+    // Every guard names a row of the unlock table: a renamed or removed unlock stops the game here.
+    auto checkGuards = [](const auto& rows) {
+        for (const auto& row : rows)
+            if (lockOpenedBy(row.guard) == 0)
+                engine::describeError(std::string("a puzzle of ") + row.pressPrefix + " is guarded by \"" + row.guard +
+                                      "\", which is no unlock handler");
+    };
+    checkGuards(kOrderPanels), checkGuards(kTogglePanels), checkGuards(kKeypads), checkGuards(kDialSets);
     auto byPrefix = [](const auto& row, int k) { return pressName(row.pressPrefix, k); };
     d.handlers(pressRows(kOrderPanels, [](const OrderPanel& p) { return p.buttons; }, byPrefix), orderPress);
-    d.handlers(pressRows(kTogglePanels, [](const TogglePanel& p) { return p.compared; }, byPrefix), togglePress);
-    d.handlers(pressRows(kKeypads, [](const Keypad& k) { return k.count; }, byPrefix), keypadPress);
-    d.handlers(pressRows(kDialSets, [](const DialSet& s) { return s.dials; }, byPrefix), dialPress);
-    d.handlers(pressRows(kButtonPasses, [](const ButtonPass& p) { return p.count; },
+    d.handlers(pressRows(kTogglePanels, [](const TogglePanel& p) { return p.target.size(); }, byPrefix), togglePress);
+    d.handlers(pressRows(kKeypads, [](const Keypad& k) { return k.buttons.size(); }, byPrefix), keypadPress);
+    d.handlers(pressRows(kDialSets, [](const DialSet& s) { return s.solution.size(); }, byPrefix), dialPress);
+    d.handlers(pressRows(kButtonPasses, [](const ButtonPass& p) { return p.presses.size(); },
                          [](const ButtonPass& p, int k) { return std::string(p.presses[std::size_t(k - 1)]); }),
                passPress);
 
@@ -365,7 +388,7 @@ void describePuzzles(engine::Describe<B>& d) {
 
 void ButtonPassManager::Iroiro1Miss() {
     const DialSet& set = kDialSets[kIroiro1];
-    for (int k = 0; k < 2; ++k)
+    for (int k = 0; k < set.solution.size(); ++k)
         if (engine::Image* image = dialImage(*this, set, k)) image->show(dialPictures(*this, set, k), 0);
 }
 

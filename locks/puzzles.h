@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <utility>
 
 #include "platform/reflect.h"
@@ -34,6 +35,30 @@ constexpr Transition to(const std::pair<int, int> (&cases)[N], int otherwise) {
     return t;
 }
 constexpr Transition always(int value) { return {{}, 0, value}; }
+
+// The button passes (pass 1 first) and how many buttons each has: its picture list holds the rest
+// picture and one per button.
+std::size_t buttonPassCount();
+int buttonPassButtons(std::size_t pass);
+
+// A short list kept in a row of a constexpr table: written as a braced list, its length is the
+// list's own (no count beside it to forget), up to `Max` entries.
+template <class T, std::size_t Max>
+struct Counted {
+    std::array<T, Max> items{};
+    int count = 0;
+
+    constexpr Counted() = default;
+    template <std::size_t N>
+        requires(N <= Max)
+    constexpr Counted(const T (&list)[N]) : count(int(N)) {
+        for (std::size_t i = 0; i < N; ++i) items[i] = list[i];
+    }
+    constexpr int size() const { return count; }
+    constexpr const T& operator[](std::size_t i) const { return items[i]; }
+    constexpr const T* begin() const { return items.data(); }
+    constexpr const T* end() const { return items.data() + count; }
+};
 
 // Registers every press handler and reset step of the families on ButtonPassManager's table.
 void describePuzzles(engine::Describe<ButtonPassManager>& d);

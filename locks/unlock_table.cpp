@@ -2,9 +2,9 @@
 // Game layer (locks/).
 #include "locks/unlock_table.h"
 
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
-#include "locks/button_pass_manager.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
+#include "state/button_pass_manager.h"
 
 namespace game {
 namespace {
@@ -52,6 +52,12 @@ const std::vector<UnlockRow>& unlockTable() {
     return rows;
 }
 
+int lockOpenedBy(std::string_view name) {
+    for (const UnlockRow& row : unlockTable())
+        if (row.name == name) return row.lock;
+    return 0;
+}
+
 void openLock(MoveManager& m, const UnlockRow& row) {
     int& signal = m.conect3->buttonNo;
     int& flag = m.topen[std::size_t(row.lock)];
@@ -70,6 +76,8 @@ void openLock(MoveManager& m, const UnlockRow& row) {
     if (!row.hand) signal = 0;
 }
 
-void describeLocks(engine::Describe<MoveManager>& d) { d.handlers(unlockTable(), openLock); }
+// The unlocks are steps as well, so that the game runs one through a checked handle (the paw's
+// code opens its lock).
+void describeLocks(engine::Describe<MoveManager>& d) { d.handlers(unlockTable(), openLock).steps(unlockTable(), openLock); }
 
 }  // namespace game

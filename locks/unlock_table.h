@@ -27,6 +27,9 @@ struct UnlockRow {
 // The twenty rows, lock 1 first.
 const std::vector<UnlockRow>& unlockTable();
 
+// The lock that unlock handler `name` opens, 0 for a name that is no unlock handler.
+int lockOpenedBy(std::string_view name);
+
 // The unlock rule every row runs.
 void openLock(MoveManager& m, const UnlockRow& row);
 

@@ -3,9 +3,11 @@
 // Game layer (menu/).
 #include "menu/menu.h"
 
-#include "ads/ad_components.h"
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
+#include <algorithm>
+
+#include "state/ad_components.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
 #include "platform/engine.h"
 
 namespace game {
@@ -107,7 +109,9 @@ struct PageButton {
 const PageButton kPageButtons[] = {{"AAAAKouryakuPage1", -1}, {"AAAAKouryakuPage2", +1}};
 
 void turnPage(MoveManager& m, const PageButton& button) {
-    m.KouryakuPage_In += button.step;
+    // The frame loop hides a button at its end of the pages, but a press can come before it does
+    // (or a control the scene binds elsewhere): the page stays one of the pages.
+    m.KouryakuPage_In = std::clamp(m.KouryakuPage_In + button.step, 0, lastHintPage(m));
     if (engine::Image* page = m.Kouryaku_Go->image()) page->show(m.Kouryaku_Sp, m.KouryakuPage_In);
     play(m, m.Kami_Oto);
 }
@@ -131,6 +135,8 @@ void count(MoveManager& m, const Counter& counter) {
     if (mine != target && previousFull) ++mine;
 }
 }  // namespace
+
+int lastHintPage(const MoveManager& m) { return std::max(0, int(m.Kouryaku_Sp.entries.size()) - 1); }
 
 void describeMenu(engine::Describe<MoveManager>& d) {
     d.handlers(kHandlers, [](MoveManager& m, const Handler& h) { h.run(m); });

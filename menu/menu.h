@@ -8,6 +8,9 @@ namespace game {
 
 class MoveManager;
 
+// The last hint page: the scene's page list sets how many there are (25 in this game).
+int lastHintPage(const MoveManager& m);
+
 // Adds the menu's handlers to MoveManager's class table.
 void describeMenu(engine::Describe<MoveManager>& d);
 

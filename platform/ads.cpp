@@ -53,6 +53,7 @@ public:
     void show() override { ads_.show(id_); }
     void destroy() override {
         auto* a = ads_.find(id_);
+        if (!a) return;
         a->state = SimulatedAds::Advert::State::Destroyed;
         a->visible = false;
     }
@@ -62,7 +63,7 @@ class SimInterstitial final : public Handle<InterstitialAd, SimulatedAds::Kind::
 public:
     using Handle::Handle;
     void load(const AdRequest&) override { ads_.load(id_); }
-    bool isLoaded() const override { return ads_.find(id_)->state == SimulatedAds::Advert::State::Loaded; }
+    bool isLoaded() const override { return ads_.loaded(id_); }
     void show() override { ads_.show(id_); }
 };
 
@@ -70,7 +71,7 @@ class SimRewarded final : public Handle<RewardedAd, SimulatedAds::Kind::Rewarded
 public:
     using Handle::Handle;
     void load(const AdRequest&) override { ads_.load(id_); }
-    bool isLoaded() const override { return ads_.find(id_)->state == SimulatedAds::Advert::State::Loaded; }
+    bool isLoaded() const override { return ads_.loaded(id_); }
     void show() override { ads_.show(id_); }
 };
 
@@ -104,6 +105,11 @@ SimulatedAds::Advert* SimulatedAds::find(std::uint64_t id) const {
     return nullptr;
 }
 
+bool SimulatedAds::loaded(std::uint64_t id) const {
+    const Advert* a = find(id);
+    return a && a->state == Advert::State::Loaded;
+}
+
 void SimulatedAds::queue(std::uint64_t advert, double due, std::function<void(Advert&)> deliver) {
     queue_.push_back({due, advert, std::move(deliver)});
 }
@@ -120,7 +126,7 @@ std::unique_ptr<RewardedAd> SimulatedAds::createRewarded(const std::string&) {
 
 void SimulatedAds::load(std::uint64_t id) {
     Advert* a = find(id);
-    if (a->state == Advert::State::Destroyed || a->state == Advert::State::Used) return;
+    if (!a || a->state == Advert::State::Destroyed || a->state == Advert::State::Used) return;
     a->state = Advert::State::Loading;
     bool fills = fill_;  // the setting at the moment of the request decides
     queue(id, now_ + kLoadSeconds, [fills](Advert& ad) {
@@ -139,6 +145,7 @@ void SimulatedAds::load(std::uint64_t id) {
 
 void SimulatedAds::show(std::uint64_t id) {
     Advert* a = find(id);
+    if (!a) return;
     if (a->kind == Kind::Banner) {
         if (a->state == Advert::State::Loaded) a->visible = true;
         return;

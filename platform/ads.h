@@ -150,7 +150,9 @@ public:
     enum class Kind { Banner, Interstitial, Rewarded };
     std::uint64_t add(Kind kind, RewardedAd* rewarded);
     void drop(std::uint64_t id);  // the handle is gone: its queued events go with it
+    // A handle's advert (null once the provider has dropped it: every use then does nothing).
     Advert* find(std::uint64_t id) const;
+    bool loaded(std::uint64_t id) const;
     void load(std::uint64_t id);
     void show(std::uint64_t id);
 

@@ -89,6 +89,7 @@ void Engine::loadNow(const std::string& name) {
         });
     }
     events_.clear();  // events for the old scene's components end with them
+    touches_.clear();  // and so do touches aimed at its pictures
     std::vector<Component*> fresh = next->components();
     scene_ = std::move(next);
     scene_->adoptSurvivors(std::move(survivors), *this);
@@ -214,6 +215,7 @@ void Engine::post(std::function<void()> event) { events_.push_back(std::move(eve
 
 void Engine::tick(double seconds) {
     if (!scene_) return;
+    deliverTouch();
     {
         Busy busy(busy_);
         double exact = std::max(0.0, seconds) * double(kTicksPerSecond) + carry_;
@@ -243,12 +245,24 @@ void Engine::tick(double seconds) {
         }
         syncMusic();
     }
+    touchedThisFrame_ = false;  // the next touch is the next frame's
     services_.store->advance(seconds);
     settle();
 }
 
-Object* Engine::touch(Vec2 canvasPoint) {
-    if (!scene_) return nullptr;
+void Engine::touch(Vec2 canvasPoint) {
+    if (!scene_) return;
+    Vec2 canvas = scene_->canvas();
+    // Beside the picture there is nothing to touch, whatever lies parked off the canvas there.
+    if (!(canvasPoint.x >= 0 && canvasPoint.y >= 0 && canvasPoint.x < canvas.x && canvasPoint.y < canvas.y)) return;
+    touches_.push_back(canvasPoint);
+}
+
+Object* Engine::deliverTouch() {
+    if (!scene_ || touchedThisFrame_ || touches_.empty()) return nullptr;
+    touchedThisFrame_ = true;
+    Vec2 canvasPoint = touches_.front();
+    touches_.pop_front();
     Object* hit = nullptr;
     {
         Busy busy(busy_);
@@ -300,7 +314,7 @@ void Engine::syncMusic() {
 
 double Engine::nextWake() const {
     const double now = time();
-    if (!events_.empty() || loadRequest_) return now;
+    if (!events_.empty() || loadRequest_ || !touches_.empty()) return now;
     double next = services_.ads->nextEventTime();
     if (!pending_.empty()) next = std::min(next, toSeconds(pending_.front().due));
     next = std::min(next, now + services_.store->secondsToWriteOut());

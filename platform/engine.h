@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -87,14 +88,28 @@ public:
     // finds); a later prepare of NAME replaces it, a load uses it once. Throws ContentError as a
     // load would, changing nothing.
     Scene& prepareScene(const std::string& name);
-    // One frame of `seconds` (counted in whole ticks, the rounding carried to the next frame): due delayed calls (oldest first, ties in scheduling order; calls scheduled during
-    // the pass wait for a later frame), due advert events, posted events, then every shown component's per-frame step
-    // in start order; then music follows the shown music objects and the store may write out.
+    // One frame of `seconds` (counted in whole ticks, the rounding carried to the next frame): the
+    // input point (`deliverTouch`), then due delayed calls (oldest first, ties in scheduling order;
+    // calls scheduled during the pass wait for a later frame), due advert events, posted events,
+    // then every shown component's per-frame step in start order; then music follows the shown
+    // music objects and the store may write out.
     void tick(double seconds);
-    // A finger touching the canvas at `canvasPoint` (pixels from the top-left, y down): the touched
-    // pressable button's handlers run, in order; an advert on screen takes the touch first. Returns
-    // the object hit, or null.
-    Object* touch(Vec2 canvasPoint);
+    // A finger touching the canvas at `canvasPoint` (pixels from the top-left, y down): kept in
+    // order and delivered at a frame's input point. A point off the canvas (the bars beside a
+    // letterboxed picture) touches nothing and is not kept.
+    void touch(Vec2 canvasPoint);
+    // The frame's input point, which `tick` runs first: unless this frame has already had its
+    // touch, the oldest kept touch is hit-tested and the touched pressable button's handlers run,
+    // in order (an advert on screen takes the touch first); a load they ask for happens before the
+    // rest of the frame. At most one touch per frame, so that whatever the first puts up (a cover,
+    // a hidden button) stands before the next is hit-tested. The clock is still the touch's: a
+    // delay a handler asks for counts from it. A front end that answers a script at once (the
+    // console) runs it right after `touch`; the coming frame then counts it as its own. Returns the
+    // object hit, or null.
+    Object* deliverTouch();
+    // Touches kept for later frames, and whether the coming (or running) frame has had its touch.
+    std::size_t queuedTouches() const { return touches_.size(); }
+    bool touchedThisFrame() const { return touchedThisFrame_; }
     // Runs a handler as a control would (console `call`, tests); a load it asks for happens after it.
     void call(Component& component, const MethodInfo& handler);
     // Runs `event` on the game thread in the next frame, after the delayed calls.
@@ -125,8 +140,8 @@ public:
     // Number of delayed calls waiting (tests, benchmarks).
     std::size_t pendingCalls() const { return pending_.size(); }
     // The game time (seconds) of the next thing a frame will do by itself: the earliest delayed
-    // call, the adverts' next event, a posted event or a load asked for (now), the store's next
-    // write-out; infinity when nothing waits. Per-frame steps set what they set from state that only
+    // call, the adverts' next event, a posted event, a kept touch or a load asked for (now), the
+    // store's next write-out; infinity when nothing waits. Per-frame steps set what they set from state that only
     // these and touches change, so a front end whose draw list stopped changing may let frames
     // wait until then, or until a touch, and then run the time that passed.
     double nextWake() const;
@@ -164,6 +179,8 @@ private:
     std::vector<Pending> pending_;  // a binary heap, earliest (due, seq) at the front
     std::vector<Pending> due_;      // the calls of the running pass, taken out of the heap
     std::vector<std::function<void()>> events_;
+    std::deque<Vec2> touches_;  // canvas points, oldest first
+    bool touchedThisFrame_ = false;  // the coming (or running) frame has had its touch
     std::unordered_map<const Object*, std::unique_ptr<SoundPlayer>> players_;
     std::optional<std::string> loadRequest_;
     std::string music_;

@@ -51,6 +51,23 @@ bool present(const std::filesystem::path& p) {
     return ::lstat(p.c_str(), &info) == 0;
 }
 
+// Where `path` leads when it is a link (or a chain of them) to a regular file, else `path`
+// itself: two names of one save must meet at one lock.
+std::filesystem::path savedFileOf(const std::filesystem::path& path) {
+    std::filesystem::path at = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat entry {};
+        if (::lstat(at.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) break;
+        std::error_code ec;
+        std::filesystem::path target = std::filesystem::read_symlink(at, ec);
+        if (ec) break;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    struct stat info {};
+    if (at == path || ::lstat(at.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return path;
+    return at.lexically_normal();
+}
+
 template <class T>
 bool parseWhole(std::string_view text, T& value, int base = 10) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
@@ -114,12 +131,16 @@ bool FileStore::decode(const std::string& text, StoreValues& out) {
 
 FileStore::FileStore(std::filesystem::path path, LogFn log, double minInterval)
     : path_(std::move(path)), log_(std::move(log)), minInterval_(minInterval), sinceWrite_(minInterval) {
-    // A folder or a device given as the save (`--store /tmp`, `--store /dev/null`) is not ours to
-    // rename or to put a lock file beside.
+    lockPath_ = savedFileOf(path_);
+    lockPath_ += ".lock";
+    // A folder, a device or a socket given as the save (`--store /tmp`, `--store /dev/null`) is
+    // not ours to rename or to put a lock file beside: it stays, and nothing is saved.
     struct stat entry {};
     if (::lstat(path_.c_str(), &entry) == 0 && (S_ISDIR(entry.st_mode) || S_ISCHR(entry.st_mode) ||
                                                 S_ISBLK(entry.st_mode) || S_ISSOCK(entry.st_mode))) {
-        stopSaving(path_.string() + " is " + (S_ISDIR(entry.st_mode) ? "a folder" : "a device") + ", not a save file");
+        stopSaving(path_.string() + " is " +
+                   (S_ISDIR(entry.st_mode) ? "a folder" : S_ISSOCK(entry.st_mode) ? "a socket" : "a device") +
+                   ", not a save file");
     } else {
         lock();
         if (owner_) removeStaleTemporaries();
@@ -138,19 +159,38 @@ std::filesystem::path FileStore::previousPath() const {
     return p;
 }
 
-std::filesystem::path FileStore::lockPath() const {
-    auto p = path_;
-    p += ".lock";
-    return p;
+int FileStore::openLockFile() {
+    // Never through a link: its target could be anywhere, and is no lock of ours. A link found
+    // there is replaced by a lock file of our own.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int fd = ::open(lockPath_.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            struct stat info {};
+            if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return fd;
+            ::close(fd);
+            stopSaving(lockPath_.filename().string() + " is not a lock file");
+            return -1;
+        }
+        const int error = errno;
+        struct stat entry {};
+        if (error != ELOOP || ::lstat(lockPath_.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) {
+            // A folder there would leave every game unlocked: none of them saves. Without a lock
+            // file at all (a folder that cannot be written) write-outs fail and say so.
+            if (error == EISDIR) stopSaving(lockPath_.filename().string() + " is not a lock file");
+            return -1;
+        }
+        if (::unlink(lockPath_.c_str()) == 0)
+            report("progress: " + lockPath_.filename().string() + " was a link; replaced it with a lock file");
+    }
+    stopSaving(lockPath_.filename().string() + " keeps turning into a link");
+    return -1;
 }
 
 void FileStore::lock() {
     std::error_code ec;
-    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
-    // Without a lock file (the folder cannot be written) there is nothing to share: write-outs
-    // will fail and say so.
+    if (lockPath_.has_parent_path()) std::filesystem::create_directories(lockPath_.parent_path(), ec);
     owner_ = true;
-    lockFd_ = ::open(lockPath().c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    lockFd_ = openLockFile();
     if (lockFd_ < 0) return;
     while (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
@@ -160,6 +200,22 @@ void FileStore::lock() {
         }
         return;  // a file system without locks: go on as the only game
     }
+}
+
+bool FileStore::stillOwner() {
+    // The folder deleted under a running game takes our lock file with it: a game started since
+    // would find none and take the save too. Before writing into a rebuilt folder, lock anew.
+    if (lockFd_ < 0) return true;
+    struct stat held {}, there {};
+    if (::fstat(lockFd_, &held) == 0 && ::lstat(lockPath_.c_str(), &there) == 0 && held.st_dev == there.st_dev &&
+        held.st_ino == there.st_ino)
+        return true;
+    ::close(lockFd_);
+    lockFd_ = -1;
+    lock();
+    if (!notSaving_.empty()) return false;
+    if (lockFd_ >= 0) report("progress: the lock file " + lockPath_.string() + " was gone; took it again");
+    return true;
 }
 
 void FileStore::removeStaleTemporaries() const {
@@ -261,6 +317,7 @@ bool FileStore::writeOut() {
     std::string data = encode(values());
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+    if (!stillOwner()) return false;
 
     // A name of our own: no other writer can truncate or replace the file we are writing.
     std::string tmpName = path_.string() + ".tmp.XXXXXX";

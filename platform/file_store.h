@@ -1,7 +1,8 @@
 // The progress store kept in a file: written out only after a change, at most a few times a
 // second, atomically (temporary file, flushed, renamed, folder flushed), with a checksum so that a
 // damaged file is noticed, kept aside and replaced by the last good copy. One game at a time owns
-// the file (an advisory lock); another one started on it reads it but never writes.
+// the file (an advisory lock on a file beside the one actually used, links followed); another one
+// started on it reads it but never writes.
 // Engine layer (platform/).
 #pragma once
 
@@ -34,7 +35,8 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path previousPath() const;
-    std::filesystem::path lockPath() const;
+    // Beside the file the save name leads to: a link to another game's save shares its lock.
+    const std::filesystem::path& lockPath() const { return lockPath_; }
     // How many times the contents were written out (a steady game writes nothing).
     int writeOuts() const { return writeOuts_; }
     // Empty while progress is saved; otherwise why this run keeps it in memory only (another
@@ -47,7 +49,12 @@ public:
     static bool decode(const std::string& text, StoreValues& out);
 
 private:
+    void report(const std::string& line) override {
+        if (log_) log_(line);
+    }
     void lock();
+    int openLockFile();
+    bool stillOwner();
     void removeStaleTemporaries() const;
     void load();
     void keepAside(const std::filesystem::path& file, const std::string& what);
@@ -56,6 +63,7 @@ private:
     bool failed(const std::string& what, const std::filesystem::path& file, int error);
 
     std::filesystem::path path_;
+    std::filesystem::path lockPath_;
     LogFn log_;
     double minInterval_;
     double sinceWrite_;

@@ -11,16 +11,25 @@ bool Object::shownInHierarchy() const {
     return true;
 }
 
+float Object::worldScale() const {
+    // From the root down, like the centre.
+    return parent_ ? parent_->worldScale() * scale_ : scale_;
+}
+
 Vec2 Object::worldCentre() const {
-    // Summed from the root down, as the scene's walks do, so a tap at the centre and the hit test agree
-    // to the last bit.
-    Vec2 c = parent_ ? parent_->worldCentre() : Vec2{};
-    return {c.x + position_.x, c.y + position_.y};
+    // Worked out from the root down, as the scene's walks do, so that a tap at the centre and the
+    // hit test agree to the last bit.
+    if (!parent_) return {position_.x, position_.y};
+    const Vec2 c = parent_->worldCentre();
+    const float s = parent_->worldScale();
+    return {c.x + s * position_.x, c.y + s * position_.y};
 }
 
 Rect Object::worldRect() const {
     Vec2 c = worldCentre();
-    return {c.x - size_.x / 2, c.y - size_.y / 2, c.x + size_.x / 2, c.y + size_.y / 2};
+    float s = worldScale();
+    float hw = size_.x * s / 2, hh = size_.y * s / 2;
+    return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
 }
 
 Component* Object::componentWithHandler(std::string_view handler) const {

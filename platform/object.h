@@ -55,8 +55,16 @@ public:
     Vec2 size() const { return size_; }
     void setSize(Vec2 s) { size_ = s; }
 
-    // Centre in world units (sum of the local positions up the tree), and the rectangle it covers;
-    // each walks up the tree, so code that visits many objects uses Scene::forEachPlaced instead.
+    // A uniform scale of the object and everything under it (1 by default): a panel drawn larger
+    // on the screen keeps its children's local positions.
+    float scale() const { return scale_; }
+    void setScale(float s) { scale_ = s; }
+    // The product of this object's scale and its ancestors'.
+    float worldScale() const;
+
+    // Centre in world units (each local position scaled by the ancestors above it and summed down
+    // the tree), and the rectangle it covers (its size times its world scale); each walks up the
+    // tree, so code that visits many objects uses Scene::forEachPlaced instead.
     Vec2 worldCentre() const;
     Rect worldRect() const;
 
@@ -103,6 +111,7 @@ private:
     // Read by every walk: the first cache line (up to the button's pressable flag), then the image.
     std::vector<Object*> children_;
     Vec3 position_;
+    float scale_ = 1.0f;
     Vec2 size_;
     bool active_ = true;
     bool hasImage_ = false;

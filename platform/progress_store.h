@@ -38,8 +38,10 @@ public:
 
     virtual ~ProgressStore() = default;
 
-    // Throws std::invalid_argument for a name that is not a valid key, or for a new key beyond
-    // kMaxKeys: a key that could not be read back is never taken in.
+    // The game's own keys: a handle for `name`, which the store keeps from then on. Throws
+    // std::invalid_argument for a name that is not a valid key (one that could not be read back is
+    // never taken in). A store full of keys nobody asked for (an old version's, a script's) makes
+    // room by dropping one of those, said once in the log: the game's own keys always fit.
     Key key(std::string_view name);
 
     // The value under the key, or `fallback` when the key was never written (or was erased).
@@ -49,13 +51,16 @@ public:
     // Inline: the game writes every saved field through its key every frame, and only a real
     // change makes the store dirty.
     void set(Key key, std::int32_t value) {
-        const std::uint32_t i = key.index_;
-        if (present_[i] && values_[i] == value) return;
-        present_[i] = 1;
-        values_[i] = value;
+        Entry& e = entries_[key.index_];
+        if (e.present && e.value == value) return;
+        e.present = true;
+        e.value = value;
         dirty_ = true;
     }
     void set(std::string_view key, std::int32_t value) { set(this->key(key), value); }
+    // A write from outside the game (a test script): kept only while there is room, never at
+    // the cost of a key the game holds. Throws std::invalid_argument when the store is full.
+    void put(std::string_view key, std::int32_t value);
     void eraseAll();
     // Every key that holds a value, sorted by key.
     StoreValues values() const;
@@ -76,15 +81,23 @@ protected:
     void markDirty() { dirty_ = true; }
     // Replaces the whole contents (a backend reading its saved copy); leaves the store clean.
     void replaceAll(const StoreValues& values);
+    // A line for the backend's log (the store dropped keys to make room); none by default.
+    virtual void report(const std::string& /*line*/) {}
 
 private:
-    // One entry per key, index by index: the values and their present flags sit packed apart
-    // from the names, which only reading and writing out look at.
-    std::vector<std::string> names_;
-    std::vector<std::int32_t> values_;
-    std::vector<std::uint8_t> present_;
+    struct Entry {
+        std::string name;
+        std::int32_t value = 0;
+        bool present = false;
+        bool held = false;  // the game holds a Key for it: never dropped
+    };
+    // The entry for `name`, added if need be; `forGame` may drop a key no one holds to make room.
+    std::uint32_t entryFor(std::string_view name, bool forGame);
+
+    std::vector<Entry> entries_;
     std::unordered_map<std::string, std::uint32_t> index_;
     bool dirty_ = false;
+    int dropped_ = 0;  // keys with a value dropped to make room for the game's own
 };
 
 // Keeps everything in memory only (tests, and players whose storage is unavailable).

@@ -12,6 +12,7 @@ std::string_view fieldKindName(FieldKind kind) {
         case FieldKind::Text: return "text";
         case FieldKind::Object: return "object";
         case FieldKind::IntList: return "int list";
+        case FieldKind::IntArray: return "int array";
         case FieldKind::ObjectList: return "object list";
         case FieldKind::Pictures: return "picture list";
         case FieldKind::SoundClip: return "sound";

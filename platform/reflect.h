@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,7 +37,8 @@ struct Sound {
     std::string file;  // empty: the scene gave no recording, playing is still recorded
 };
 
-enum class FieldKind { Int, Float, Text, Object, IntList, ObjectList, Pictures, SoundClip, Player, Link };
+// IntList is a std::vector<int>; IntArray a std::array<int, N>, whose length is its type's.
+enum class FieldKind { Int, Float, Text, Object, IntList, IntArray, ObjectList, Pictures, SoundClip, Player, Link };
 
 std::string_view fieldKindName(FieldKind kind);
 
@@ -88,9 +90,52 @@ struct FieldInfo {
     std::function<void*(Component&)> address;
     bool required = false;                     // the scene must set it, and not to null (objects the logic drives)
     std::shared_ptr<const LinkInfo> link;      // for FieldKind::Link
+    int entries = 0;                           // a list the logic reads this many entries of (0: not said)
 
     template <class V> V& of(Component& c) const { return *static_cast<V*>(address(c)); }
 };
+
+// A link field's slot as a visitor sees it: the object it names and what it needs there.
+struct LinkSlot {
+    Object*& object;
+    const LinkInfo& link;
+};
+
+// Calls `visit` with field `f` of `c` as its C++ value: `int&`, `float&`, `std::string&`,
+// `Object*&`, `std::vector<int>&`, `std::span<int>&` (an int array), `std::vector<Object*>&`, `PictureList&`, `Sound&`,
+// `SoundPlayer*&` or a LinkSlot. This is the one place that turns a kind into a type: a new kind is
+// one case here, and every visitor that lacks an overload for it then fails to compile.
+template <class Visitor>
+decltype(auto) visitField(const FieldInfo& f, Component& c, Visitor&& visit) {
+    switch (f.kind) {
+        case FieldKind::Int: return visit(f.of<int>(c));
+        case FieldKind::Float: return visit(f.of<float>(c));
+        case FieldKind::Text: return visit(f.of<std::string>(c));
+        case FieldKind::Object: return visit(f.of<Object*>(c));
+        case FieldKind::IntList: return visit(f.of<std::vector<int>>(c));
+        case FieldKind::IntArray: {
+            std::span<int> cells(static_cast<int*>(f.address(c)), std::size_t(f.entries));
+            return visit(cells);
+        }
+        case FieldKind::ObjectList: return visit(f.of<std::vector<Object*>>(c));
+        case FieldKind::Pictures: return visit(f.of<PictureList>(c));
+        case FieldKind::SoundClip: return visit(f.of<Sound>(c));
+        case FieldKind::Player: return visit(f.of<SoundPlayer*>(c));
+        case FieldKind::Link: {
+            LinkSlot slot{f.of<Object*>(c), *f.link};
+            return visit(slot);
+        }
+    }
+    return visit(f.of<int>(c));  // not reached: every kind is a case above
+}
+
+// A visitor made of one lambda per type: `visitField(f, c, Overloaded{[](int& v) {...}, ...})`.
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 // A handler (what a control calls) or a step (what a delayed call names): no arguments, no result.
 struct MethodInfo {
@@ -186,9 +231,26 @@ public:
         return *this;
     }
 
+    // A whole array of ints: its length is fixed by its type, and the scene and the console keep it.
+    template <std::size_t N, class B>
+        requires std::is_base_of_v<B, T>
+    Describe& field(std::string name, std::array<int, N> B::*member) {
+        info_.fields.push_back({std::move(name), FieldKind::IntArray,
+                                [member](Component& c) -> void* { return (static_cast<T&>(c).*member).data(); }, false,
+                                nullptr, int(N)});
+        return *this;
+    }
+
     // Marks the field added last as one the scene must set (a link: whose object must be there).
     Describe& required() {
         info_.fields.back().required = true;
+        return *this;
+    }
+
+    // Says how many entries the logic reads of the list field added last (exported for the scene
+    // builder, which makes a list of that length where the house draws none).
+    Describe& entries(int n) {
+        info_.fields.back().entries = n;
         return *this;
     }
 

@@ -79,7 +79,8 @@ public:
     // is a button that cannot be pressed now.
     struct Placement {
         Vec2 centre;
-        Vec2 half;  // half the size
+        Vec2 half;          // half the size, times the world scale
+        float scale = 1;    // the world scale
         Rect clip;
         bool onRestingButton = false;
         Rect world() const { return {centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y}; }
@@ -89,7 +90,7 @@ public:
     // passing each with its placement.
     template <class F>
     void forEachPlaced(F&& visit) const {
-        const Placement top{{}, {}, {-1e9f, -1e9f, 1e9f, 1e9f}, false};
+        const Placement top{{}, {}, 1, {-1e9f, -1e9f, 1e9f, 1e9f}, false};
         for (Object* root : roots_) visitPlaced(*root, top, visit);
     }
     // The same, passing only the clip rectangle.
@@ -114,8 +115,10 @@ private:
         if (!o.activeSelf()) return;
         const Vec3 local = o.localPosition();
         const Button* button = o.button();
-        Placement at{{parent.centre.x + local.x, parent.centre.y + local.y},
-                     {o.size().x / 2, o.size().y / 2},
+        const float scale = parent.scale * o.scale();
+        Placement at{{parent.centre.x + parent.scale * local.x, parent.centre.y + parent.scale * local.y},
+                     {o.size().x * scale / 2, o.size().y * scale / 2},
+                     scale,
                      parent.clip,
                      parent.onRestingButton || (button && !button->pressable)};
         visit(o, at);

@@ -37,6 +37,7 @@ constexpr int kMaxObjectDepth = 100;    // objects inside objects
 constexpr int kMaxJsonDepth = 400;      // JSON values inside values (each object level takes two)
 constexpr double kMaxCanvas = 4096;     // canvas and object sizes, in canvas pixels
 constexpr double kMaxCoordinate = 1e6;  // positions
+constexpr double kMinScale = 0.01, kMaxScale = 100;  // an object drawn larger or smaller than its size
 
 // JSON parsed with two checks nlohmann-json leaves out: a key given twice in one object (the
 // parser would keep the last silently) and nesting deep enough to exhaust the stack later.
@@ -171,9 +172,9 @@ private:
         // run a second manager beside the first.
         if (scene_->find(name)) fail("a second object is named \"" + name + "\"");
         where_ = name;
-        static const std::vector<std::string> known = {"name",  "pos",  "size",   "active",  "picture",
-                                                       "alpha", "touch", "button", "clip",   "music",
-                                                       "survive", "components", "children"};
+        static const std::vector<std::string> known = {"name",  "pos",   "scale",  "size",    "active",
+                                                       "picture", "alpha", "touch", "button", "clip",
+                                                       "music", "survive", "components", "children"};
         for (auto& [key, _] : j.items())
             if (std::find(known.begin(), known.end(), key) == known.end()) fail("unknown key \"" + key + "\"");
 
@@ -183,6 +184,12 @@ private:
             if (!p.is_array() || p.size() < 2 || p.size() > 3) fail("\"pos\" must be [x, y] or [x, y, z]");
             auto at = [&](std::size_t i) { return i < p.size() ? number(p[i], "\"pos\"", kMaxCoordinate) : 0.0f; };
             o.setLocalPosition({at(0), at(1), at(2)});
+        }
+        if (j.contains("scale")) {
+            float s = number(j["scale"], "\"scale\"");
+            if (!(s >= kMinScale && s <= kMaxScale))
+                fail("\"scale\" must be from " + shortNumber(kMinScale) + " to " + shortNumber(kMaxScale));
+            o.setScale(s);
         }
         if (j.contains("size")) o.setSize(size(j["size"]));
         o.setActive(j.value("active", true));
@@ -297,52 +304,45 @@ private:
         auto expect = [&](bool ok) {
             if (!ok) fail("field \"" + name + "\" must be a " + std::string(fieldKindName(f->kind)));
         };
-        switch (f->kind) {
-            case FieldKind::Int: f->of<int>(c) = integer(v, *f); break;
-            case FieldKind::Float: expect(v.is_number()); f->of<float>(c) = number(v, "field \"" + name + "\""); break;
-            case FieldKind::Text: expect(v.is_string()); f->of<std::string>(c) = v.get<std::string>(); break;
-            case FieldKind::Object: f->of<Object*>(c) = objectNamed(v, *f); break;
-            // The engine finds the linked component on it (or on the link's own object) once
-            // the scene is built.
-            case FieldKind::Link: f->of<Object*>(c) = objectNamed(v, *f); break;
-            case FieldKind::IntList: {
+        // A list of ints or objects is read in place when its length stays (the code may hold on to
+        // its entries).
+        auto readList = [&](auto& list, auto read) {
+            expect(v.is_array());
+            checkLength(*f, list.size(), v.size());
+            std::vector<std::decay_t<decltype(list[0])>> got;
+            for (const Json& e : v) got.push_back(read(e));
+            if (list.size() == got.size()) std::copy(got.begin(), got.end(), list.begin());
+            else list = std::move(got);
+        };
+        visitField(*f, c, Overloaded{
+            [&](int& field) { field = integer(v, *f); },
+            [&](float& field) { expect(v.is_number()), field = number(v, "field \"" + name + "\""); },
+            [&](std::string& field) { expect(v.is_string()), field = v.get<std::string>(); },
+            [&](Object*& field) { field = objectNamed(v, *f); },
+            // The engine finds the linked component on it (or on the link's own object) once the
+            // scene is built.
+            [&](LinkSlot& field) { field.object = objectNamed(v, *f); },
+            [&](std::vector<int>& list) { readList(list, [&](const Json& e) { return integer(e, *f); }); },
+            [&](std::span<int>& cells) {
+                std::vector<int> list(cells.begin(), cells.end());
+                readList(list, [&](const Json& e) { return integer(e, *f); });
+                std::copy(list.begin(), list.end(), cells.begin());
+            },
+            [&](std::vector<Object*>& list) { readList(list, [&](const Json& e) { return objectNamed(e, *f); }); },
+            [&](PictureList& list) {
                 expect(v.is_array());
-                auto& list = f->of<std::vector<int>>(c);
-                checkLength(*f, list.size(), v.size());
-                std::vector<int> read;
-                for (const Json& e : v) read.push_back(integer(e, *f));
-                if (list.size() == read.size()) std::copy(read.begin(), read.end(), list.begin());  // in place
-                else list = std::move(read);
-                break;
-            }
-            case FieldKind::ObjectList: {
-                expect(v.is_array());
-                auto& list = f->of<std::vector<Object*>>(c);
-                checkLength(*f, list.size(), v.size());
-                std::vector<Object*> read;
-                for (const Json& e : v) read.push_back(objectNamed(e, *f));
-                if (list.size() == read.size()) std::copy(read.begin(), read.end(), list.begin());
-                else list = std::move(read);
-                break;
-            }
-            case FieldKind::Pictures: {
-                expect(v.is_array());
-                auto& list = f->of<PictureList>(c).entries;
-                checkLength(*f, list.size(), v.size());
-                list.clear();
-                for (const Json& e : v) expect(e.is_string()), list.push_back(pictureNamed(e.get<std::string>()));
-                break;
-            }
-            case FieldKind::SoundClip: {
+                checkLength(*f, list.entries.size(), v.size());
+                list.entries.clear();
+                for (const Json& e : v) expect(e.is_string()), list.entries.push_back(pictureNamed(e.get<std::string>()));
+            },
+            [&](Sound& sound) {
                 expect(v.is_string());
-                auto& sound = f->of<Sound>(c);
                 sound.file = v.get<std::string>();
                 if (!sound.file.empty() && !readContent(sound.file, "field \"" + name + "\""))
                     fail("field \"" + name + "\": sound file " + sound.file + " not found");
-                break;
-            }
-            case FieldKind::Player: fail("field \"" + name + "\" is taken at start, not set by the scene");
-        }
+            },
+            [&](SoundPlayer*&) { fail("field \"" + name + "\" is taken at start, not set by the scene"); },
+        });
     }
 
     std::string file_;

@@ -32,4 +32,11 @@ std::string formatNumber(float value) {
 
 std::string formatNumber(int value) { return std::to_string(value); }
 
+std::string shortText(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::string out;
+    for (char ch : text.substr(0, kShown)) out += (ch >= 0x20 && ch < 0x7f) ? ch : '?';
+    return text.size() > kShown ? out + "..." : out;
+}
+
 }  // namespace engine

@@ -5,12 +5,10 @@
 #include <array>
 #include <string>
 
-#include "ads/ad_components.h"
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
-#include "locks/unlock_table.h"
+#include "state/ad_components.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
 #include "platform/engine.h"
-#include "views/navigation.h"
 
 namespace game {
 
@@ -31,7 +29,9 @@ const engine::Step<MoveManager> kClearDisplay{"CLEAR_Display"};
 const engine::Step<MoveManager> kCongratulation{"congratulation"};
 const engine::Step<MoveManager> kOpenUrl{"OPENURL"};
 
-constexpr int kCatLock = 2;  // the lock the paw's code opens
+// The paw's code opens the hand puzzle's lock through that lock's own unlock handler, so that its
+// conditions hold here too; a handle, so that a renamed unlock stops the game at start-up.
+const engine::Step<MoveManager> kCatLockUnlock{"AButton_Pass_Open2"};
 
 constexpr double kFadeStep = 0.02;  // 27 frames: the cover darkens, the view switches, it clears
 constexpr double kPawStep = 0.05;
@@ -47,10 +47,7 @@ constexpr double kCongratulationToPanel = 2;
 void handMoved(M& m, bool up) {
     HandCode code = afterHandMove(m.Make_In, up);
     m.Make_In = code.next;
-    // The lock's own row (AButton_Pass_Open2) opens it only under its own conditions.
-    if (code.opensLock)
-        for (const UnlockRow& row : unlockTable())
-            if (row.lock == kCatLock) openLock(m, row);
+    if (code.opensLock) m.classInfo().step(kCatLockUnlock.name())->run(m);
 }
 
 void handMovedUp(M& m) { handMoved(m, true); }
@@ -183,7 +180,7 @@ struct Tables {
 const Tables& tables() {
     static const Tables t = [] {
         Tables t;
-        t.add(fade("AAAFADE_0", kFade, &M::Fade_Go, &M::Fade_Sp, [](M& m) { passDoor(m); }));
+        t.add(fade("AAAFADE_0", kFade, &M::Fade_Go, &M::Fade_Sp, [](M& m) { m.passDoor(); }));
         t.add(fade("AAAFADE2_0", kFade2, &M::Fade2_Go, &M::Fade2_Sp, [](M& m) { m.Display(); }));
         t.lightStart = t.steps.size();
         t.add(lights(), false);  // LIGHT_1 is started by the game itself, never by a control
@@ -257,7 +254,9 @@ int bookPageAfter(int page, bool forward) { return forward ? (page + 1) % 10 : p
 void MoveManager::LIGHT_1() { runFrame(*this, tables().steps[tables().lightStart]); }
 
 void describeSequences(engine::Describe<MoveManager>& d) {
-    d.handlers(starterFrames(), runFrame).steps(stepFrames(), runFrame);
+    // A starter is a step as well, so that the game starts one through a checked handle (the doors
+    // start the view-change fade).
+    d.handlers(starterFrames(), runFrame).steps(starterFrames(), runFrame).steps(stepFrames(), runFrame);
     d.handlers(kBookTurns, turnBook);
     d.field("StorePage_Url", &M::StorePage_Url);
     // The end panel: the store page in the browser (https:// only), or back to the title.

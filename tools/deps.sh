@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages a build needs, when they are missing.
-# Usage: tools/deps.sh GROUP...   groups: build, desktop, webbuild (to build the web game), web (and test it)
+# Usage: tools/deps.sh GROUP...   groups: build, desktop, webbuild (to build the web game), web (and test it),
+# fuzz (clang and its libFuzzer, for tools/fuzz.sh)
 # (lame makes the sounds and checks them in the tests; brotli and rsvg-convert write the web build's
 # compressed copies and icons.)
 # As root it runs apt-get; otherwise it names the missing packages and stops.
@@ -11,6 +12,7 @@ declare -A groups=(
   [desktop]="libsdl2-dev libsdl2-mixer-dev librsvg2-dev libcairo2-dev xvfb xdotool"
   [webbuild]="emscripten make python3 gzip brotli librsvg2-bin"
   [web]="emscripten make python3 gzip brotli librsvg2-bin chromium nodejs npm"
+  [fuzz]="clang libclang-rt-14-dev"
 )
 
 wanted=()

@@ -565,7 +565,7 @@ def main(argv):
         everything |= s
     unseen = [f"item {n}" for n in range(1, 31) if not everything & h.facts(f"item{n}")]
     unseen += [f"lock {n}" for n in range(1, 21) if not everything & h.facts(f"t{n}open")]
-    unseen += [v for v in h.views if v not in ("1_2", "1_3") and not search.seen_views & h.vbit[v]]
+    unseen += [v for v in h.views if v not in h.rules["bonus_views"] and not search.seen_views & h.vbit[v]]
     if unseen:
         print("never reached in any state:", ", ".join(unseen))
     for kind, what in [("lock7", "lock 7 opens"), ("key2_In", "the iron key is used"), ("lock20", "lock 20 opens")]:

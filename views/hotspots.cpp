@@ -2,10 +2,11 @@
 // as one row each, and the one worker that reads a row. Game layer (views/).
 #include <array>
 
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
 #include "platform/component.h"
 #include "views/navigation.h"
+#include "views/view_atlas.h"
 
 namespace game {
 namespace {
@@ -22,8 +23,8 @@ constexpr Test kSecondArea = !fact(Fact::Key2);
 
 // In the order the game declares its handlers.
 constexpr std::array kHotspots{
-    go("AAAT", "1_2"),
-    go("AAAT2", "1_3"),
+    go("AAAT", kBonusStage),
+    go("AAAT2", kBonusScreen),
     go("AAOku", "OKU").only(kFirstArea),
     go("AAMigi", "MIGI"),
     go("AAMigi2", "MIGI2"),

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
-#include "locks/button_pass_manager.h"
 #include "platform/scene.h"
+#include "state/button_pass_manager.h"
+#include "state/item_manager.h"
+#include "state/move_manager.h"
 #include "views/view_atlas.h"
 
 namespace game {
@@ -16,8 +16,9 @@ namespace {
 
 using M = MoveManager;
 
-// The name of the view-change fade's first handler (owned by the timed sequences).
-constexpr std::string_view kDoorFade = "AAAFADE_0";
+// The view-change fade's first step (owned by the timed sequences): a handle, so that a rename
+// stops the game at start-up instead of leaving the doors silent.
+const engine::Step<MoveManager> kDoorFade{"AAAFADE_0"};
 
 const std::unordered_map<std::string_view, std::vector<std::pair<std::string_view, std::optional<Test>>>>&
 parents() {
@@ -182,8 +183,11 @@ void passDoor(MoveManager& move) {
     move.Display();
 }
 
+void MoveManager::passDoor() { game::passDoor(*this); }
+
 void startDoorFade(MoveManager& move) {
-    if (const engine::MethodInfo* fade = move.classInfo().handler(kDoorFade)) fade->run(move);
+    // Now, not by a delayed call: the fade's cover goes up in the frame of the tap.
+    move.classInfo().step(kDoorFade.name())->run(move);
 }
 
 std::vector<std::string> viewsMissingFromAtlas(std::span<const Hotspot> rows, const std::vector<BackGroup>& graph,
@@ -193,8 +197,8 @@ std::vector<std::string> viewsMissingFromAtlas(std::span<const Hotspot> rows, co
         if (!view.empty() && view != kThroughDoor && !findView(view)) out.push_back(std::string(table) + ": " + std::string(view));
     };
     for (const Hotspot& h : rows) {
-        // The bonus stage's two names have no cell: the atlas stays where the scene put it.
-        if (h.view != "1_2" && h.view != "1_3") check("hotspot " + std::string(h.name), h.view);
+        // The bonus stage's two views have no cell: the atlas stays where the scene put it.
+        if (!isBonusView(h.view)) check("hotspot " + std::string(h.name), h.view);
         check("hotspot " + std::string(h.name), h.openView);
         check("hotspot " + std::string(h.name), h.nearSide);
     }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/facts.h"
+#include "state/facts.h"
 #include "platform/reflect.h"
 
 namespace game {

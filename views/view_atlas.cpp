@@ -3,7 +3,7 @@
 
 #include <unordered_map>
 
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 
 namespace game {
 namespace {
@@ -68,8 +68,10 @@ engine::Vec3 panelPositionFor(int row, int column) {
     return {-700.0f * float(column), row == 0 ? 0.0f : 116.0f + 600.0f * float(row), 0.0f};
 }
 
+engine::Vec3 barPositionFor(std::string_view view) { return {view == kBonusStage ? -1000.0f : -500.0f, -170, 0}; }
+
 void MoveManager::Display() {
-    // A name without a cell (the bonus stage's "1_2", "1_3") leaves the panel where it is.
+    // A name without a cell (the bonus stage's) leaves the panel where it is.
     if (auto cell = findView(wallNo)) move->setLocalPosition(panelPositionFor(cell->row, cell->column));
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -38,20 +39,27 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
+// An argument as an error line repeats it: in quotes, and cut short (it can be any length).
+std::string inQuotes(const std::string& text) { return "\"" + engine::shortText(text) + "\""; }
+
 template <class T>
 T number(const std::string& text, const char* what) {
-    auto refuse = [&] { return CommandError(std::string("\"") + text + "\" is not " + what); };
+    auto refuse = [&] { return CommandError(inQuotes(text) + " is not " + what); };
+    auto outOfRange = [&] { return CommandError(inQuotes(text) + " is out of range for " + what); };
     T value{};
     if constexpr (std::is_floating_point_v<T>) {
         // strtod, not from_chars: the web toolchain's library has no floating-point from_chars.
         if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) throw refuse();
         char* end = nullptr;
-        value = T(std::strtod(text.c_str(), &end));
+        double read = std::strtod(text.c_str(), &end);
         if (end != text.c_str() + text.size()) throw refuse();
         // nan and inf read as numbers, but no position, time or alpha of the game can be one.
-        if (!std::isfinite(value)) throw CommandError(std::string("\"") + text + "\" is not a finite number");
+        if (!std::isfinite(read)) throw CommandError(inQuotes(text) + " is not a finite number");
+        if (std::fabs(read) > double(std::numeric_limits<T>::max())) throw outOfRange();
+        value = T(read);
     } else {
         auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc::result_out_of_range && ptr == text.data() + text.size()) throw outOfRange();
         if (ec != std::errc() || ptr != text.data() + text.size()) throw refuse();
     }
     return value;
@@ -73,25 +81,26 @@ FieldPath parsePath(const std::string& text) {
     FieldPath p;
     auto dot = text.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
-        throw CommandError("\"" + text + "\" is not OBJECT.FIELD");
+        throw CommandError(inQuotes(text) + " is not OBJECT.FIELD");
     p.object = text.substr(0, dot);
     p.field = text.substr(dot + 1);
     if (auto open = p.field.find('['); open != std::string::npos) {
-        if (p.field.back() != ']') throw CommandError("\"" + text + "\": missing ]");
+        if (p.field.back() != ']') throw CommandError(inQuotes(text) + ": missing ]");
         p.index = number<int>(p.field.substr(open + 1, p.field.size() - open - 2), "an index");
-        if (p.index < 0) throw CommandError("\"" + text + "\": an entry is 0 or more");
+        if (p.index < 0) throw CommandError(inQuotes(text) + ": an entry is 0 or more");
         p.field.resize(open);
     }
     return p;
 }
 
 bool isList(engine::FieldKind kind) {
-    return kind == FieldKind::IntList || kind == FieldKind::ObjectList || kind == FieldKind::Pictures;
+    return kind == FieldKind::IntList || kind == FieldKind::IntArray || kind == FieldKind::ObjectList ||
+           kind == FieldKind::Pictures;
 }
 
 // The field that `p` names on `holder`, refusing an entry of a field that is no list.
 const engine::FieldInfo& fieldOf(engine::Component* c, const FieldPath& p, const std::string& path) {
-    if (!c) throw CommandError("\"" + p.object + "\" has no field \"" + p.field + "\"");
+    if (!c) throw CommandError(inQuotes(p.object) + " has no field " + inQuotes(p.field));
     const engine::FieldInfo& f = *c->classInfo().field(p.field);
     if (p.index >= 0 && !isList(f.kind)) throw CommandError(path + ": " + p.field + " is not a list");
     return f;
@@ -109,7 +118,7 @@ engine::Object& Commands::objectNamed(const std::string& name) const {
     engine::Scene* scene = engine_.scene();
     if (name.find('.') == std::string::npos) {
         engine::Object* o = scene->find(name);
-        if (!o) throw CommandError("no object \"" + name + "\"");
+        if (!o) throw CommandError("no object " + inQuotes(name));
         return *o;
     }
     FieldPath p = parsePath(name);
@@ -130,6 +139,27 @@ engine::Object& Commands::objectNamed(const std::string& name) const {
     return *target;
 }
 
+engine::Vec2 Commands::tapPoint(const engine::Object& o, const std::string& name) const {
+    const engine::Scene& scene = *engine_.scene();
+    engine::Vec2 at = scene.worldToCanvas(o.worldCentre());
+    engine::Vec2 canvas = scene.canvas();
+    // A finger can only reach what the player sees: not a control parked beside the picture, and
+    // not one under another control, a cover or an advert (the touch would land there instead).
+    if (!(at.x >= 0 && at.y >= 0 && at.x < canvas.x && at.y < canvas.y))
+        throw CommandError(engine::shortText(name) + " is off the canvas, at " + engine::formatNumber(at.x) + " " + engine::formatNumber(at.y));
+    for (const std::string& advert : engine_.ads().onScreen())
+        if (advert == "interstitial" || advert == "rewarded") throw CommandError(engine::shortText(name) + " is covered by the " + advert + " advert");
+    const engine::Object* top = scene.hitTest(scene.canvasToWorld(at));
+    auto within = [](const engine::Object* inner, const engine::Object& outer) {
+        for (; inner; inner = inner->parent())
+            if (inner == &outer) return true;
+        return false;
+    };
+    // The control itself, a part of it, or what holds it (a picture that takes no touch of its own).
+    if (top && !within(top, o) && !within(&o, *top)) throw CommandError(engine::shortText(name) + " is covered by " + top->name());
+    return at;
+}
+
 std::string Commands::get(const std::string& path) const {
     FieldPath p = parsePath(path);
     engine::Object& holder = objectNamed(p.object);
@@ -144,38 +174,26 @@ std::string Commands::get(const std::string& path) const {
         if (p.index >= int(size)) throw CommandError(path + ": no entry " + std::to_string(p.index));
         return std::size_t(p.index);
     };
-    std::vector<std::string> items;
-    switch (f.kind) {
-        case FieldKind::Int: return engine::formatNumber(f.of<int>(*c));
-        case FieldKind::Float: return engine::formatNumber(f.of<float>(*c));
-        case FieldKind::Text: return f.of<std::string>(*c);
-        case FieldKind::Object:
-        case FieldKind::Link: return name(f.of<engine::Object*>(*c));
-        case FieldKind::SoundClip: return f.of<engine::Sound>(*c).file;
-        case FieldKind::Player: {
-            auto* player = f.of<engine::SoundPlayer*>(*c);
-            return player ? player->owner() : "";
-        }
-        case FieldKind::IntList: {
-            auto& list = f.of<std::vector<int>>(*c);
-            if (p.index >= 0) return engine::formatNumber(list[entry(list.size())]);
-            for (int v : list) items.push_back(engine::formatNumber(v));
-            break;
-        }
-        case FieldKind::ObjectList: {
-            auto& list = f.of<std::vector<engine::Object*>>(*c);
-            if (p.index >= 0) return name(list[entry(list.size())]);
-            for (auto* o : list) items.push_back(name(o));
-            break;
-        }
-        case FieldKind::Pictures: {
-            auto& list = f.of<engine::PictureList>(*c).entries;
-            if (p.index >= 0) return pictureName(list[entry(list.size())]);
-            for (auto id : list) items.push_back(pictureName(id));
-            break;
-        }
-    }
-    return joined(items, " ");
+    auto listed = [&](const auto& list, auto each) {
+        if (p.index >= 0) return each(list[entry(list.size())]);
+        std::vector<std::string> items;
+        for (const auto& v : list) items.push_back(each(v));
+        return joined(items, " ");
+    };
+    auto numberText = [](auto v) { return engine::formatNumber(v); };
+    return engine::visitField(f, *c, engine::Overloaded{
+        [](int& v) { return engine::formatNumber(v); },
+        [](float& v) { return engine::formatNumber(v); },
+        [](std::string& v) { return v; },
+        [&](engine::Object*& o) { return name(o); },
+        [&](engine::LinkSlot& l) { return name(l.object); },
+        [](engine::Sound& v) { return v.file; },
+        [](engine::SoundPlayer*& player) { return player ? player->owner() : std::string(); },
+        [&](std::vector<int>& list) { return listed(list, [&](int v) { return numberText(v); }); },
+        [&](std::span<int>& cells) { return listed(cells, [&](int v) { return numberText(v); }); },
+        [&](std::vector<engine::Object*>& list) { return listed(list, name); },
+        [&](engine::PictureList& list) { return listed(list.entries, pictureName); },
+    });
 }
 
 void Commands::set(const std::string& path, const std::vector<std::string>& values) {
@@ -200,59 +218,48 @@ void Commands::set(const std::string& path, const std::vector<std::string>& valu
             throw CommandError(path + " takes " + std::to_string(size) + " values, one per entry");
         }
     };
-    switch (f.kind) {
-        case FieldKind::Int: f.of<int>(*c) = number<int>(one(), "an integer"); return;
-        case FieldKind::Float: f.of<float>(*c) = number<float>(one(), "a number"); return;
-        case FieldKind::Text: {
+    // A whole list takes one value per entry; `[i]` replaces entry i alone.
+    auto setList = [&](auto& list, auto parse) {
+        sameLength(list.size());
+        std::vector<std::decay_t<decltype(list[0])>> parsed;
+        for (const auto& v : values) parsed.push_back(parse(v));
+        if (p.index >= 0) list[std::size_t(p.index)] = parsed[0];
+        else list = parsed;
+    };
+    auto picture = [&](const std::string& v) {
+        engine::PictureId id = v == "-" ? engine::kNoPicture : engine_.pictures().id(v);
+        if (v != "-" && id == engine::kNoPicture) throw CommandError("no picture " + inQuotes(v));
+        return id;
+    };
+    auto notHere = [&](auto&) { throw CommandError(path + " can't be set from the console"); };
+    engine::visitField(f, *c, engine::Overloaded{
+        [&](int& v) { v = number<int>(one(), "an integer"); },
+        [&](float& v) { v = number<float>(one(), "a number"); },
+        [&](std::string& v) {
             std::string text;
-            for (const auto& v : values) text += (text.empty() ? "" : " ") + v;
-            f.of<std::string>(*c) = text;
-            return;
-        }
-        case FieldKind::Object: f.of<engine::Object*>(*c) = objectOrNone(one()); return;
-        case FieldKind::Link: {
+            for (const auto& word : values) text += (text.empty() ? "" : " ") + word;
+            v = text;
+        },
+        [&](engine::Object*& o) { o = objectOrNone(one()); },
+        [&](engine::LinkSlot& l) {
             // A link always holds a component of its class: it can be moved, never cleared.
             engine::Object* target = objectOrNone(one());
-            if (!target) throw CommandError(path + " is a link to a " + f.link->type + " and can't be cleared");
-            engine::Component* found = f.link->find(*target);
-            if (!found) throw CommandError("\"" + target->name() + "\" has no " + f.link->type + " for " + path);
-            f.link->set(*c, target, found);
-            return;
-        }
-        case FieldKind::IntList: {
-            auto& list = f.of<std::vector<int>>(*c);
-            sameLength(list.size());
-            std::vector<int> parsed;
-            for (const auto& v : values) parsed.push_back(number<int>(v, "an integer"));
-            if (p.index >= 0) list[std::size_t(p.index)] = parsed[0];
-            else list = parsed;
-            return;
-        }
-        case FieldKind::ObjectList: {
-            auto& list = f.of<std::vector<engine::Object*>>(*c);
-            sameLength(list.size());
-            std::vector<engine::Object*> parsed;
-            for (const auto& v : values) parsed.push_back(objectOrNone(v));
-            if (p.index >= 0) list[std::size_t(p.index)] = parsed[0];
-            else list = parsed;
-            return;
-        }
-        case FieldKind::Pictures: {
-            auto& list = f.of<engine::PictureList>(*c).entries;
-            sameLength(list.size());
-            std::vector<engine::PictureId> parsed;
-            for (const auto& v : values) {
-                engine::PictureId id = v == "-" ? engine::kNoPicture : engine_.pictures().id(v);
-                if (v != "-" && id == engine::kNoPicture) throw CommandError("no picture \"" + v + "\"");
-                parsed.push_back(id);
-            }
-            if (p.index >= 0) list[std::size_t(p.index)] = parsed[0];
-            else list = parsed;
-            return;
-        }
-        case FieldKind::SoundClip:
-        case FieldKind::Player: throw CommandError(path + " can't be set from the console");
-    }
+            if (!target) throw CommandError(path + " is a link to a " + l.link.type + " and can't be cleared");
+            engine::Component* found = l.link.find(*target);
+            if (!found) throw CommandError("\"" + target->name() + "\" has no " + l.link.type + " for " + path);
+            l.link.set(*c, target, found);
+        },
+        [&](std::vector<int>& list) { setList(list, [](const std::string& v) { return number<int>(v, "an integer"); }); },
+        [&](std::span<int>& cells) {
+            std::vector<int> list(cells.begin(), cells.end());
+            setList(list, [](const std::string& v) { return number<int>(v, "an integer"); });
+            std::copy(list.begin(), list.end(), cells.begin());
+        },
+        [&](std::vector<engine::Object*>& list) { setList(list, objectOrNone); },
+        [&](engine::PictureList& list) { setList(list.entries, picture); },
+        [&](engine::Sound& v) { notHere(v); },
+        [&](engine::SoundPlayer*& v) { notHere(v); },
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -291,8 +298,9 @@ const std::vector<Commands::Row>& Commands::table() {
                  return;
              }
              engine::Object& o = c.objectNamed(w[1]);
-             if (!o.shownInHierarchy()) throw CommandError(w[1] + " is not shown");
-             c.pause_.frames += c.host_.touch(c.engine_.scene()->worldToCanvas(o.worldCentre()));
+             if (!o.shownInHierarchy()) throw CommandError(engine::shortText(w[1]) + " is not shown");
+             engine::Vec2 at = c.tapPoint(o, w[1]);
+             c.pause_.frames += c.host_.touch(at);
          }},
         {"touch", 2, 2,
          [numberOf](Commands& c, const Words& w, const Print&) {
@@ -303,7 +311,7 @@ const std::vector<Commands::Row>& Commands::table() {
              FieldPath p = parsePath(w[1]);
              engine::Object& o = c.objectNamed(p.object);
              engine::Component* target = o.componentWithHandler(p.field);
-             if (!target) throw CommandError("\"" + p.object + "\" has no handler \"" + p.field + "\"");
+             if (!target) throw CommandError(inQuotes(p.object) + " has no handler " + inQuotes(p.field));
              c.engine_.call(*target, *target->classInfo().handler(p.field));
          }},
         {"frame", 0, 1,
@@ -354,7 +362,7 @@ const std::vector<Commands::Row>& Commands::table() {
          }},
         {"put", 2, 2,
          [](Commands& c, const Words& w, const Print&) {
-             c.engine_.store().set(w[1], number<std::int32_t>(w[2], "an integer"));
+             c.engine_.store().put(w[1], number<std::int32_t>(w[2], "an integer"));
          }},
         {"sounds", 0, 0,
          [recorded](Commands& c, const Words&, const Print& print) {
@@ -429,7 +437,7 @@ bool Commands::execute(const std::string& rawLine, std::string& out) {
     try {
         const std::string& cmd = w[0];
         auto row = std::find_if(table().begin(), table().end(), [&](const Row& r) { return cmd == r.name; });
-        if (row == table().end()) throw CommandError("unknown command \"" + cmd + "\"");
+        if (row == table().end()) throw CommandError("unknown command " + inQuotes(cmd));
         int given = int(w.size()) - 1;
         if (given < row->fewest || (row->most >= 0 && given > row->most)) {
             if (row->takes) throw CommandError(cmd + " takes " + row->takes);
@@ -439,7 +447,11 @@ bool Commands::execute(const std::string& rawLine, std::string& out) {
         }
         row->run(*this, w, print);
     } catch (const std::exception& e) {
-        ((out += "error: ") += e.what()) += '\n';
+        // Whatever a message repeats of its line, an error stays one short line.
+        constexpr std::size_t kLongest = 300;
+        std::string what = e.what();
+        if (what.size() > kLongest) what = what.substr(0, kLongest) + "...";
+        ((out += "error: ") += what) += '\n';
         failed_ = true;
         return false;
     }

@@ -28,7 +28,9 @@ class Host {
 public:
     virtual ~Host() = default;
     // A finger at a canvas point (pixels from the top-left). Returns the frames the front end needs
-    // before the touch has been delivered (0: delivered now).
+    // before the touch reaches the engine (0: it is there now). The engine takes one touch a frame:
+    // one handed over before the coming frame has had its touch is delivered at once, any other
+    // waits for the frames after, in order.
     virtual int touch(engine::Vec2 canvas) = 0;
     // Saves the screen as a PNG; returns the frames needed before it is written (0: written now).
     virtual int screenshot(const std::string& file);
@@ -68,6 +70,9 @@ private:
     struct Row;
     static const std::vector<Row>& table();
     engine::Object& objectNamed(const std::string& name) const;
+    // The canvas point a finger tapping `o` touches: its centre, refused when that is off the canvas
+    // or another object (or an advert) lies over it there.
+    engine::Vec2 tapPoint(const engine::Object& o, const std::string& name) const;
     std::string get(const std::string& path) const;
     void set(const std::string& path, const std::vector<std::string>& values);
 

@@ -19,8 +19,11 @@ public:
         : screenshot_(std::move(screenshot)) {}
     engine::Engine* engine = nullptr;
 
+    // The touch is delivered at once, through the input point a frame runs first; the coming frame
+    // counts it as its own, so a second touch before it waits for the frame after.
     int touch(engine::Vec2 canvas) override {
         engine->touch(canvas);
+        engine->deliverTouch();
         return 0;
     }
     int screenshot(const std::string& file) override {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 #include "views/navigation.h"
 
 namespace desktop {

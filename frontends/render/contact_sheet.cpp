@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "frontends/render/renderer.h"
+#include "state/move_manager.h"
 #include "game/register.h"
 #include "platform/engine.h"
 #include "views/view_atlas.h"
@@ -16,9 +17,12 @@
 namespace render {
 namespace {
 
-constexpr int kWidth = 720, kHeight = 1280;
-// The view window on the canvas (top-left corner and size), as the game scene places it.
-constexpr int kWindowX = 10, kWindowY = 100, kWindowW = 700, kWindowH = 600;
+// The screen a shot is drawn on: the canvas itself, or (--phone) a phone held upright, 390 x 844
+// points, with the canvas letterboxed into it as the phone shows it.
+struct Screen {
+    int w, h;
+};
+constexpr Screen kCanvasScreen{720, 1280}, kPhoneScreen{390, 844};
 
 struct Shot {
     std::string group;  // the overview's row heading
@@ -26,13 +30,13 @@ struct Shot {
     Surface picture;
 };
 
-Surface drawScene(engine::Engine& engine, std::vector<std::string>& warnings) {
+Surface drawScene(engine::Engine& engine, Screen screen, std::vector<std::string>& warnings) {
     std::vector<engine::DrawItem> items;
     engine::composeDrawList(*engine.scene(), items);
     SurfaceCache cache(engine.pictures());
-    Surface target(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight));
+    Surface target(cairo_image_surface_create(CAIRO_FORMAT_RGB24, screen.w, screen.h));
     cairo_t* cr = cairo_create(target.get());
-    drawFrame(cr, items, fitCanvas(engine.scene()->canvas(), {float(kWidth), float(kHeight)}), cache);
+    drawFrame(cr, items, fitCanvas(engine.scene()->canvas(), {float(screen.w), float(screen.h)}), cache);
     cairo_destroy(cr);
     for (auto& w : cache.rasterizer().warnings()) warnings.push_back(std::move(w));
     return target;
@@ -43,18 +47,18 @@ bool writeSurface(cairo_surface_t* surface, const std::filesystem::path& file) {
     return cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-// The overview: each shot's interesting part (the view window for views, the whole screen for
-// the rest) as a thumbnail under its name, in rows by group.
-Surface overview(const std::vector<Shot>& shots, int thumb) {
+// The overview: every shot as the whole screen the player sees (the strip and the bar at its foot
+// included), as a thumbnail under its name, in rows by group.
+Surface overview(const std::vector<Shot>& shots, Screen screen, int thumb) {
     const int columns = 12, label = 18, gap = 8;
-    const int viewH = thumb * kWindowH / kWindowW, screenW = viewH * kWidth / kHeight;
+    const int thumbH = thumb * screen.h / screen.w;
     int rows = 0, col = columns;
     std::string group;
     for (const Shot& s : shots) {
         if (s.group != group || col == columns) ++rows, col = 0, group = s.group;
         ++col;
     }
-    int cellW = thumb + gap, cellH = viewH + label + gap;
+    int cellW = thumb + gap, cellH = thumbH + label + gap;
     Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_RGB24, columns * cellW + gap, rows * cellH + gap));
     cairo_t* cr = cairo_create(sheet.get());
     cairo_set_source_rgb(cr, 0.16, 0.15, 0.13);
@@ -66,24 +70,16 @@ Surface overview(const std::vector<Shot>& shots, int thumb) {
     group.clear();
     for (const Shot& s : shots) {
         if (s.group != group || col == columns) ++row, col = 0, group = s.group;
-        bool isView = s.group == "views";
         double x = gap + col * cellW, y = gap + row * cellH;
         cairo_save(cr);
-        if (isView) {
-            cairo_translate(cr, x, y);
-            cairo_scale(cr, double(thumb) / kWindowW, double(viewH) / kWindowH);
-            cairo_set_source_surface(cr, s.picture.get(), -kWindowX, -kWindowY);
-            cairo_rectangle(cr, 0, 0, kWindowW, kWindowH);
-        } else {
-            cairo_translate(cr, x + (thumb - screenW) / 2.0, y);
-            cairo_scale(cr, double(screenW) / kWidth, double(viewH) / kHeight);
-            cairo_set_source_surface(cr, s.picture.get(), 0, 0);
-            cairo_rectangle(cr, 0, 0, kWidth, kHeight);
-        }
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, double(thumb) / screen.w, double(thumbH) / screen.h);
+        cairo_set_source_surface(cr, s.picture.get(), 0, 0);
+        cairo_rectangle(cr, 0, 0, screen.w, screen.h);
         cairo_fill(cr);
         cairo_restore(cr);
         cairo_set_source_rgb(cr, 0.95, 0.9, 0.77);
-        cairo_move_to(cr, x + 2, y + viewH + 14);
+        cairo_move_to(cr, x + 2, y + thumbH + 14);
         cairo_show_text(cr, s.name.c_str());
         ++col;
     }
@@ -96,35 +92,33 @@ Surface overview(const std::vector<Shot>& shots, int thumb) {
 std::vector<std::string> viewNames() {
     std::vector<std::string> names;
     for (const game::ViewCell& cell : game::viewCells()) names.emplace_back(cell.name);
-    names.emplace_back("1_2");
-    names.emplace_back("1_3");
+    for (std::string_view bonus : game::kBonusViews) names.emplace_back(bonus);
     return names;
 }
 
 bool showView(engine::Scene& game, std::string_view name) {
-    engine::Object* panel = game.find("move");
-    engine::Object* bar = game.find("LeftRightBack");
-    if (!panel || !bar) return false;
-    engine::Vec3 barAt = bar->localPosition();
-    if (name == "1_2" || name == "1_3") {
-        // The bonus stage shows the panel's home place; at 1_2 the bar shows its folding screen.
-        panel->setLocalPosition({0, 0, 0});
-        bar->setLocalPosition({name == "1_2" ? -1000.0f : -500.0f, barAt.y, barAt.z});
-        return true;
-    }
-    auto cell = game::findView(name);
-    if (!cell) return false;
-    panel->setLocalPosition(game::panelPositionFor(cell->row, cell->column));
-    bar->setLocalPosition({-500.0f, barAt.y, barAt.z});
+    engine::Object* holder = game.find(game::MoveManager::kType);
+    game::MoveManager* m = holder ? holder->component<game::MoveManager>() : nullptr;
+    if (!m || !m->move || !m->LeftRightBack) return false;
+    bool bonus = game::isBonusView(name);
+    if (!bonus && !game::findView(name)) return false;
+    // The game enters the bonus stage only by starting the scene afresh, the panel at home.
+    if (bonus) m->move->setLocalPosition(game::kPanelHome);
+    m->wallNo = std::string(name);
+    m->Display();
+    m->LeftRightBack->setLocalPosition(game::barPositionFor(m->wallNo));
     return true;
 }
 
 int contactSheetMain(int argc, char** argv, const std::string& content) {
     std::string outDir;
     int thumb = 140;
+    Screen screen = kCanvasScreen;
     for (int i = 0; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--thumb" && i + 1 < argc) {
+        if (arg == "--phone") {
+            screen = kPhoneScreen;
+        } else if (arg == "--thumb" && i + 1 < argc) {
             thumb = std::atoi(argv[++i]);
             if (thumb < 40 || thumb > 700) {
                 std::cerr << "escape contact-sheet: --thumb takes a width from 40 to 700\n";
@@ -133,12 +127,12 @@ int contactSheetMain(int argc, char** argv, const std::string& content) {
         } else if (!arg.empty() && arg[0] != '-' && outDir.empty()) {
             outDir = arg;
         } else {
-            std::cerr << "usage: escape contact-sheet [--thumb W] OUTDIR\n";
+            std::cerr << "usage: escape contact-sheet [--phone] [--thumb W] OUTDIR\n";
             return 2;
         }
     }
     if (outDir.empty()) {
-        std::cerr << "usage: escape contact-sheet [--thumb W] OUTDIR\n";
+        std::cerr << "usage: escape contact-sheet [--phone] [--thumb W] OUTDIR\n";
         return 2;
     }
     std::filesystem::path out(outDir);
@@ -149,23 +143,24 @@ int contactSheetMain(int argc, char** argv, const std::string& content) {
                               engine::Services{});
         engine.loadScene("TitleScene");
         for (int i = 0; i < 180; ++i) engine.tick(1.0 / 60);  // the title has faded in
-        shots.push_back({"title", "title", drawScene(engine, warnings)});
+        shots.push_back({"title", "title", drawScene(engine, screen, warnings)});
 
         engine.loadScene("GameScene");
         engine.tick(1.0 / 60);
         engine::Scene& game = *engine.scene();
         for (const std::string& name : viewNames()) {
             showView(game, name);
-            shots.push_back({"views", name, drawScene(engine, warnings)});
+            shots.push_back({"views", name, drawScene(engine, screen, warnings)});
         }
         showView(game, "MAE");
         engine::Object* hints = game.find("Kouryaku_Go");
-        for (int page = 1; hints && hints->image(); ++page) {
+        engine::Image* shown = hints ? hints->image() : nullptr;
+        for (int page = 1; shown; ++page) {
             engine::PictureId id = engine.pictures().id("hint." + std::to_string(page));
             if (id == engine::kNoPicture) break;
             hints->setActive(true);
-            hints->image()->picture = id;
-            shots.push_back({"hints", "hint " + std::to_string(page), drawScene(engine, warnings)});
+            shown->picture = id;
+            shots.push_back({"hints", "hint " + std::to_string(page), drawScene(engine, screen, warnings)});
         }
     } catch (const std::exception& e) {
         std::cerr << "escape contact-sheet: " << e.what() << '\n';
@@ -181,7 +176,7 @@ int contactSheetMain(int argc, char** argv, const std::string& content) {
             return 1;
         }
     }
-    Surface sheet = overview(shots, thumb);
+    Surface sheet = overview(shots, screen, thumb);
     if (!writeSurface(sheet.get(), out / "overview.png")) {
         std::cerr << "escape contact-sheet: could not write the overview\n";
         return 1;

@@ -13,12 +13,12 @@ class Scene;
 
 namespace render {
 
-// Brings view `name` on screen in the game scene the way the game shows it: the picture panel
-// moved to the view's cell, the navigation bar on the face it shows there ("1_2" and "1_3" are
-// the bonus stage). Returns false for a name the game has no place for.
+// Brings view `name` on screen in the started game scene the way the game shows it, through the
+// game's own MoveManager::Display and bar rule (the bonus stage's views with the panel at home, as
+// a fresh start leaves it). Returns false for a name the game has no place for.
 bool showView(engine::Scene& game, std::string_view name);
 
-// Every name showView takes: the 133 views of the grid, then "1_2" and "1_3".
+// Every name showView takes: the 133 views of the grid, then the bonus stage's two.
 std::vector<std::string> viewNames();
 
 // `escape contact-sheet [--thumb W] OUTDIR`: writes OUTDIR/title.png, OUTDIR/views/NAME.png,

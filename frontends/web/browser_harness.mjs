@@ -50,11 +50,36 @@ export function chromiumPath() {
   throw new Error('chromium not found on PATH (apt-get install -y chromium)');
 }
 
+// The game's test hooks (`EscapeGame.command`, the measuring switches) exist only in a page where
+// this flag is set before any of its scripts run. launch() sets it in every context and page the
+// browser makes, so that tests need do nothing; playerContext() makes one without, as a player's.
+const TEST_HOOKS = 'window.ESCAPE_TEST_HOOKS = true;';
+const withoutHooks = Symbol('newContext without the test hooks');
+
 export async function launch() {
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
                 '--disable-sync'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium's sandbox refuses to run as root
-  return chromium.launch({ executablePath: chromiumPath(), args });
+  const browser = await chromium.launch({ executablePath: chromiumPath(), args });
+  const newContext = browser.newContext.bind(browser);
+  browser[withoutHooks] = newContext;
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    await context.addInitScript(TEST_HOOKS);
+    return context;
+  };
+  browser.newPage = async (options) => {
+    const context = await browser.newContext(options);
+    const page = await context.newPage();
+    page.on('close', () => context.close().catch(() => {}));
+    return page;
+  };
+  return browser;
+}
+
+// A context of a browser from launch() whose pages are as a player's: no test hooks.
+export function playerContext(browser, options) {
+  return browser[withoutHooks](options);
 }
 
 // Decodes a PNG screenshot (8-bit RGB or RGBA, not interlaced) into { width, height, pixel(x, y) }.

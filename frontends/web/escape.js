@@ -19,15 +19,16 @@
 //       missing or the game cannot start
 //   [x] installable and offline: the service worker (sw.js) keeps this build's files
 //   [x] links in a new tab with noopener, https:// only
-//   [x] one global, `EscapeGame`, for tests and debugging
+//   [x] one global, `EscapeGame`, for tests and debugging; its command table only in pages the
+//       test tools open
 //   [ ] vibration
 //   [ ] fullscreen or orientation lock (a hint asks for the phone upright instead)
 (function () {
   'use strict';
 
-  // Written by the build (site.py): this build's version, and the size of each file the loading
-  // bar follows (a compressed response gives no usable length).
-  const BUILD = {"version": "dev", "sizes": {}};
+  // Written by the build (site.py): this build's version, the size of each file the loading bar
+  // follows (a compressed response gives no usable length), and the SHA-256 of each of those.
+  const BUILD = {"digests": {}, "sizes": {}, "version": "dev"};
   const versioned = (file) => file + '?v=' + BUILD.version;
 
   // Device pixels per CSS pixel for the canvas, at most (a phone's own ratio up to this).
@@ -36,11 +37,11 @@
   const ITEM_FLOATS = 10;  // picture, rect x y w h, clip x y w h, alpha (web_main.cpp)
   const TITLE_FILES = ['escape_engine.wasm', 'escape_title.data'];  // fetched before the title shows
   const SCENES_FILE = 'escape_scenes.data';  // the other scenes and their pictures (pack.py)
+  const ENGINE_SCRIPT = 'escape_engine.js';  // the engine's own loader (Emscripten)
 
   const canvas = document.getElementById('game');
   const stage = document.getElementById('stage');
   const loading = document.getElementById('loading');
-  const failure = document.getElementById('failure');
   const notice = document.getElementById('notice');
   const ctx = canvas.getContext('2d', { alpha: false });
 
@@ -219,15 +220,22 @@
 
   const pictures = [];  // by picture id: { image, url, ready, failed, wanted (by a frame) }
   const decodeQueue = [];  // pictures waiting to be decoded, the most urgent first
-  const DECODING_AT_ONCE = 4;
+  const DECODING_AT_ONCE = 4;  // of the pictures a frame wants
+  // A picture decoded ahead of need costs the main thread a task of its own (an SVG decodes there,
+  // tens of milliseconds on a slow phone), which holds up the frame after it: one at a time, and
+  // only one in so many quiet frames, so that a frame in twenty-five at most waits for one.
+  const AHEAD_EVERY_FRAMES = 25;
+  const SOON_EVERY_FRAMES = 6;  // ... but those the next scenes show first in one in six
   let decoding = 0;
+  let aheadFrames = 0;  // frames since a decode ahead of need last started
 
   // Takes in the pictures the engine loaded since the last frame, to be decoded once each (the
   // decodes start after the frame has drawn, so that those it wants go first).
   function syncPictures() {
     const count = M._web_picture_count();
     while (pictures.length < count) {
-      const entry = { id: pictures.length, image: null, ready: false, failed: false, wanted: false, url: '' };
+      const entry = { id: pictures.length, image: null, ready: false, failed: false, wanted: false, soon: false,
+                      url: '' };
       pictures.push(entry);
       decodeQueue.push(entry);
     }
@@ -236,14 +244,17 @@
   // Starts a few decodes, once a frame: a picture is drawn only once it is decoded, so that no
   // frame waits for a decode. Decodes are started here, never as one ends: a chain of them would
   // keep the browser from drawing. Those a frame wants go four at a time; the others wait while
-  // the screen moves and go four at a time while it rests. Each image is made only as its
+  // the screen moves and go one at a time, spaced out, while it rests. Each image is made only as its
   // decode starts, so that taking in a scene's many pictures costs no long pause.
   function pumpDecodes() {
+    ++aheadFrames;
     while (decodeQueue.length) {
       const wanted = decodeQueue[0].wanted;
       // Until the title shows, only what its first frame draws: the rest would hold it up.
       if (firstFrameAt === null && !wanted) break;
-      if (decoding >= (wanted || restFrames > 0 ? DECODING_AT_ONCE : 0)) break;
+      const pace = decodeQueue[0].soon ? SOON_EVERY_FRAMES : AHEAD_EVERY_FRAMES;
+      if (wanted ? decoding >= DECODING_AT_ONCE : decoding > 0 || restFrames === 0 || aheadFrames < pace) break;
+      if (!wanted) aheadFrames = 0;
       const entry = decodeQueue.shift();
       const svg = M.UTF8ToString(M._web_picture_svg(entry.id));
       entry.url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
@@ -259,6 +270,7 @@
       }).finally(() => {
         URL.revokeObjectURL(entry.url);
         --decoding;
+        if (bandWaiting) atRest.push(bandWaiting), (bandWaiting = null);
       });
     }
   }
@@ -269,6 +281,18 @@
     entry.wanted = true;
     const at = decodeQueue.indexOf(entry);
     if (at > 0) decodeQueue.unshift(...decodeQueue.splice(at, 1));
+  }
+
+  // A picture the next scenes show first goes before the other pictures ahead of need (after
+  // those a frame wants), at a quicker pace.
+  function soon(entry) {
+    if (!entry || entry.wanted || entry.soon || entry.ready || entry.failed) return;
+    entry.soon = true;
+    const at = decodeQueue.indexOf(entry);
+    if (at < 0) return;
+    decodeQueue.splice(at, 1);
+    const after = decodeQueue.findIndex((e) => !e.wanted);
+    decodeQueue.splice(after < 0 ? decodeQueue.length : after, 0, entry);
   }
 
   // Pictures rasterised once at the device-pixel size they are drawn at, so that a frame only
@@ -348,6 +372,7 @@
     restFrames = 0;
     redraw = false;
     lastList = list.slice();
+    edgeKey = edgesOf(list, n);
 
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
@@ -374,9 +399,50 @@
     return complete;
   }
 
+  // The page around the canvas continues the colours at the picture's edges, so that no black bars
+  // frame the game. They are read from the canvas once a frame that changed what touches an edge
+  // has settled: a read costs a little, so never while the screen moves.
+  const EDGE_BANDS = 16;  // colours read down the side, for the bars of a wide screen
+  let edgeKey = '';  // what touches the edges in the frame on screen (pictures and alphas), and its size
+  let edgeKeyShown = null;  // ... when the page's colours were last read
+  const themeColour = document.querySelector('meta[name=theme-color]');
+
+  function edgesOf(list, n) {
+    let key = canvas.width + 'x' + canvas.height;
+    for (let i = 0; i < n; i += ITEM_FLOATS) {
+      const x = list[i + 5], y = list[i + 6], w = list[i + 7], h = list[i + 8];
+      if (x <= 0 || y <= 0 || x + w >= view.refW || y + h >= view.refH) key += ' ' + list[i] + ':' + list[i + 9];
+    }
+    return key;
+  }
+
+  function continueEdges() {
+    edgeKeyShown = edgeKey;
+    const w = canvas.width, h = canvas.height;
+    const rgb = (d, i = 0) => 'rgb(' + d[i] + ', ' + d[i + 1] + ', ' + d[i + 2] + ')';
+    // One column just inside the left edge: beside whatever the game puts in the middle of its
+    // top and bottom rows (the banner), the colour of the frame itself.
+    let side;
+    try {
+      side = ctx.getImageData(Math.min(2, w - 1), 0, 1, h).data;
+    } catch (e) {
+      return;  // a browser that will not let the page read its own canvas keeps the plain page
+    }
+    const top = rgb(side, Math.min(1, h - 1) * 4), bottom = rgb(side, Math.max(0, h - 2) * 4);
+    const r = canvas.getBoundingClientRect();
+    const stops = [top, top + ' ' + r.top.toFixed(1) + 'px'];
+    for (let k = 0; k < EDGE_BANDS; ++k) {
+      const at = (k + 0.5) / EDGE_BANDS;
+      stops.push(rgb(side, Math.floor(at * h) * 4) + ' ' + (r.top + at * r.height).toFixed(1) + 'px');
+    }
+    stops.push(bottom + ' ' + r.bottom.toFixed(1) + 'px', bottom);
+    document.body.style.background = 'linear-gradient(to bottom, ' + stops.join(', ') + ')';
+    if (themeColour) themeColour.content = top;
+  }
+
   // Rasterises the pictures the next scenes show first (web_prepare_scenes), at the size they will
   // be drawn, a band of rows a call, so that a large picture costs no long pause either; returns
-  // false when there is nothing left to do.
+  // 'more', 'wait' (for a picture still to be decoded) or 'done'.
   const AHEAD_BAND_PIXELS = 256 * 1024;
   let ahead = null;  // the picture being rasterised: { key, picture, surface, row }
   function rasteriseAhead() {
@@ -385,13 +451,14 @@
       const first = M._web_prepared_list() >> 2;
       const list = M.HEAPF32.subarray(first, first + n);
       for (let i = preparedDone; i < n && !ahead; i += ITEM_FLOATS) {
-        preparedDone = i + ITEM_FLOATS;
         const picture = pictures[list[i]];
+        if (picture && !picture.ready && !picture.failed) return 'wait';
+        preparedDone = i + ITEM_FLOATS;
         const [, , w, h] = devicePixels(list[i + 1], list[i + 2], list[i + 3], list[i + 4]);
         if (picture && picture.ready && w > 0 && h > 0 && !bitmaps.has(bitmapKey(picture, w, h)))
           ahead = { key: bitmapKey(picture, w, h), picture, surface: newSurface(w, h), row: 0 };
       }
-      if (!ahead) return false;
+      if (!ahead) return 'done';
     }
     const { surface, picture } = ahead;
     const rows = Math.max(1, Math.floor(AHEAD_BAND_PIXELS / surface.width));
@@ -407,7 +474,7 @@
       if (!bitmaps.has(ahead.key)) keepBitmap(ahead.key, surface);  // (unless a frame needed it first)
       ahead = null;
     }
-    return true;
+    return 'more';
   }
   let preparedDone = 0;
 
@@ -437,15 +504,20 @@
       if (e.button === 0) queueTap(e.clientX, e.clientY);
     }, active);
   }
-  // The page never scrolls, zooms or opens menus: the game owns every touch.
+  // The page never scrolls, zooms or opens menus: the game owns every touch, but for those on the
+  // page's own controls (the retry button of a failure, a notice's button), which a finger must
+  // be able to press.
+  const pageControl = (e) => e.target instanceof Element && !!e.target.closest('button, a, .panel, .notice');
   for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel']) {
     document.addEventListener(type, (e) => {
       if (type === 'touchend') audio.unlock();
-      e.preventDefault();
+      if (!pageControl(e)) e.preventDefault();
     }, active);
   }
   for (const type of ['gesturestart', 'gesturechange', 'dblclick', 'contextmenu', 'wheel']) {
-    document.addEventListener(type, (e) => e.preventDefault(), active);
+    document.addEventListener(type, (e) => {
+      if (!pageControl(e)) e.preventDefault();
+    }, active);
   }
   for (const type of ['pointerup', 'mousedown', 'keydown']) {
     document.addEventListener(type, () => audio.unlock());
@@ -468,33 +540,22 @@
   let resolveFirstFrame;
   const firstFrame = new Promise((resolve) => { resolveFirstFrame = resolve; });
 
-  // What the player reads when the game cannot go on, by kind of failure; the details go to the
-  // log (the browser's console), not to the screen.
-  const FAILURES = {
-    download: ['The game could not be downloaded',
-               'Check that the phone is online, then try again.', 'Try again'],
-    nowasm: ['This browser cannot run the game',
-             'The game needs WebAssembly, which this browser lacks or has switched off. ' +
-             'Open it in an up-to-date Chrome, Safari, Firefox or Edge.', 'Try again'],
-    start: ['The game could not start', 'Try again in a moment.', 'Try again'],
-    stopped: ['The game stopped', 'Something went wrong. Progress saved so far is kept.', 'Restart'],
-  };
+  // When the game cannot go on: the page's own script (index.html) shows the player what failed,
+  // in words of its kind (download, damaged, nowasm, start, stopped), and its retry button clears
+  // the damaged FILES (addresses) first; the details go to the log (the browser's console).
   let failedWith = '';
 
-  function fail(kind, detail) {
+  function fail(kind, detail, files) {
     if (detail) log(detail);
     if (failedWith) return;
     failedWith = kind;
     stopped = true;
     cancelAnimationFrame(rafId);
-    const [title, text, button] = FAILURES[kind];
-    failure.querySelector('h1').textContent = title;
-    failure.querySelector('p').textContent = text;
-    failure.querySelector('button').textContent = button;
-    loading.hidden = true;
-    failure.hidden = false;
+    document.dispatchEvent(new CustomEvent('escape:fail', { detail: { kind, files: files || [] } }));
   }
-  failure.querySelector('button').addEventListener('click', () => window.location.reload());
+  // A failure of one of the page's files, as download() and boot() throw it.
+  const failWith = (e) => fail(e && e.kind ? e.kind : 'start', String(e && e.message ? e.message : e),
+                               e && e.file ? [e.file] : []);
 
   function stop(why) {
     fail('stopped', why);
@@ -519,6 +580,7 @@
     lastTime = now;
 
     // Until the other scenes are in, a tap waits for them (it may lead into one), under the bar.
+    if (taps.length && scenesPack) takeScenes();
     if (scenesIn) {
       for (const [x, y] of taps.splice(0)) {
         if (M._web_touch(x, y) < 0) return stop(logLines[logLines.length - 1]);
@@ -545,19 +607,21 @@
     }
     syncPictures();
     const complete = draw(count);
+    if (complete && restFrames >= 2 && edgeKey !== edgeKeyShown) continueEdges();
     pumpDecodes();
+    showSaveNotice(M._web_save_refused() !== 0);
+    restWork(start);
+    // (All of the frame's work, the rest work included: what delays the next frame.)
     frameMs[frames % SAMPLES] = performance.now() - start;
     intervalMs[frames % SAMPLES] = lastNow === null ? 0 : now - lastNow;
     lastNow = now;
     ++frames;
 
-    showSaveNotice(M._web_save_refused() !== 0);
-    restWork();
-
     if (complete && firstFrameAt === null) {
       firstFrameAt = performance.now();
       performance.mark('escape-first-frame');
       loading.hidden = true;
+      canvas.style.visibility = '';
       resolveFirstFrame(firstFrameAt);
       afterFirstFrame();
     }
@@ -566,24 +630,36 @@
   // Once the title shows: its sounds, and the other scenes with their pictures; once those are in,
   // the other scenes' sounds after the title's, two at a time; when the page is idle, the other
   // scenes built ahead and their pictures decoded and rasterised; then the offline copy.
+  // Taking the other scenes' pack in costs a long pause, so it waits for the screen to rest (after
+  // the title's fade), unless a tap is waiting for it.
   function afterFirstFrame() {
     queueSounds();
-    download(SCENES_FILE).then((r) => r.arrayBuffer()).catch(asDownloadFailure(SCENES_FILE)).then((pack) => {
-      if (handOver(pack, M._web_add_content) < 0) return fail('start', logLines[logLines.length - 1]);
-      scenesIn = true;
-      if (!failedWith) loading.hidden = true;
-      queueSounds();
-      prepareAhead();
-    }).catch((e) => fail(e && e.kind ? e.kind : 'start', String(e && e.message ? e.message : e)));
+    fetchPack(SCENES_FILE).then((pack) => {
+      scenesPack = pack;
+      atRest.unshift(takeScenes);
+    }).catch(failWith);
+  }
+  let scenesPack = null;  // the other scenes' pack, arrived and not yet taken in
+
+  function takeScenes() {
+    if (!scenesPack) return;
+    const pack = scenesPack;
+    scenesPack = null;
+    if (handOver(pack, M._web_add_content) < 0)
+      return fail('damaged', logLines[logLines.length - 1], [versioned(SCENES_FILE)]);
+    scenesIn = true;
+    if (!failedWith) loading.hidden = true;
+    queueSounds();
+    prepareAhead();
   }
 
   // Copies a content pack (pack.py) into the engine's memory for `take` (web_start or
   // web_add_content), which keeps what it needs; returns what `take` returned.
-  function handOver(pack, take) {
-    const at = M._malloc(pack.byteLength);
-    M.HEAPU8.set(new Uint8Array(pack), at);
+  function handOver(pack, take, module = M) {
+    const at = module._malloc(pack.byteLength);
+    module.HEAPU8.set(new Uint8Array(pack), at);
     const result = take(at, pack.byteLength);
-    M._free(at);
+    module._free(at);
     return result;
   }
 
@@ -615,6 +691,7 @@
   // Builds the scenes not shown ahead (the engine keeps them for their next load) and loads their
   // pictures to be decoded, then rasterises what they show first, one piece of rest work at a time.
   let prepareQueued = false;
+  let bandWaiting = null;  // the rasterising ahead, waiting for a picture it needs to be decoded
   function prepareAhead() {
     if (prepareQueued) return;
     prepareQueued = true;
@@ -623,21 +700,29 @@
       M._web_prepare_scenes();  // a failure is logged; those scenes are built when entered
       preparedDone = 0;
       syncPictures();
+      // What they show first is decoded before the rest of their pictures.
+      const n = M._web_prepared_count() * ITEM_FLOATS, first = M._web_prepared_list() >> 2;
+      for (let i = n - ITEM_FLOATS; i >= 0; i -= ITEM_FLOATS) soon(pictures[M.HEAPF32[first + i]]);
       const band = () => {
-        if (rasteriseAhead()) atRest.unshift(band);
+        const more = rasteriseAhead();
+        if (more === 'more') atRest.unshift(band);
+        else if (more === 'wait') bandWaiting = band;  // back once another of those pictures is decoded
       };
       atRest.push(band);
     });
   }
 
   // Work that would cost a frame, done once the screen has shown nothing new for half a second
-  // (after the title's fade, not during it): one piece per frame.
+  // (after the title's fade, not during it), in what is left of the frame's time budget: pieces
+  // start one after another while the frame (begun at START) has used less than the budget.
   const atRest = [];
   let scenesIn = false;  // the other scenes and their pictures taken in
   let soundsDone = false;
   const REST_FRAMES = 30;
-  function restWork() {
-    if (restFrames >= REST_FRAMES && atRest.length && !decoding) atRest.shift()();
+  const FRAME_BUDGET_MS = 8;
+  function restWork(start) {
+    while (restFrames >= REST_FRAMES && atRest.length && !decoding && performance.now() - start < FRAME_BUDGET_MS)
+      atRest.shift()();
   }
 
   let noticeShown = false;
@@ -716,20 +801,12 @@
       return { state: audio.ctx ? audio.ctx.state : 'none', unlocked: audio.unlocked, started: audio.started,
                music: audio.musicFile, musicPlaying: !!audio.musicSource };
     },
-    // Plays a content sound file as the engine would (a missing file plays nothing).
-    playSound: (file) => audio.play(file),
     // { pressable, handlers } of the button on object NAME, or null when it has none.
     button(name) {
       const text = M.ccall('web_object_handlers', 'string', ['string'], [name]);
       if (!text) return null;
       const [pressable, ...handlers] = text.split(' ');
       return { pressable: pressable === '1', handlers };
-    },
-    // One line of the command table the console and the window's --script run too; returns the
-    // lines it printed (an empty list for a command that prints nothing).
-    command(line) {
-      const text = M.ccall('web_command', 'string', ['string'], [line]);
-      return text ? text.replace(/\n$/, '').split('\n') : [];
     },
     // The last frame's draw list, with picture names.
     drawList() {
@@ -751,16 +828,14 @@
       return null;
     },
     canvasToPage: (x, y) => canvasToPage(x, y),
-    set alwaysRedraw(on) { alwaysRedraw = !!on; },
-    set rasterInFrame(on) { rasterInFrame = !!on; },
-    // Measuring: the cap on device pixels per CSS pixel for the canvas (3 unless set).
-    set maxPixelRatio(r) { maxPixelRatio = r; layout(); },
     // Pictures decoded so far, and all the engine has loaded (including the next scenes').
     get pictures() { return { decoded: pictures.filter((p) => p.ready).length, loaded: pictures.length }; },
-    // True once the work saved for a quiet moment is done (the other scenes in and prepared,
-    // sounds fetched).
+    // True once the work saved for a quiet moment is done (the other scenes in and prepared, what
+    // they show first decoded and rasterised, sounds fetched).
+    // (Pictures that no scene shows first go on being decoded after, a few a second.)
     get settled() {
-      return !!firstFrameAt && scenesIn && !atRest.length && !decoding && !decodeQueue.length && soundsDone;
+      return !!firstFrameAt && scenesIn && !atRest.length && !bandWaiting && soundsDone &&
+             !decodeQueue.some((p) => p.wanted || p.soon);
     },
     // Work per frame (taps, tick, draw) in milliseconds over the last `last` frames (up to 600);
     // with `intervals`, the time between frames instead (a frame the page could not keep up with
@@ -777,8 +852,30 @@
     },
   };
 
+  // What only the test tools get: the command table (which skips adverts and jumps scenes) and the
+  // measuring switches. They set `ESCAPE_TEST_HOOKS` to true before any of the page's scripts run
+  // (browser_harness.mjs does, for every page it opens); a player's page never has them, and
+  // setting the flag later changes nothing.
+  if (window.ESCAPE_TEST_HOOKS === true) {
+    Object.defineProperties(window.EscapeGame, Object.getOwnPropertyDescriptors({
+      // One line of the command table the console and the window's --script run too; returns the
+      // lines it printed (an empty list for a command that prints nothing).
+      command(line) {
+        const text = M.ccall('web_command', 'string', ['string'], [line]);
+        return text ? text.replace(/\n$/, '').split('\n') : [];
+      },
+      // Plays a content sound file as the engine would (a missing file plays nothing).
+      playSound: (file) => audio.play(file),
+      set alwaysRedraw(on) { alwaysRedraw = !!on; },
+      set rasterInFrame(on) { rasterInFrame = !!on; },
+      // Measuring: the cap on device pixels per CSS pixel for the canvas (3 unless set).
+      set maxPixelRatio(r) { maxPixelRatio = r; layout(); },
+    }));
+  }
+
   // ---------------------------------------------------------------- start
 
+  canvas.style.visibility = 'hidden';  // (blank until its first frame: the page shows through)
   layout();
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
 
@@ -790,14 +887,17 @@
     const got = files.map((f) => received.get(f) || 0).reduce((a, b) => a + b, 0);
     if (total > 0) loading.querySelector('.fill').style.width = Math.min(100, (100 * got) / total).toFixed(1) + '%';
   }
+  // A file that could not be fetched ('download') or that arrived but is not this build's
+  // ('damaged'): the player is told which of the two, and a retry clears a damaged file first.
+  const fileFailure = (kind, file, why) => Object.assign(new Error(file + ': ' + why), { kind, file: versioned(file) });
   async function download(file, type) {
     let response;
     try {
       response = await fetch(versioned(file));
     } catch (e) {
-      throw Object.assign(new Error(file + ': ' + e.message), { kind: 'download' });
+      throw fileFailure('download', file, e.message);
     }
-    if (!response.ok) throw Object.assign(new Error(file + ': HTTP ' + response.status), { kind: 'download' });
+    if (!response.ok) throw fileFailure('download', file, 'HTTP ' + response.status);
     received.set(file, 0);
     if (!response.body || !window.ReadableStream) return response;
     const reader = response.body.getReader();
@@ -807,7 +907,7 @@
         try {
           chunk = await reader.read();
         } catch (e) {
-          controller.error(Object.assign(new Error(file + ': ' + e.message), { kind: 'download' }));
+          controller.error(fileFailure('download', file, e.message));
           return;
         }
         if (chunk.done) return controller.close();
@@ -819,17 +919,53 @@
     return new Response(counted, { headers: { 'Content-Type': type || response.headers.get('Content-Type') || '' } });
   }
   const asDownloadFailure = (file) => (e) => {
-    throw e && e.kind ? e : Object.assign(new Error(file + ': ' + (e && e.message)), { kind: 'download' });
+    throw e && e.kind ? e : fileFailure('download', file, e && e.message);
   };
+
+  // Resolves with BYTES once they are checked against the digest the build wrote for FILE, or
+  // throws them out as damaged. (Browsers hash only on https and localhost; elsewhere a damaged
+  // file shows when the engine cannot read it.)
+  const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
+  async function checked(file, bytes) {
+    const digest = BUILD.digests && BUILD.digests[file];
+    if (digest && window.crypto && crypto.subtle) {
+      if (hex(await crypto.subtle.digest('SHA-256', bytes)) !== digest)
+        throw fileFailure('damaged', file, "not this build's bytes");
+    }
+    return bytes;
+  }
+  // A content pack, whole and checked.
+  const fetchPack = (file) => download(file).then((r) => r.arrayBuffer()).catch(asDownloadFailure(file))
+    .then((bytes) => checked(file, bytes));
+
+  // Compiles the engine's code as it arrives, checking its bytes alongside; a file that arrived
+  // but does not compile is damaged.
+  async function compileEngine(wasm, file, imports) {
+    const response = await wasm;
+    const digest = response.clone().arrayBuffer().catch(asDownloadFailure(file)).then((bytes) => checked(file, bytes));
+    const compiled = (WebAssembly.instantiateStreaming
+      ? WebAssembly.instantiateStreaming(response, imports)
+      : response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports)));
+    const [sum, result] = await Promise.allSettled([digest, compiled]);
+    if (sum.status === 'rejected') throw sum.reason;
+    if (result.status === 'rejected') {
+      const e = result.reason;
+      throw fileFailure(e instanceof WebAssembly.CompileError ? 'damaged' : 'start', file, e && e.message);
+    }
+    return result.value;
+  }
 
   async function boot() {
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function')
       return fail('nowasm', 'this browser has no WebAssembly');
     const [wasmFile, dataFile] = TITLE_FILES;
     const wasm = download(wasmFile, 'application/wasm');
-    const data = download(dataFile).then((r) => r.arrayBuffer()).catch(asDownloadFailure(dataFile));
-    const code = import('./' + versioned('escape_engine.js')).catch(asDownloadFailure('escape_engine.js'));
+    const data = fetchPack(dataFile);
+    const code = import('./' + versioned(ENGINE_SCRIPT)).catch((e) => {
+      throw fileFailure(e instanceof SyntaxError ? 'damaged' : 'download', ENGINE_SCRIPT, e && e.message);
+    });
     wasm.catch(() => {});  // reported through the engine's start below
+    data.catch(() => {});  // (reported once the engine's script is in too)
     let module, titlePack;
     try {
       const [pack, engine] = await Promise.all([data, code]);
@@ -840,10 +976,7 @@
           escape: hooks, print: log, printErr: log,
           // The engine's code comes from the download above, not its own.
           instantiateWasm(imports, receive) {
-            const compile = (r) => (WebAssembly.instantiateStreaming
-              ? WebAssembly.instantiateStreaming(r, imports)
-              : r.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports)));
-            wasm.then(compile).catch(asDownloadFailure(wasmFile))
+            compileEngine(wasm, wasmFile, imports)
               .then((result) => receive(result.instance, result.module), (e) => reject((wasmFailed = e)));
             return {};
           },
@@ -851,10 +984,13 @@
         }).then(resolve, reject);
       });
     } catch (e) {
-      return fail(e && e.kind ? e.kind : 'start', String(e && e.message ? e.message : e));
+      return failWith(e);
     }
+    // The engine is the page's only once it has started: a failed start leaves nothing to call.
+    const started = handOver(titlePack, module._web_start, module);
+    if (started === 2) return fail('damaged', logLines[logLines.length - 1], [versioned(dataFile)]);
+    if (started !== 0) return fail('start', logLines[logLines.length - 1] || 'the engine did not start');
     M = module;
-    if (handOver(titlePack, M._web_start) !== 0) return fail('start', logLines[logLines.length - 1] || 'the engine did not start');
     view.refW = M._web_canvas_width();
     view.refH = M._web_canvas_height();
     sceneName = M.UTF8ToString(M._web_scene_name());
@@ -870,24 +1006,48 @@
 
   // ---------------------------------------------------------------- offline copy and updates
 
-  // The service worker keeps this build's files for offline play. A newer build it has fetched
-  // completely waits; it takes over when the game next starts: this page then reloads at once,
-  // within its first second, before anything is played. A running game never mixes two builds.
+  // The service worker keeps this build's files for offline play. A new build reaches the player
+  // at the first start after it is deployed, in one navigation: the worker asks the network for
+  // the page before its own copy. The new build's worker, once it holds every file, takes over
+  // from the old one without a reload, and only when asked by a page of its own build: no page
+  // ever reloads under the player, and a running game never mixes two builds.
   function registerServiceWorker() {
     if (!('serviceWorker' in navigator) || BUILD.version === 'dev') return;
-    navigator.serviceWorker.register('sw.js').catch((e) => log('no offline copy: ' + e.message));
+    offline.hidden = true;
+    navigator.serviceWorker.register('sw.js').then(watchWorkers, (e) => offlineFailed(e.message));
   }
 
-  async function takeWaitingUpdate() {
-    if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return;
+  function watchWorkers(registration) {
+    if (!registration) return;  // (a browser told to keep no workers)
+    const takeOver = (worker) => worker && worker.postMessage({ takeOver: BUILD.version });
+    const follow = (worker) => {
+      if (!worker) return;
+      worker.addEventListener('statechange', () => {
+        if (worker.state === 'installed') takeOver(registration.waiting);
+        // (A failed update leaves the old build's copy, which still plays offline.)
+        if (worker.state === 'redundant' && !registration.active && !registration.installing)
+          offlineFailed('its files did not all arrive');
+      });
+    };
+    takeOver(registration.waiting);
+    follow(registration.installing);
+    registration.addEventListener('updatefound', () => follow(registration.installing));
+  }
+
+  async function watchUpdates() {
+    if (!('serviceWorker' in navigator)) return;
     const registration = await navigator.serviceWorker.getRegistration().catch(() => null);
-    if (!registration || !registration.waiting) return;
-    navigator.serviceWorker.addEventListener('controllerchange', () => window.location.reload());
-    // (The waiting build can only take over once this page has read what it asked the old one
-    // for, so the page boots meanwhile.)
-    registration.waiting.postMessage('take-over');
+    if (registration) watchWorkers(registration);
   }
 
-  takeWaitingUpdate();
+  // The game plays on without its offline copy; the player may try again.
+  const offline = document.getElementById('offline');
+  function offlineFailed(why) {
+    log('no offline copy: ' + why);
+    offline.hidden = false;
+  }
+  offline.querySelector('button').addEventListener('click', registerServiceWorker);
+
+  watchUpdates();
   boot();
 })();

@@ -1,6 +1,10 @@
 // Measures the built web game in headless Chromium as a mid-range phone on a slow network: the
 // bytes and time to the first drawn title frame, the work and pace of frames during the title's
 // fade and a view change, and the longest frame on entering the game scene; each against its goal.
+// Then what the player sees in the two ways a game starts (waiting on the title; tapping NEW GAME
+// as soon as it answers, then walking the house while the rest still loads): the interval
+// between the browser's animation frames, timed by a loop of the page's own beside the game's,
+// and the main thread's long tasks.
 // Front end tooling (frontends/web). Prints figures; checks nothing (the browser test prints them
 // too, and checks only what does not depend on the machine's speed).
 //
@@ -11,13 +15,15 @@ import { fileURLToPath } from 'node:url';
 
 import { PHONE, launch, serve } from './browser_harness.mjs';
 
-// Chrome's "slow 4G" as Lighthouse defines it, and a CPU four times slower than this machine's.
+// Chrome's "slow 4G" as DevTools applies Lighthouse's (562.5 ms latency, 1.47 Mbit/s down,
+// 675 kbit/s up), and a CPU four times slower than this machine's.
 export const SLOW_PHONE = {
   cpuSlowdown: 4,
-  network: { offline: false, latency: 150, downloadThroughput: (1.6 * 1024 * 1024) / 8,
-             uploadThroughput: (750 * 1024) / 8 },
+  network: { offline: false, latency: 562.5, downloadThroughput: (1474.56 * 1024) / 8,
+             uploadThroughput: (675 * 1024) / 8 },
 };
-export const GOALS = { firstFrameMs: 1500, titleBytes: 200 * 1024, frameP95Ms: 16, enterSceneMaxMs: 50 };
+export const GOALS = { firstFrameMs: 2000, titleBytes: 200 * 1024, frameP95Ms: 16, enterSceneMaxMs: 50,
+                       intervalP95Ms: 34, fadeP95Ms: 50, intervalMaxMs: 200 };
 
 const ms = (n) => n.toFixed(1) + ' ms';
 const kib = (n) => (n / 1024).toFixed(1) + ' KiB';
@@ -120,6 +126,133 @@ export async function measureFrames(browser, url, pixelRatio = null) {
   }
 }
 
+// The player's view of the frames: a loop of animation frames of its own (beside the game's) that
+// notes when each came, and the long tasks, from the page's first script on.
+function watchFrames() {
+  const seen = { frames: [], long: [] };
+  Object.defineProperty(window, 'measuredFrames', { value: seen });
+  const note = (t) => {
+    seen.frames.push(t);
+    requestAnimationFrame(note);
+  };
+  requestAnimationFrame(note);
+  try {
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) seen.long.push([e.startTime, e.duration]);
+    }).observe({ type: 'longtask', buffered: true });
+  } catch { /* no long-task timing in this browser */ }
+}
+
+// Intervals between animation frames from time `from` to `to` (ms of the page's clock), and the
+// long tasks that started then.
+async function intervalsBetween(page, from, to) {
+  return page.evaluate(([a, b]) => {
+    const { frames, long } = window.measuredFrames;
+    const gaps = [];
+    for (let i = 1; i < frames.length; ++i) if (frames[i - 1] >= a && frames[i] <= b) gaps.push(frames[i] - frames[i - 1]);
+    gaps.sort((x, y) => x - y);
+    const at = (q) => (gaps.length ? gaps[Math.min(gaps.length - 1, Math.floor(q * gaps.length))] : 0);
+    const tasks = long.filter(([t]) => t >= a && t <= b).map(([, d]) => d);
+    return { frames: gaps.length, p50: at(0.5), p95: at(0.95), max: gaps.length ? gaps[gaps.length - 1] : 0,
+             over200: gaps.filter((g) => g > 200).length, seconds: (b - a) / 1000,
+             longTasks: tasks.length, longestTask: tasks.length ? Math.max(...tasks) : 0 };
+  }, [from, to]);
+}
+
+const pageNow = (page) => page.evaluate(() => performance.now());
+
+// Taps what calls HANDLER at its centre, as a finger, once it takes the touch; resolves with the
+// page's time of the tap.
+async function tapHandler(page, handler, timeout = 30000) {
+  await page.waitForFunction((h) => {
+    const b = window.EscapeGame.buttonRect(h);
+    return b && window.EscapeGame.hitAt(b.canvas.x + b.canvas.w / 2, b.canvas.y + b.canvas.h / 2) === b.name;
+  }, handler, { timeout, polling: 50 });
+  const b = await page.evaluate((h) => window.EscapeGame.buttonRect(h), handler);
+  const at = await pageNow(page);
+  await page.touchscreen.tap(b.page.x + b.page.w / 2, b.page.y + b.page.h / 2);
+  return at;
+}
+
+// One cold start on the slow phone (CPU and network throttled), WAY 'wait' (the title rests while
+// the rest loads, REST_SECONDS) or 'tap' (NEW GAME as soon as it answers, the interstitial, then a
+// walk through the house while the rest still loads).
+export async function measureStart(browser, url, way, restSeconds = 45) {
+  const { context, page } = await slowPage(browser);
+  try {
+    await page.addInitScript(watchFrames);
+    await page.goto(url);
+    const first = await page.evaluate(() => window.EscapeGame.firstFrame);
+    const result = { way, firstFrame: first };
+    result.fade = await (async () => {
+      await page.waitForFunction((t) => performance.now() > t + 2000, first, { polling: 100 });
+      return intervalsBetween(page, first, first + 2000);
+    })();
+    if (way === 'wait') {
+      await page.waitForFunction((t) => performance.now() > t, first + restSeconds * 1000,
+                                 { timeout: restSeconds * 1000 + 60000, polling: 500 });
+      result.rest = await intervalsBetween(page, first, first + restSeconds * 1000);
+      result.settledBy = await page.evaluate(() => window.EscapeGame.settled);
+      return result;
+    }
+    // (The fade above has passed: the button answers once the title's cover is gone.)
+    const tapped = await tapHandler(page, 'PushNewGame');
+    await page.waitForFunction(() => window.EscapeGame.drawList().some((d) => d.picture === 'advert.interstitial'),
+                               null, { timeout: 60000, polling: 50 });
+    const shown = await pageNow(page);
+    await page.waitForTimeout(3000);
+    result.advert = await intervalsBetween(page, tapped, await pageNow(page));
+    result.advert.shownAfter = (shown - tapped) / 1000;
+    const close = (await page.evaluate(() => window.EscapeGame.drawList())).find((d) => d.picture === 'advert.close');
+    const [cx, cy] = await page.evaluate(([x, y]) => window.EscapeGame.canvasToPage(x, y),
+                                         [close.rect.x + close.rect.w / 2, close.rect.y + close.rect.h / 2]);
+    await page.touchscreen.tap(cx, cy);
+    await page.waitForTimeout(300);
+    // The walk: into rooms and back, a tap a second, as a player looking around.
+    const walkFrom = await pageNow(page);
+    const views = [];
+    for (const name of ['RightWall', 'RightSofa', 'CoffeeTable', 'Back', 'Back', 'Back', 'Back', 'Back']) {
+      const b = await page.evaluate((o) => window.EscapeGame.objectRect(o), name);
+      if (!b) continue;
+      await page.touchscreen.tap(b.page.x + b.page.w / 2, b.page.y + b.page.h / 2);
+      await page.waitForTimeout(1000);
+      views.push((await page.evaluate(() => window.EscapeGame.command('get MoveManager.wallNo')))[0]);
+    }
+    result.walk = await intervalsBetween(page, walkFrom, await pageNow(page));
+    result.walk.views = views;
+    result.pictures = await page.evaluate(() => window.EscapeGame.pictures);
+    return result;
+  } finally {
+    await context.close();
+  }
+}
+
+// Prints the figures of the two starts against the goals; returns the lines.
+export function reportStarts(starts) {
+  const lines = [];
+  const say = (text) => { lines.push(text); console.log(text); };
+  const n = SLOW_PHONE.network;
+  say(`between animation frames, cold start on the slow phone (CPU ${SLOW_PHONE.cpuSlowdown}x, ` +
+      `${n.latency} ms latency, ${((n.downloadThroughput * 8) / 1024 / 1024).toFixed(2)} Mbit/s):`);
+  const line = (what, s, p95Goal, maxGoal = null) => {
+    if (!s) return;
+    const ok = s.p95 <= p95Goal && (maxGoal === null || s.max <= maxGoal);
+    say(`  ${what.padEnd(44)} p50 ${ms(s.p50)}, p95 ${ms(s.p95)}, max ${ms(s.max)} over ${s.frames} frames ` +
+        `(${s.over200} over 200 ms); ${s.longTasks} long tasks, longest ${ms(s.longestTask)}; goal p95 <= ` +
+        `${p95Goal} ms${maxGoal ? `, none over ${maxGoal} ms` : ''}: ${mark(ok)}`);
+  };
+  for (const s of starts) {
+    say(`  ${s.way === 'wait' ? 'waiting on the title' : 'tapping NEW GAME at once'}: first drawn title frame at ` +
+        `${ms(s.firstFrame)}; goal <= ${GOALS.firstFrameMs} ms: ${mark(s.firstFrame <= GOALS.firstFrameMs)}`);
+    line('title fade-in (2 s)', s.fade, GOALS.fadeP95Ms);
+    if (s.rest) line(`title at rest, the rest loading (${s.rest.seconds} s)`, s.rest, GOALS.intervalP95Ms, GOALS.intervalMaxMs);
+    if (s.advert) line(`tap to interstitial (+3 s; shown after ${s.advert.shownAfter.toFixed(1)} s)`, s.advert,
+                       GOALS.intervalP95Ms);
+    if (s.walk) line(`walking views (${s.walk.seconds.toFixed(0)} s: ${s.walk.views.join(' ')})`, s.walk, GOALS.intervalP95Ms);
+  }
+  return lines;
+}
+
 // Prints the figures against the goals; returns the lines.
 export function report(load, frames, framesAtTwo) {
   const lines = [];
@@ -161,8 +294,10 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   try {
     const load = await measureLoad(browser, server.url, 5);
     const frames = await measureFrames(browser, server.url);
-    const atTwo = await measureFrames(browser, server.url, 2);
-    report(load, frames, atTwo);
+    report(load, frames);
+    const starts = [];
+    for (const way of ['wait', 'tap']) starts.push(await measureStart(browser, server.url, way));
+    reportStarts(starts);
   } finally {
     await browser.close();
     server.close();

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """A static file server for the built web game: the content types the page needs, the build's
-precompressed copies (brotli or gzip, as the browser accepts), and cache rules that suit its
-versioned addresses. Front end (frontends/web). Used by serve.sh and by the browser test.
+precompressed copies (brotli or gzip, as the browser accepts them by their q-values), HTTP/1.1
+connections kept open, and cache rules that suit its versioned addresses. Front end
+(frontends/web). Used by serve.sh and by the browser test.
 
-    serve.py --directory SITE [--port PORT] [--lan]
+    serve.py --directory SITE [--port PORT] [--lan] [--check]
 
-Cache rules: an address with this build's `?v=` is never fetched twice (the version changes with
-every build); anything else (the page, the service worker, the manifest) is checked every time,
-cheaply, through its ETag. Without --lan it answers this machine only.
+Cache rules: an address with the served build's own `?v=` is never fetched twice (the version
+changes with every build); anything else (the page, the service worker, the manifest, another
+build's version) is checked every time, cheaply, through its ETag. Without --lan it answers this
+machine only. With --check it only finds out whether it could listen on the port, and says so.
 """
 import argparse
 import errno
@@ -27,7 +29,50 @@ ENCODINGS = [("br", ".br"), ("gzip", ".gz")]
 LONG_CACHE = "public, max-age=31536000, immutable"
 
 
+def accepted_codings(header):
+    """Accept-Encoding as {coding: q}; a coding with q=0 is refused, `*` stands for the others."""
+    weights = {}
+    for part in header.split(","):
+        name, *params = [p.strip() for p in part.split(";")]
+        if not name:
+            continue
+        q = 1.0
+        for param in params:
+            key, _, value = param.partition("=")
+            if key.strip().lower() == "q":
+                try:
+                    q = min(max(float(value), 0.0), 1.0)
+                except ValueError:
+                    q = 0.0
+        weights[name.lower()] = q
+    return weights
+
+
+def pick_encoding(header, available):
+    """The coding to send, from `available` (best first), or None for the file as it is: the one
+    the browser weighs highest, ours breaking ties."""
+    weights = accepted_codings(header)
+    best, best_q = None, 0.0
+    for coding in available:
+        q = weights.get(coding, weights.get("*", 0.0))
+        if q > best_q:
+            best, best_q = coding, q
+    return best
+
+
+def site_version(directory):
+    """The version of the build in `directory`, as site.py wrote it, or None."""
+    try:
+        with open(os.path.join(directory, ".version"), encoding="utf-8") as f:
+            return f.read().strip() or None
+    except OSError:
+        return None
+
+
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # Keep-alive: a page's many files share a connection (every response says its length).
+    protocol_version = "HTTP/1.1"
+
     def do_GET(self):
         self.answer(body=True)
 
@@ -43,15 +88,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if not os.path.isfile(path) or name.startswith(".") or "/." in url.path:
             self.send_error(404, "not part of the game")
             return
-        accepted = {part.split(";")[0].strip() for part in self.headers.get("Accept-Encoding", "").split(",")}
-        served, encoding = path, None
-        for coding, suffix in ENCODINGS:
-            if coding in accepted and os.path.isfile(path + suffix):
-                served, encoding = path + suffix, coding
-                break
+        copies = {coding: path + suffix for coding, suffix in ENCODINGS if os.path.isfile(path + suffix)}
+        encoding = pick_encoding(self.headers.get("Accept-Encoding", ""), [c for c, _ in ENCODINGS if c in copies])
+        served = copies[encoding] if encoding else path
         stat = os.stat(served)
         etag = f'"{stat.st_size:x}-{stat.st_mtime_ns:x}{"-" + encoding if encoding else ""}"'
-        versioned = "v=" in url.query
+        version = site_version(self.directory)
+        versioned = version is not None and urllib.parse.parse_qs(url.query).get("v") == [version]
         headers = {"Content-Type": TYPES.get(os.path.splitext(path)[1], "application/octet-stream"),
                    "Cache-Control": LONG_CACHE if versioned else "no-cache",
                    "ETag": etag, "Vary": "Accept-Encoding", "X-Content-Type-Options": "nosniff"}
@@ -96,12 +139,18 @@ def lan_address():
 def main():
     parser = argparse.ArgumentParser(description="Serves the built web game.")
     parser.add_argument("--port", type=int, default=8080, help="0 picks a free port")
-    parser.add_argument("--directory", required=True)
+    parser.add_argument("--directory", help="the built site (not needed with --check)")
     parser.add_argument("--lan", action="store_true", help="answer phones on the local network too")
+    parser.add_argument("--check", action="store_true", help="only find out whether the port is free")
     args = parser.parse_args()
+    if not args.directory and not args.check:
+        parser.error("--directory is needed")
     handler = functools.partial(Handler, directory=args.directory)
     try:
         server = http.server.ThreadingHTTPServer(("0.0.0.0" if args.lan else "127.0.0.1", args.port), handler)
+        if args.check:
+            server.server_close()
+            return 0
     except OSError as e:
         if e.errno == errno.EADDRINUSE:
             print(f"serve: port {args.port} is already in use (another server running?); "

@@ -44,7 +44,8 @@ MANIFEST = {
 }
 
 # The files the loading bar follows: those the page downloads before the title can show, and the
-# other scenes' pack it fetches after (the bar shows again if a tap has to wait for it).
+# other scenes' pack it fetches after (the bar shows again if a tap has to wait for it). The page
+# checks each against its digest, to tell a damaged file from one that did not arrive.
 SIZED_FILES = ["escape_engine.wasm", "escape_title.data", "escape_scenes.data"]
 # Worth compressing; the sounds (MP3) and icons (PNG) are compressed already.
 COMPRESS = {".html", ".js", ".wasm", ".data", ".json", ".webmanifest", ".svg", ".txt"}
@@ -125,7 +126,8 @@ def main(argv):
     # The page and its script, first as written, to take the digest of what they hold...
     page = (HERE / "index.html").read_text()
     script = fill((HERE / "escape.js").read_text(), "BUILD", {
-        "version": "dev", "sizes": {f: (out / f).stat().st_size for f in SIZED_FILES}})
+        "version": "dev", "sizes": {f: (out / f).stat().st_size for f in SIZED_FILES},
+        "digests": {f: sha256(out / f) for f in SIZED_FILES}})
     (out / "index.html").write_text(page)
     (out / "escape.js").write_text(script)
     digests = {rel: sha256(out / rel) for rel in site_files(out)}
@@ -138,6 +140,8 @@ def main(argv):
         digests[rel] = sha256(out / rel)
     worker = fill((HERE / "sw.js").read_text(), "BUILD", {"version": version, "files": digests})
     write_if_changed(out / "sw.js", worker)
+    # For the server: only this version's addresses may be kept for ever.
+    write_if_changed(out / ".version", version + "\n")
 
     has_brotli = compress(out, site_files(out) + ["sw.js"])
     print(f"site.py: build {version}, {len(digests)} files kept offline, gzip"

@@ -6,7 +6,7 @@
 # This file: a change of its flags rebuilds everything.
 THIS_FILE := $(lastword $(MAKEFILE_LIST))
 # Of the console front end only its command table (the page's test harness runs it), not its streams.
-SOURCE_DIRS := platform game views inventory locks sequences menu effects ads frontends/web
+SOURCE_DIRS := platform state game views inventory locks sequences menu effects ads frontends/web
 SOURCES := $(sort $(foreach d,$(SOURCE_DIRS),$(wildcard $(ROOT)/$(d)/*.cpp)) $(ROOT)/frontends/console/commands.cpp)
 OBJECTS := $(patsubst $(ROOT)/%.cpp,$(WORK)/obj/%.o,$(SOURCES))
 
@@ -14,7 +14,10 @@ CXX := em++
 # Compiled for size (-Oz, whole-program -flto, the small allocator): a frame's engine work is small
 # next to its drawing, and less code on the wire shows the title sooner on a slow network. The
 # content comes in packs the page hands over (content_pack.h), so the engine has no file system.
-CXXFLAGS := -std=c++20 -Oz -flto -fwasm-exceptions -Wall -Wextra -I$(ROOT) -isystem $(WORK)/include -MMD -MP
+# The folders the build ran in never reach the output (assertions name their files), so that two
+# builds of one commit in any two folders are byte-identical and get the same version.
+PREFIX_MAP := -ffile-prefix-map=$(WORK)/include=include -ffile-prefix-map=$(WORK)=work -ffile-prefix-map=$(ROOT)=.
+CXXFLAGS := -std=c++20 -Oz -flto -fwasm-exceptions -Wall -Wextra $(PREFIX_MAP) -I$(ROOT) -isystem $(WORK)/include -MMD -MP
 EXPORTED := _malloc,_free
 LDFLAGS := -Oz -flto -fwasm-exceptions --no-entry -sFILESYSTEM=0 -sMALLOC=emmalloc \
   -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createEscapeEngine -sENVIRONMENT=web \

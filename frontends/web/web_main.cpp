@@ -32,7 +32,7 @@
 #include "frontends/console/commands.h"
 #include "frontends/web/content_pack.h"
 #include "frontends/web/web_store.h"
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 #include "game/register.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
@@ -171,6 +171,7 @@ public:
     explicit PageHost(engine::Engine& engine) : engine_(engine) {}
     int touch(engine::Vec2 canvas) override {
         engine_.touch(canvas);
+        engine_.deliverTouch();  // as the console does: the coming frame counts it as its own
         return 0;
     }
 
@@ -217,9 +218,17 @@ const float* rectOf(const engine::Object* o) {
 extern "C" {
 
 // Builds the engine over the title's content pack (SIZE bytes at DATA, pack.py) and loads the
-// title scene. Returns 0, or 1 when the game cannot start (the reason goes to the log).
+// title scene. Returns 0; 2 when the pack is damaged, 1 when the game cannot start for another
+// reason (the reason goes to the log). A failed start leaves nothing behind: the page may try again.
 EMSCRIPTEN_KEEPALIVE int web_start(const char* data, int size) {
     if (state) return 0;
+    auto content = std::make_unique<WebContent>();
+    try {
+        content->add(std::string(data, std::size_t(size)));
+    } catch (const std::exception& e) {
+        report("the game could not start", e);
+        return 2;
+    }
     state = new Game();
     try {
         engine::Services services;
@@ -231,8 +240,6 @@ EMSCRIPTEN_KEEPALIVE int web_start(const char* data, int size) {
         services.log = std::move(log);
         services.sound = std::make_unique<PageSound>();
         services.browser = std::make_unique<PageBrowser>();
-        auto content = std::make_unique<WebContent>();
-        content->add(std::string(data, std::size_t(size)));
         state->content = content.get();
         state->engine = std::make_unique<engine::Engine>(game::gameRegistry(), std::move(content), std::move(services));
         state->host = std::make_unique<PageHost>(*state->engine);
@@ -240,6 +247,8 @@ EMSCRIPTEN_KEEPALIVE int web_start(const char* data, int size) {
         state->engine->loadScene("TitleScene");
     } catch (const std::exception& e) {
         report("the game could not start", e);
+        delete state;
+        state = nullptr;
         return 1;
     }
     return 0;
@@ -270,7 +279,8 @@ EMSCRIPTEN_KEEPALIVE int web_compose() {
 // The draw list of the last frame or compose (see kItemFloats); valid until the next of either.
 EMSCRIPTEN_KEEPALIVE const float* web_draw_list() { return state->flat.data(); }
 
-// A finger or the mouse touching the canvas at (x, y), in canvas pixels. Returns -1 if it failed.
+// A finger or the mouse touching the canvas at (x, y), in canvas pixels, delivered by the next
+// frame. Returns -1 if it failed.
 EMSCRIPTEN_KEEPALIVE int web_touch(float x, float y) {
     try {
         state->engine->touch({x, y});

@@ -66,6 +66,9 @@ public:
     static std::uint32_t checksum(const std::string& valuesText);
 
 private:
+    void report(const std::string& line) override {
+        if (log_) log_(line);
+    }
     void load();
     void writeOut();
 

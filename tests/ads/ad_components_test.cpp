@@ -3,10 +3,10 @@
 // modes after the exit doors, and the banner across scene loads. Tests (tests/ads).
 #include <gtest/gtest.h>
 
-#include "ads/ad_components.h"
-#include "game/move_manager.h"
-#include "game/title_manager.h"
-#include "inventory/item_manager.h"
+#include "state/ad_components.h"
+#include "state/move_manager.h"
+#include "state/title_manager.h"
+#include "state/item_manager.h"
 #include "support/test_support.h"
 
 namespace {

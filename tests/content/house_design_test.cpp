@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -130,45 +131,65 @@ TEST(HouseDesign, EveryControlLiesInsideItsPictureWithAName) {
     }
 }
 
-// A finger needs 80 canvas units each way; nothing tappable may be under 44. The item slots sit 71
-// apart and are the one exception to the 80; a hidden tester's control is no player's concern.
-std::vector<std::string> touchTargetFaults(const Json& views) {
-    static const std::regex slot("Item([1-9]|10)_Icon");
+// Every control a player presses, as the scene draws it (its size times the scales of the panels
+// it lies in), is at least 88 canvas units each way: 44 CSS pixels on a 360-pixel-wide phone. The
+// hidden shortcut corners (`exempt`) are a tester's, not a player's.
+std::vector<std::string> smallControls(const Json& scene, const std::set<std::string>& exempt) {
     std::vector<std::string> faults;
-    for (const Json& v : views)
-        for (const Json& c : v["controls"]) {
-            if (c.value("calls", Json::array()).empty()) continue;
-            float w = c["rect"][2], h = c["rect"][3];
-            std::string name = c["object"];
-            bool exempt = c.value("hidden", false) || std::regex_match(name, slot);
-            if (std::min(w, h) < 44 || (!exempt && std::min(w, h) < 80))
-                faults.push_back(v["name"].get<std::string>() + "/" + name);
+    std::function<void(const Json&, float)> walk = [&](const Json& o, float outer) {
+        float scale = outer * o.value("scale", 1.0f);
+        std::string name = o.value("name", "");
+        if (o.contains("button") && !exempt.count(name)) {
+            Json size = o.value("size", Json::array({0, 0}));
+            float w = size[0].get<float>() * scale, h = size[1].get<float>() * scale;
+            if (std::min(w, h) < 88)
+                faults.push_back(name + " (" + std::to_string(int(w)) + " x " + std::to_string(int(h)) + ")");
         }
+        for (const Json& child : o.value("children", Json::array())) walk(child, scale);
+    };
+    for (const Json& root : scene["objects"]) walk(root, 1.0f);
     return faults;
 }
 
-TEST(HouseDesign, EveryControlAPlayerNeedsFitsAFinger) {
-    EXPECT_EQ(touchTargetFaults(design()["views"]), std::vector<std::string>{});
+std::set<std::string> hiddenControls() {
+    std::set<std::string> names;
+    for (const Control& c : controls())
+        if (c.json.value("hidden", false)) names.insert(c.object());
+    return names;
 }
 
-TEST(HouseDesign, TheTouchCheckCatchesAPlantedSmallControl) {
+TEST(HouseAgainstScene, EveryControlAPlayerPressesIsAFingerWideAsDrawn) {
+    for (const char* scene : {"GameScene", "TitleScene"})
+        EXPECT_EQ(smallControls(readJson(std::string("scenes/") + scene + ".json"), hiddenControls()),
+                  std::vector<std::string>{})
+            << scene;
+}
+
+TEST(HouseAgainstScene, TheFingerCheckCatchesAPlantedSmallControl) {
     struct Case {
         const char* name;
-        Json control;
+        Json object;
         bool fault;
     };
+    auto panel = [](float scale, Json child) {
+        return Json{{"name", "Panel"}, {"scale", scale}, {"children", Json::array({child})}};
+    };
+    const Json slot = {{"name", "Slot"}, {"size", {66, 66}}, {"button", {"x"}}};
     const Case cases[] = {
-        {"a pencil as thin as drawn", {{"object", "Item3_Ari"}, {"calls", {"x"}}, {"rect", {0, 0, 260, 50}}}, true},
-        {"a finger-sized pick-up", {{"object", "Item3_Ari"}, {"calls", {"x"}}, {"rect", {0, 0, 80, 80}}}, false},
-        {"a slot of the strip", {{"object", "Item4_Icon"}, {"calls", {"x"}}, {"rect", {0, 0, 66, 66}}}, false},
-        {"a slot shrunk too far", {{"object", "Item4_Icon"}, {"calls", {"x"}}, {"rect", {0, 0, 40, 66}}}, true},
-        {"a hidden corner", {{"object", "Corner"}, {"hidden", true}, {"calls", {"x"}}, {"rect", {0, 0, 60, 60}}}, false},
-        {"a hidden speck", {{"object", "Corner"}, {"hidden", true}, {"calls", {"x"}}, {"rect", {0, 0, 30, 60}}}, true},
-        {"a picture that takes no taps", {{"object", "Flame"}, {"calls", Json::array()}, {"rect", {0, 0, 10, 10}}}, false},
+        {"a finger-sized button", {{"name", "B"}, {"size", {88, 120}}, {"button", {"x"}}}, false},
+        {"a button one way too thin", {{"name", "B"}, {"size", {300, 80}}, {"button", {"x"}}}, true},
+        {"a small slot in a panel drawn large enough", panel(1.4f, slot), false},
+        {"the same slot in a panel drawn too small", panel(1.2f, slot), true},
+        {"a large button in a panel drawn at half size",
+         panel(0.5f, {{"name", "B"}, {"size", {150, 150}}, {"button", {"x"}}}), true},
+        {"scales multiply: 66 x 2 x 0.6", panel(2.0f, panel(0.6f, slot)), true},
+        {"scales multiply: 66 x 0.5 x 2.8", panel(0.5f, panel(2.8f, slot)), false},
+        {"a hidden shortcut corner", {{"name", "Corner"}, {"size", {60, 60}}, {"button", {"x"}}}, false},
+        {"a picture that takes no presses", {{"name", "Flame"}, {"size", {10, 10}}}, false},
     };
     for (const Case& c : cases) {
-        Json views = Json::array({{{"name", "V"}, {"controls", Json::array({c.control})}}});
-        EXPECT_EQ(!touchTargetFaults(views).empty(), c.fault) << c.name;
+        Json scene = {{"objects", Json::array({c.object})}};
+        EXPECT_EQ(!smallControls(scene, {"Corner"}).empty(), c.fault) << c.name;
     }
 }
 

@@ -1,14 +1,14 @@
 // Every view of the house, the title and the screen around them drawn through the shared
-// renderer: no picture file missing, none that cannot be drawn, no stand-in among what the house
-// draws (the others still waiting listed), no drawn picture leaving its text to a device's fonts.
+// renderer: no picture file missing, none that cannot be drawn, no stand-in anywhere, no drawn
+// picture leaving its text to a device's fonts, no clue with text too small to read at a glance.
 // Tests (tests/desktop).
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -48,34 +48,13 @@ std::set<std::string> standIns(const fs::path& content) {
     return names;
 }
 
-// The pictures the drawn house draws, by the start of their names in the scene files: the views
-// and the bonus stage, the pick-ups and flag objects, the strip's slots and marks, the screen
-// around the view, the hint pages and the title. None of them may be a stand-in.
-constexpr const char* kDrawnKinds[] = {"view.", "house.", "slot", "strip.", "ui.", "hint.", "title."};
-
-bool drawnKind(const std::string& picture) {
-    for (const char* kind : kDrawnKinds)
-        if (picture.rfind(kind, 0) == 0) return true;
-    return false;
-}
-
-// The stand-ins still waiting for their drawings (clue cards, book pages, adverts and the like).
-std::vector<std::string> waitingStandIns(const std::string& content) {
-    std::vector<std::string> waiting;
-    for (const std::string& name : standIns(content))
-        if (!drawnKind(name)) waiting.push_back(name);
-    return waiting;
-}
-
-// Everything wrong with the pictures of the game in `content`, one line each: no stand-in among
-// what the house draws, every view shown in turn and each picture on screen rasterised at the
-// size it is drawn. Other stand-ins are allowed while their drawings are still to come, never for
-// a view itself.
+// Everything wrong with the pictures of the game in `content`, one line each: no stand-in at all
+// in either scene, every view shown in turn and each picture on screen rasterised at the size it
+// is drawn.
 std::vector<std::string> pictureProblems(const std::string& content) {
     std::vector<std::string> problems;
     const std::set<std::string> standIn = standIns(content);
-    for (const std::string& name : standIn)
-        if (drawnKind(name)) problems.push_back(name + ": a stand-in where the house is drawn");
+    for (const std::string& name : standIn) problems.push_back(name + ": a stand-in, not a drawn picture");
     auto h = testing_support::makeHarness(game::gameRegistry(), content);
     try {
         h.engine->loadScene("GameScene");
@@ -120,12 +99,6 @@ TEST(HousePictures, EveryViewOfTheGameDrawsFromItsOwnPictures) {
     std::vector<std::string> problems = pictureProblems(ESCAPE_CONTENT_DIR);
     for (const std::string& p : problems) ADD_FAILURE() << p;
     EXPECT_EQ(render::viewNames().size(), 135u) << "133 views and the two bonus-stage names";
-    // Reported, not failed: what still shows a stand-in.
-    std::vector<std::string> waiting = waitingStandIns(ESCAPE_CONTENT_DIR);
-    std::string list;
-    for (const std::string& name : waiting) list += (list.empty() ? "" : " ") + name;
-    std::cout << waiting.size() << " stand-ins still waiting for their drawings: " << list << "\n";
-    RecordProperty("waiting_stand_ins", list);
 }
 
 TEST(HousePictures, AMissingOrUnreadablePictureIsFound) {
@@ -169,25 +142,106 @@ TEST(HousePictures, ADrawnPictureBackToAStandInIsFound) {
     };
     const Case cases[] = {
         {"GameScene", "view.SOFA1", 700, 600, "SOFA1: the view is still a stand-in"},
-        {"GameScene", "hint.3", 640, 900, "hint.3: a stand-in where the house is drawn"},
-        {"GameScene", "slot4.1", 66, 66, "slot4.1: a stand-in where the house is drawn"},
-        {"GameScene", "ui.background", 720, 1280, "ui.background: a stand-in where the house is drawn"},
-        {"TitleScene", "title.new_game", 300, 100, "title.new_game: a stand-in where the house is drawn"},
+        {"GameScene", "hint.3", 640, 900, "hint.3: a stand-in, not a drawn picture"},
+        {"GameScene", "slot4.1", 66, 66, "slot4.1: a stand-in, not a drawn picture"},
+        {"GameScene", "ui.background", 720, 1280, "ui.background: a stand-in, not a drawn picture"},
+        {"GameScene", "puzzles/diary_page_3", 290, 420, "puzzles/diary_page_3: a stand-in, not a drawn picture"},
+        {"GameScene", "advert.rewarded", 720, 1280, "advert.rewarded: a stand-in, not a drawn picture"},
+        {"TitleScene", "title.new_game", 300, 100, "title.new_game: a stand-in, not a drawn picture"},
+        {"TitleScene", "advert.close", 100, 100, "advert.close: a stand-in, not a drawn picture"},
     };
     for (const Case& c : cases) {
         TempDir copy;
         fs::copy(ESCAPE_CONTENT_DIR, copy.path(), fs::copy_options::recursive);
-        fs::path scene = copy.path() / "scenes" / (std::string(c.scene) + ".json");
-        std::ifstream in(scene);
-        nlohmann::json doc = nlohmann::json::parse(in);
-        in.close();
-        ASSERT_TRUE(doc["pictures"].contains(c.picture)) << c.picture;
-        doc["pictures"][c.picture] = {{"placeholder", "X"}, {"fill", "#d9c7a7"}, {"size", {c.w, c.h}}};
-        std::ofstream(scene) << doc.dump(1);
+        // The adverts' pictures are in both scenes, alike: a stand-in replaces every copy.
+        for (const char* name : {"GameScene", "TitleScene"}) {
+            fs::path scene = copy.path() / "scenes" / (std::string(name) + ".json");
+            std::ifstream in(scene);
+            nlohmann::json doc = nlohmann::json::parse(in);
+            in.close();
+            if (name == std::string(c.scene)) {
+                ASSERT_TRUE(doc["pictures"].contains(c.picture)) << c.picture;
+            }
+            if (!doc["pictures"].contains(c.picture)) continue;
+            doc["pictures"][c.picture] = {{"placeholder", "X"}, {"fill", "#d9c7a7"}, {"size", {c.w, c.h}}};
+            std::ofstream(scene) << doc.dump(1);
+        }
         std::vector<std::string> problems = pictureProblems(copy.path().string());
         bool found = false;
         for (const std::string& p : problems) found = found || p.find(c.expected) != std::string::npos;
         EXPECT_TRUE(found) << c.picture << ": " << (problems.empty() ? "no problem found" : problems.front());
+    }
+}
+
+// The pictures that carry a lock's clue, as the house design names them: the views of each
+// lock's clue (`clue_view`, `clue_also`) and the close-ups of the items that carry one ("item N").
+std::vector<std::string> cluePictures(const fs::path& content) {
+    std::ifstream in(content / "house" / "placements.json");
+    nlohmann::json design = nlohmann::json::parse(in, nullptr, false);
+    std::ifstream listsIn(content / "pictures" / "lists.json");
+    nlohmann::json lists = nlohmann::json::parse(listsIn, nullptr, false);
+    std::set<std::string> out;
+    if (design.is_discarded() || lists.is_discarded()) return {};
+    for (const auto& lock : design["locks"]) {
+        std::vector<std::string> names{lock["clue_view"].get<std::string>()};
+        for (const auto& also : lock.value("clue_also", nlohmann::json::array())) names.push_back(also);
+        for (const std::string& name : names) {
+            if (name.rfind("item ", 0) == 0)
+                out.insert(lists["about_Item"][std::size_t(std::stoi(name.substr(5)))].get<std::string>());
+            else
+                out.insert("pictures/views/" + name + ".svg");
+        }
+    }
+    return {out.begin(), out.end()};
+}
+
+// Every line of text in a clue's picture, at the size it is shown, is at least 24 canvas units
+// tall: a glance reads it on a phone. (Sketches laid in at a smaller scale, nested pictures, are
+// not the clue itself.)
+std::vector<std::string> smallClueText(const fs::path& content) {
+    static const std::regex sized("data-size=\"([0-9.]+)\"");
+    std::vector<std::string> problems;
+    for (const std::string& path : cluePictures(content)) {
+        std::ifstream in(content / path);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string own = text.str();
+        for (std::size_t at; (at = own.find("<svg x=")) != std::string::npos;) {
+            std::size_t end = own.find("</svg>", at);
+            own.erase(at, end == std::string::npos ? std::string::npos : end + 6 - at);
+        }
+        for (auto it = std::sregex_iterator(own.begin(), own.end(), sized); it != std::sregex_iterator(); ++it)
+            if (std::stof((*it)[1]) < 24) problems.push_back(path + ": text " + (*it)[1].str() + " units tall");
+    }
+    return problems;
+}
+
+TEST(HousePictures, EveryClueReadsAtAGlance) {
+    EXPECT_GT(cluePictures(ESCAPE_CONTENT_DIR).size(), 25u);
+    EXPECT_EQ(smallClueText(ESCAPE_CONTENT_DIR), std::vector<std::string>{});
+}
+
+TEST(HousePictures, SmallTextInAClueIsFound) {
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* text;
+        bool fault;
+    };
+    const char* head = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"700\" height=\"600\">";
+    const Case cases[] = {
+        {"a clue's numbers at 20 units", "pictures/views/STAORU.svg", "<g data-size=\"20\"></g>", true},
+        {"a clue's numbers at 24 units", "pictures/views/STAORU.svg", "<g data-size=\"24\"></g>", false},
+        {"a close-up clue's label at 18.5", "pictures/closeups/about23.svg", "<g data-size=\"18.5\"></g>", true},
+        {"small text in a sketch laid into the clue",
+         "pictures/views/STAORU.svg", "<svg x=\"0\" y=\"0\"><g data-size=\"12\"></g></svg>", false},
+        {"small text in a view that teaches no lock", "pictures/views/MIGI.svg", "<g data-size=\"12\"></g>", false},
+    };
+    for (const Case& c : cases) {
+        TempDir copy;
+        fs::copy(ESCAPE_CONTENT_DIR, copy.path(), fs::copy_options::recursive);
+        copy.write(c.file, std::string(head) + c.text + "</svg>");
+        EXPECT_EQ(!smallClueText(copy.path()).empty(), c.fault) << c.what;
     }
 }
 

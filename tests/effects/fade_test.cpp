@@ -189,7 +189,7 @@ TEST_F(FadeTest, ATouchOnAnIgnoreTouchButtonReachesTheButtonBeneath) {
     h.object("Out").setActive(false);
     for (const Case& c : cases) {
         probe.hits.clear();
-        engine::Object* hit = h.engine->touch(h.scene().worldToCanvas(c.world));
+        engine::Object* hit = h.touch(h.scene().worldToCanvas(c.world));
         EXPECT_EQ(hit ? hit->name() : "none", c.hit ? c.hit : "none");
         EXPECT_EQ(probe.hits, c.handlers);
     }

@@ -4,11 +4,11 @@
 
 #include <set>
 
-#include "ads/ad_components.h"
+#include "state/ad_components.h"
 
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 #include "game/progress_keys.h"
-#include "inventory/item_manager.h"
+#include "state/item_manager.h"
 #include "support/test_support.h"
 
 namespace {
@@ -51,7 +51,7 @@ TEST_F(GameSceneTest, OnlyAStoredOneOpensALoadsFlagAndTheNextFrameWritesTheRestB
     EXPECT_EQ(moves().kakure_In, 1);
     EXPECT_EQ(items().haveItem[45], 1);
     EXPECT_EQ(items().haveItem[44], 0);
-    EXPECT_EQ(items().Panel2_In, (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(items().Panel2_In, (std::array<int, 3>{0, 1, 1}));
     EXPECT_EQ(items().tama[1], 1);
     h.frames(1);
     EXPECT_EQ(h.store->get("KEY_T2OPEN", -9), 0);

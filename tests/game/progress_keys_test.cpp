@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 #include "game/progress_keys.h"
-#include "inventory/item_manager.h"
+#include "state/item_manager.h"
 #include "support/test_support.h"
 
 namespace {
@@ -70,7 +70,11 @@ TEST(ProgressKeys, EachKeySavesTheFieldItsNameSays) {
             }
             const engine::FieldInfo* info = c.classInfo().field(name);
             ASSERT_NE(info, nullptr) << owner << " has no field " << name;
-            int* address = index < 0 ? &info->of<int>(c) : &info->of<std::vector<int>>(c)[std::size_t(index)];
+            int* address = engine::visitField(*info, c, engine::Overloaded{
+                [&](int& v) { return index < 0 ? &v : nullptr; },
+                [&](std::span<int>& cells) { return index >= 0 ? &cells[std::size_t(index)] : nullptr; },
+                [](auto&) -> int* { return nullptr; },
+            });
             EXPECT_EQ(address, f.field) << f.key;
         }
     }

@@ -8,7 +8,7 @@
 
 #include "game/progress_keys.h"
 #include "game/register.h"
-#include "game/title_manager.h"
+#include "state/title_manager.h"
 #include "platform/file_store.h"
 #include "support/test_support.h"
 

@@ -290,7 +290,7 @@ TEST_F(CloseUpTest, TheCloseUpIsTappedAndClosedByTouch) {
     h.tap("About_Item_Modori");
     EXPECT_FALSE(closeUpOpen());
     // Closed, the panel lies outside its window: a touch where the picture was reaches the view.
-    EXPECT_NE(h.engine->touch(h.scene().worldToCanvas(engine::Vec2{0, 250})), &h.object("About_Item"));
+    EXPECT_NE(h.touch(h.scene().worldToCanvas(engine::Vec2{0, 250})), &h.object("About_Item"));
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 #include "inventory/closeup.h"
-#include "inventory/item_manager.h"
+#include "state/item_manager.h"
 #include "support/test_support.h"
 
 namespace inventory_test {

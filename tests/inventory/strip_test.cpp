@@ -3,8 +3,8 @@
 // and flag objects. Tests (tests/inventory).
 #include <gtest/gtest.h>
 
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
 #include "inventory/strip.h"
 #include "support/test_support.h"
 
@@ -38,7 +38,12 @@ protected:
             if (bracket == std::string::npos) {
                 f->of<int>(*c) = value;
             } else {
-                f->of<std::vector<int>>(*c).at(std::stoul(name.substr(bracket + 1))) = value;
+                std::size_t i = std::stoul(name.substr(bracket + 1));
+                engine::visitField(*f, *c, engine::Overloaded{
+                    [&](std::span<int>& cells) { cells[i] = value; },
+                    [&](std::vector<int>& cells) { cells.at(i) = value; },
+                    [&](auto&) { FAIL() << name << " is no array of ints"; },
+                });
             }
         }
     }

@@ -1,7 +1,7 @@
 // Coin trays and placement boards: the codes each lays by slot, taking an item back, one item in
 // two cells, the guards, the boards' Miss controls and what the cells show. Tests (tests/inventory).
 #include "inventory_fixture.h"
-#include "locks/button_pass_manager.h"
+#include "state/button_pass_manager.h"
 
 namespace {
 

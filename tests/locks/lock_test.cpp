@@ -5,9 +5,9 @@
 
 #include <set>
 
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
-#include "locks/button_pass_manager.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
+#include "state/button_pass_manager.h"
 #include "locks/unlock_table.h"
 #include "support/test_support.h"
 #include "views/view_atlas.h"

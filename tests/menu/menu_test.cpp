@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/ad_components.h"
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
+#include "state/ad_components.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
 #include "support/test_support.h"
 
 namespace {
@@ -152,6 +152,34 @@ TEST_F(MenuTest, ThePagesKeepTheLastPageAndTheirButtonsStopAtBothEnds) {
     call("AAAAKouryaku_Check");
     EXPECT_EQ(page(), 23) << "reopening shows the page last viewed";
     EXPECT_EQ(moves().KouryakuPage_In, 23);
+}
+
+TEST_F(MenuTest, ThePageStaysOneOfThePagesWhateverPressesItsButtons) {
+    // Called as a control would, before any frame has hidden the button at that end.
+    ads().setFill(false);
+    start();
+    call("AAAAKouryaku_Check");
+    const int last = int(moves().Kouryaku_Sp.entries.size()) - 1;
+    ASSERT_EQ(last, 24) << "the scene's 25 pages";
+    struct Case {
+        const char* what;
+        int from;
+        const char* handler;
+        int presses, to;
+    };
+    const Case cases[] = {
+        {"back from the first page", 0, "AAAAKouryakuPage1", 2, 0},
+        {"on from the last page", 24, "AAAAKouryakuPage2", 2, 24},
+        {"back across the first page", 1, "AAAAKouryakuPage1", 3, 0},
+        {"on across the last page", 23, "AAAAKouryakuPage2", 3, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        moves().KouryakuPage_In = c.from;
+        for (int i = 0; i < c.presses; ++i) call(c.handler);
+        EXPECT_EQ(moves().KouryakuPage_In, c.to);
+        EXPECT_EQ(page(), c.to) << "the page shown is the page counted";
+    }
 }
 
 // ----- the bonus stage ------------------------------------------------------------------------

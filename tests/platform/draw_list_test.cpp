@@ -66,7 +66,7 @@ TEST(DrawList, PlacesDimmingAndClipsFollowTheWholeTree) {
 
     // A tap at the centre of each touchable object finds it, the way the console's `tap` aims.
     for (const char* name : {"Deep", "Glyph", "Plain"}) {
-        engine::Object* hit = h.engine->touch(scene.worldToCanvas(h.object(name).worldCentre()));
+        engine::Object* hit = h.tap(name);
         EXPECT_EQ(hit ? hit->name() : "", name);
     }
 }

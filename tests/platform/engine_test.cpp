@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/file_store.h"
 #include "support/test_support.h"
@@ -29,8 +30,14 @@ public:
     void note(const std::string& what) { journal().push_back(object().name() + ":" + what); }
     void awake() override { note("awake"); }
     void start() override { note("start"); }
-    void update() override { note("update"); }
+    void update() override {
+        note("update");
+        // Like the game's covers: a handler sets a flag, the frame loop puts the cover up.
+        if (raise) engine().scene()->find("Shutter")->setActive(true);
+    }
     void Hit() { note("Hit"), ++count; }
+    void Raise() { note("Raise"), raise = true; }
+    bool raise = false;
     void Second() { note("Second"); }
     void Later();
     void Again();
@@ -53,7 +60,7 @@ void Probe::Again() {
 void describeProbe(engine::Describe<Probe>& d) {
     d.field("count", &Probe::count).field("delay", &Probe::delay).field("other", &Probe::other);
     d.handler("Hit", &Probe::Hit).handler("Second", &Probe::Second).handler("Reload", &Probe::Reload);
-    d.handler("Keep", &Probe::Keep);
+    d.handler("Keep", &Probe::Keep).handler("Raise", &Probe::Raise);
     d.step("Later", &Probe::Later).step("Again", &Probe::Again);
 }
 
@@ -66,7 +73,9 @@ const engine::ComponentRegistry& probeRegistry() {
     return r;
 }
 
-// Two overlapping buttons under a clipping window, a hidden branch, a cover that declines touches.
+// Two overlapping buttons under a clipping window, a hidden branch, a cover that declines touches,
+// a slot in a panel drawn at twice its size (at 200 + 2 x 50 = 300, 80 units wide), a button parked
+// beside the canvas, and one whose press puts up a cover at the next frame.
 constexpr const char* kFirst = R"({
   "scene": "First", "canvas": [720, 1280], "start_order": ["B"],
   "pictures": {"p": {"placeholder": "P"}},
@@ -85,7 +94,13 @@ constexpr const char* kFirst = R"({
     {"name": "Below", "pos": [0, -300], "size": [100, 100], "button": ["A.Hit"]},
     {"name": "Cover", "pos": [0, -300], "size": [100, 100], "picture": "p", "touch": false},
     {"name": "Locked", "pos": [-250, 300], "size": [100, 100], "button": {"calls": ["A.Hit"], "pressable": false}},
-    {"name": "Music", "music": "sounds/tune.wav", "active": false}
+    {"name": "Parked", "pos": [460, 0], "size": [200, 1400], "button": ["A.Hit"]},
+    {"name": "Raiser", "pos": [250, -300], "size": [100, 100], "button": ["A.Raise"]},
+    {"name": "Shutter", "active": false, "pos": [250, -300], "size": [120, 120], "picture": "p"},
+    {"name": "Music", "music": "sounds/tune.wav", "active": false},
+    {"name": "Strip", "pos": [200, -500], "scale": 2, "children": [
+      {"name": "Slot", "pos": [50, 0], "size": [40, 40], "picture": "p", "button": ["A.Hit"]}
+    ]}
   ]})";
 
 constexpr const char* kSecond = R"({
@@ -101,7 +116,7 @@ protected:
         h.engine->loadScene("First");
     }
     Probe& probe(const std::string& name) { return h.component<Probe>(name); }
-    engine::Object* touchWorld(float x, float y) { return h.engine->touch(h.scene().worldToCanvas({x, y})); }
+    engine::Object* touchWorld(float x, float y) { return h.touch(h.scene().worldToCanvas({x, y})); }
 
     TempDir dir;
     Harness h;
@@ -140,8 +155,11 @@ TEST_F(EngineTest, TouchesGoToTheTopmostShownObjectUnderTheFinger) {
         {"a button under a hidden parent is not touchable", 0, 300, nullptr, {}},
         {"a cover that declines touches lets them reach the button below", 0, -300, "Below", {"A:Hit"}},
         {"nothing there", -300, 500, nullptr, {}},
+        {"a scaled panel's child is touched across its scaled size", 335, -535, "Slot", {"A:Hit"}},
+        {"and not where its unscaled position would put it", 250, -500, nullptr, {}},
     };
     for (const Case& c : cases) {
+        h.frames(1);  // one touch a frame
         journal().clear();
         engine::Object* hit = touchWorld(c.x, c.y);
         EXPECT_EQ(hit ? hit->name() : "", c.hit ? c.hit : "") << c.what;
@@ -149,13 +167,77 @@ TEST_F(EngineTest, TouchesGoToTheTopmostShownObjectUnderTheFinger) {
     }
 }
 
+TEST_F(EngineTest, AScaledPanelDrawsItsChildrenAtTheScaledPlaceAndSize) {
+    std::vector<engine::DrawItem> items;
+    engine::composeDrawList(h.scene(), items);
+    engine::PictureId p = h.engine->pictures().id("p");
+    const engine::CanvasRect slot{360 + 300 - 40, 640 + 500 - 40, 80, 80};  // canvas: y down from the top
+    bool found = false;
+    for (const engine::DrawItem& item : items)
+        found = found || (item.picture == p && item.rect.x == slot.x && item.rect.y == slot.y &&
+                          item.rect.w == slot.w && item.rect.h == slot.h);
+    EXPECT_TRUE(found) << "the slot drawn at (620, 1100), 80 x 80";
+    EXPECT_FLOAT_EQ(h.object("Slot").worldScale(), 2.0f);
+}
+
 TEST_F(EngineTest, AButtonThatCannotBePressedStillTakesTheTouch) {
     journal().clear();
     EXPECT_EQ(touchWorld(-250, 300), &h.object("Locked"));
     EXPECT_TRUE(journal().empty());
     h.object("Locked").button()->pressable = true;
+    h.frames(1);
+    journal().clear();
     touchWorld(-250, 300);
     EXPECT_EQ(journal(), std::vector<std::string>{"A:Hit"});
+}
+
+TEST_F(EngineTest, ATouchBesideTheCanvasTouchesNothing) {
+    // "Parked" lies just right of the canvas, where a letterboxed window shows a black bar.
+    const engine::Vec2 points[] = {{730, 640}, {720, 640}, {900, 10}, {-1, 640}, {360, -0.5f}, {360, 1280}, {1e9f, 640}};
+    for (engine::Vec2 p : points) {
+        SCOPED_TRACE(std::to_string(p.x) + " " + std::to_string(p.y));
+        h.frames(1);
+        journal().clear();
+        h.engine->touch(p);
+        EXPECT_EQ(h.engine->queuedTouches(), 0u) << "not even kept for later";
+        EXPECT_EQ(h.engine->deliverTouch(), nullptr);
+        h.frames(1);
+        EXPECT_EQ(journal(), (std::vector<std::string>{"B:update", "A:update"}));
+    }
+    EXPECT_EQ(probe("A").count, 0);
+    // The canvas's last column still counts: only "Parked" lies beyond it.
+    EXPECT_EQ(touchWorld(359.5f, -300), nullptr);
+}
+
+TEST_F(EngineTest, TouchesWithinOneFrameAreDeliveredOneAFrameInOrderAfterWhatTheFirstPutUp) {
+    engine::Vec2 raiser = h.scene().worldToCanvas({250, -300});
+    engine::Vec2 below = h.scene().worldToCanvas({0, -300});
+    h.frames(1);
+    journal().clear();
+    // A double tap on "Raiser" and a tap on "Below", all between two frames.
+    h.engine->touch(raiser);
+    h.engine->touch(raiser);
+    h.engine->touch(below);
+    EXPECT_TRUE(journal().empty()) << "nothing runs until a frame takes the touches";
+    EXPECT_EQ(h.engine->queuedTouches(), 3u);
+    h.frames(1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"A:Raise", "B:update", "A:update"})) << "input first, one touch";
+    EXPECT_TRUE(h.object("Shutter").shownInHierarchy());
+    journal().clear();
+    h.frames(1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"B:update", "A:update"})) << "the second landed on the cover";
+    journal().clear();
+    h.frames(1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"A:Hit", "B:update", "A:update"})) << "the third, in order";
+    EXPECT_EQ(h.engine->queuedTouches(), 0u);
+
+    // Delivered at once (as the console does), a touch is the coming frame's: the next waits.
+    journal().clear();
+    EXPECT_EQ(touchWorld(0, -300), &h.object("Below"));
+    EXPECT_EQ(touchWorld(0, -300), nullptr);
+    EXPECT_EQ(journal(), std::vector<std::string>{"A:Hit"});
+    h.frames(2);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"A:Hit", "B:update", "A:update", "A:Hit", "B:update", "A:update"}));
 }
 
 TEST_F(EngineTest, DelayedCallsRunInTheFirstFrameAtOrAfterTheirTime) {

@@ -91,10 +91,12 @@ TEST(SceneLoader, BuildsObjectsButtonsAndFields) {
     engine::Object& knob = h.object("Knob");
     EXPECT_EQ(knob.parent(), &panel);
     EXPECT_FALSE(knob.shownInHierarchy());
-    EXPECT_EQ(knob.image()->alpha, 1.5f) << "alpha is kept as set; drawing clamps it";
-    EXPECT_TRUE(knob.image()->shows(holder.pages, 1));
-    EXPECT_FALSE(knob.image()->shows(holder.pages, 0));
-    EXPECT_FALSE(knob.image()->shows(holder.pages, 2));
+    const engine::Image* image = knob.image();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->alpha, 1.5f) << "alpha is kept as set; drawing clamps it";
+    EXPECT_TRUE(image->shows(holder.pages, 1));
+    EXPECT_FALSE(image->shows(holder.pages, 0));
+    EXPECT_FALSE(image->shows(holder.pages, 2));
     EXPECT_EQ(knob.button()->calls.size(), 2u);
     EXPECT_TRUE(knob.takesTouch());
     EXPECT_FALSE(panel.takesTouch()) << "a plain container lets touches through";
@@ -153,6 +155,9 @@ TEST(SceneLoader, NamesTheFileTheObjectAndTheNameAtFault) {
         {"position beyond any float", sceneWith("", R"({"name": "B", "pos": [1e39, 0]})"), {"\"B\"", "pos"}},
         {"position far off", sceneWith("", R"({"name": "B", "pos": [0, 0, 1e30]})"), {"\"B\"", "pos"}},
         {"negative size", sceneWith("", R"({"name": "B", "size": [-1, 5]})"), {"\"B\"", "size"}},
+        {"scale of zero", sceneWith("", R"({"name": "B", "scale": 0})"), {"\"B\"", "scale"}},
+        {"negative scale", sceneWith("", R"({"name": "B", "scale": -2})"), {"\"B\"", "scale"}},
+        {"scale of text", sceneWith("", R"({"name": "B", "scale": "big"})"), {"\"B\"", "scale"}},
         {"enormous size", sceneWith("", R"({"name": "B", "size": [5, 1e9]})"), {"\"B\"", "size"}},
         {"canvas of zero", canvas("[0, 0]"), {"canvas"}},
         {"negative canvas", canvas("[-720, 1280]"), {"canvas"}},

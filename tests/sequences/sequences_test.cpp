@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/ad_components.h"
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
+#include "state/ad_components.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
 #include "sequences/frames.h"
 #include "support/test_support.h"
 #include "views/view_atlas.h"
@@ -42,8 +42,9 @@ protected:
     }
     // The entry of `list` that `object`'s image shows, or -1.
     static int pictureOf(const engine::Object* object, const engine::PictureList& list) {
-        for (int i = 0; i < int(list.entries.size()); ++i)
-            if (object->image()->shows(list, i)) return i;
+        const engine::Image* image = object ? object->image() : nullptr;
+        for (int i = 0; image && i < int(list.entries.size()); ++i)
+            if (image->shows(list, i)) return i;
         return -1;
     }
     // Runs frames of `step` seconds until `seconds` have passed, calling `each` after every frame.

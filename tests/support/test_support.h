@@ -61,9 +61,18 @@ struct Harness {
     void frames(int n) const {
         for (int i = 0; i < n; ++i) engine->tick(1.0 / 60.0);
     }
-    // Touches the centre of a shown object through the hit test, as a finger would.
+    // A finger at a canvas point, delivered at once through the input point the coming frame runs
+    // first (as the console does); a second touch before a frame waits for a later frame.
+    engine::Object* touch(engine::Vec2 canvasPoint) const {
+        engine->touch(canvasPoint);
+        return engine->deliverTouch();
+    }
+    // Touches the centre of a shown object through the hit test, as a finger would: a press of its
+    // own, so when this frame has had its touch already the next frame runs first (two taps in one
+    // frame are `touch` twice).
     engine::Object* tap(const std::string& name) const {
-        return engine->touch(engine->scene()->worldToCanvas(object(name).worldCentre()));
+        if (engine->touchedThisFrame()) frames(1);
+        return touch(engine->scene()->worldToCanvas(object(name).worldCentre()));
     }
 };
 

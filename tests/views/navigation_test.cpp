@@ -3,9 +3,12 @@
 // shelf, and the start-up check of the tables' view names. Tests (tests/views).
 #include <gtest/gtest.h>
 
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
-#include "locks/button_pass_manager.h"
+#include <algorithm>
+
+#include "state/move_manager.h"
+#include "game/register.h"
+#include "state/item_manager.h"
+#include "state/button_pass_manager.h"
 #include "support/test_support.h"
 #include "views/navigation.h"
 #include "views/view_atlas.h"
@@ -320,4 +323,15 @@ TEST(ViewsOneTapAway, EveryTapOnScreenLeadsToAListedView) {
             }
         }
     }
+}
+
+// The doors start the view-change fade through a step handle: a MoveManager whose class table
+// lacked that step (the fade renamed) is named by the start-up check instead of leaving the doors
+// playing their sound and never moving.
+TEST(DoorFadeCheck, AMoveManagerWithoutTheDoorFadeIsRefusedAtStartUp) {
+    engine::ComponentRegistry withoutFades;
+    withoutFades.add<MoveManager>("MoveManager", [](engine::Describe<MoveManager>& d) { game::describeNavigation(d); });
+    auto unknown = engine::StepName::unknownIn(withoutFades);
+    EXPECT_NE(std::find(unknown.begin(), unknown.end(), "MoveManager.AAAFADE_0"), unknown.end());
+    EXPECT_TRUE(engine::StepName::unknownIn(game::gameRegistry()).empty()) << "the game has every step it names";
 }

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "game/move_manager.h"
+#include "state/move_manager.h"
 #include "support/test_support.h"
 #include "views/view_atlas.h"
 

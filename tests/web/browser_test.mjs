@@ -12,7 +12,7 @@ import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
-import { PHONE, command, decodePng, launch, serve } from '../../frontends/web/browser_harness.mjs';
+import { PHONE, command, decodePng, launch, playerContext, serve } from '../../frontends/web/browser_harness.mjs';
 import { GOALS, measureFrames, measureLoad, report } from '../../frontends/web/measure.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -69,6 +69,15 @@ function assertColour(actual, expected, what) {
 async function screenPixel(shot, x, y) {
   const [px, py] = await page.evaluate(([cx, cy]) => window.EscapeGame.canvasToPage(cx, cy), [x, y]);
   return shot.pixel(px * PHONE.deviceScaleFactor, py * PHONE.deviceScaleFactor);
+}
+
+// The bars above and below the canvas continue the colour at its top and bottom edges (the
+// screen's own, once the frame has settled): no black frame around the game.
+async function assertBarsContinueEdges(shot, what) {
+  const r = await page.evaluate(() => document.getElementById('game').getBoundingClientRect().toJSON());
+  const k = PHONE.deviceScaleFactor, x = 4;
+  assertColour(shot.pixel(x * k, 30 * k), shot.pixel(x * k, r.top * k + 1), `${what}: the bar above`);
+  assertColour(shot.pixel(x * k, 835 * k), shot.pixel(x * k, r.bottom * k - 2), `${what}: the bar below`);
 }
 
 async function tapCanvas(x, y) {
@@ -145,9 +154,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
     assert.equal(layout.touchAction, 'none');
     assert.match(layout.viewport, /user-scalable=no/);
     assert.match(layout.viewport, /viewport-fit=cover/);
-
-    const shot = await screenshot('title');
-    assertColour(shot.pixel(195 * 3, 30 * 3), [0, 0, 0], 'letterbox bar');
+    await screenshot('title');
   });
 
   it('draws CONTINUE dimmed while there is no saved game to continue', async () => {
@@ -159,7 +166,8 @@ describe('the web game on a phone', { concurrency: false }, () => {
     await page.waitForFunction(() => !window.EscapeGame.drawList().some((d) => d.picture === 'title.cover'),
                                null, { timeout: 10000 });
     assert.deepEqual(await continueLook(), { pressable: false, alpha: 0.4 });
-    await screenshot('title-continue-dimmed');
+    await frames(4);  // (the page reads the edges' colours once the screen has settled)
+    await assertBarsContinueEdges(await screenshot('title-continue-dimmed'), 'title');
   });
 
   it('letterboxes other screens too, capping the pixel ratio at 3', async () => {
@@ -184,6 +192,24 @@ describe('the web game on a phone', { concurrency: false }, () => {
       assert.deepEqual(got.back, c.back, c.what);
       assert.ok(Math.abs(got.centre[0] - c.viewport.width / 2) <= 0.5 &&
                 Math.abs(got.centre[1] - c.viewport.height / 2) <= 0.5, `${c.what}: centred, at ${got.centre}`);
+    }
+  });
+
+  it('on a small phone (360 x 640) the Privacy link and BACK are a fingertip tall (44 CSS px)', async () => {
+    const small = await browser.newContext({ ...PHONE, viewport: { width: 360, height: 640 }, serviceWorkers: 'block' });
+    const p = await small.newPage();
+    try {
+      await p.goto(server.url);
+      await p.evaluate(() => window.EscapeGame.firstFrame);
+      const heights = {};
+      heights.Privacy = (await p.evaluate(() => window.EscapeGame.objectRect('Privacy'))).page.h;
+      await p.waitForFunction(() => window.EscapeGame.settled, null, { timeout: 60000 });  // the game scene is in
+      await command(p, 'load GameScene');
+      await p.waitForFunction(() => window.EscapeGame.scene() === 'GameScene');
+      heights.Back = (await p.evaluate(() => window.EscapeGame.objectRect('Back'))).page.h;
+      for (const [name, h] of Object.entries(heights)) assert.ok(h >= 44, `${name} is ${h} CSS px tall`);
+    } finally {
+      await small.close();
     }
   });
 
@@ -241,7 +267,8 @@ describe('the web game on a phone', { concurrency: false }, () => {
       const actual = await screenPixel(shot, x, y);
       assert.ok(actual.some((v) => v > 16), `view panel showing ${item.picture} is drawn`);
     }
-    assertColour(shot.pixel(195 * 3, 30 * 3), [0, 0, 0], 'letterbox bar');
+    await frames(4);
+    await assertBarsContinueEdges(await screenshot('game-bars'), 'game scene');
   });
 
   it('walks the house by touch: hotspots open views, a pick-up lands in its slot, back comes home', async () => {
@@ -390,7 +417,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
     }
   });
 
-  it('a new build is taken whole at the next start, never mixed with the old one', async () => {
+  it('a new build takes over at the next start, in one navigation, never reloading a game in play', async () => {
     // A copy of the site on its own server, so that it can be deployed anew.
     const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-deploy-'));
     fs.cpSync(site, copy, { recursive: true });
@@ -398,17 +425,31 @@ describe('the web game on a phone', { concurrency: false }, () => {
     const c = await browser.newContext(PHONE);
     try {
       const p = await c.newPage();
+      let navigations = 0;
+      p.on('load', () => ++navigations);
       await p.goto(other.url);
       await p.waitForFunction(() => navigator.serviceWorker.controller !== null && window.EscapeGame.settled,
                               null, { timeout: 60000 });
-      const oldBuild = await p.evaluate(() => window.EscapeGame.build);
       const click = path.join(copy, 'content/sounds/click.mp3');
-      const oldBytes = fs.readFileSync(click).length;
-      // The next build: one sound longer. site.py makes a new version of the copy.
-      fs.appendFileSync(click, fs.readFileSync(click));
-      execFileSync('python3', [path.join(root, 'frontends/web/site.py'), copy], { stdio: 'ignore' });
+      // (The game asks for its files at its own build's addresses.)
+      const size = () => p.evaluate(() => fetch('content/sounds/click.mp3?v=' + window.EscapeGame.build)
+        .then((r) => r.arrayBuffer()).then((b) => b.byteLength));
+      // Each next build: one sound longer; site.py makes a new version of the copy.
+      const deploy = () => {
+        fs.appendFileSync(click, fs.readFileSync(click).subarray(0, 1000));
+        execFileSync('python3', [path.join(root, 'frontends/web/site.py'), copy], { stdio: 'ignore' });
+        return fs.statSync(click).size;
+      };
+      const build = () => p.evaluate(() => window.EscapeGame.build);
+      const onlyCache = async () => {
+        await p.waitForFunction(async (b) => (await caches.keys()).join() === 'escape-' + b, await build(),
+                                { timeout: 60000, polling: 200 });
+      };
 
-      // The open game finds the new build and downloads it, but goes on with its own files.
+      // A game in play finds a new build and downloads it whole, but goes on with its own files.
+      const first = await build();
+      const oldBytes = await size();
+      const secondBytes = deploy();
       const waiting = await p.evaluate(async () => {
         const registration = await navigator.serviceWorker.getRegistration();
         await registration.update();
@@ -416,18 +457,30 @@ describe('the web game on a phone', { concurrency: false }, () => {
         return !!registration.waiting;
       });
       assert.ok(waiting, 'the new build was downloaded whole and waits');
-      const size = () => p.evaluate(() => fetch('content/sounds/click.mp3').then((r) => r.arrayBuffer()).then((b) => b.byteLength));
+      await p.waitForTimeout(500);
       assert.equal(await size(), oldBytes, 'a running game keeps its build');
-      assert.equal(await p.evaluate(() => window.EscapeGame.build), oldBuild);
+      assert.equal(await build(), first);
+      assert.equal(navigations, 1, 'and is not reloaded');
 
-      // The next start takes the new build, and the old one's files are gone.
+      // The next start runs the new build at once, and its worker takes over without a reload.
       await p.reload();
-      await p.waitForFunction((before) => window.EscapeGame && window.EscapeGame.build !== before, oldBuild,
-                              { timeout: 30000 });
       await p.evaluate(() => window.EscapeGame.firstFrame);
-      assert.equal(await size(), oldBytes * 2);
-      const caches = await p.evaluate(() => caches.keys());
-      assert.deepEqual(caches, ['escape-' + await p.evaluate(() => window.EscapeGame.build)]);
+      assert.notEqual(await build(), first, 'the new build at the next start');
+      assert.equal(await size(), secondBytes);
+      await onlyCache();
+      await p.waitForTimeout(500);
+      assert.equal(navigations, 2, 'one navigation for the start');
+
+      // A build deployed while nobody plays is there at the next start too, with no wait before it.
+      const second = await build();
+      const thirdBytes = deploy();
+      await p.reload();
+      await p.evaluate(() => window.EscapeGame.firstFrame);
+      assert.notEqual(await build(), second, 'the build deployed meanwhile');
+      assert.equal(await size(), thirdBytes);
+      await onlyCache();
+      await p.waitForTimeout(500);
+      assert.equal(navigations, 3, 'in one navigation');
     } finally {
       await c.close();
       other.close();
@@ -445,6 +498,14 @@ describe('the web game on a phone', { concurrency: false }, () => {
       { accept: 'gzip, deflate, br', encoding: 'br', decode: zlib.brotliDecompressSync },
       { accept: 'gzip', encoding: 'gzip', decode: zlib.gunzipSync },
       { accept: 'identity', encoding: null, decode: (b) => b },
+      // The browser's weights decide; ours only break ties.
+      { accept: 'br;q=0, gzip', encoding: 'gzip', decode: zlib.gunzipSync },
+      { accept: 'gzip;q=0', encoding: null, decode: (b) => b },
+      { accept: 'gzip;q=1, br;q=0.5', encoding: 'gzip', decode: zlib.gunzipSync },
+      { accept: 'br;q=0.8, gzip;q=0.8', encoding: 'br', decode: zlib.brotliDecompressSync },
+      { accept: '*', encoding: 'br', decode: zlib.brotliDecompressSync },
+      { accept: '*;q=0, gzip;q=0.1', encoding: 'gzip', decode: zlib.gunzipSync },
+      { accept: 'BR ; Q=0.9', encoding: 'br', decode: zlib.brotliDecompressSync },
     ];
     for (const c of cases) {
       // Node's fetch would undo the encoding itself: ask with the low-level request instead.
@@ -462,6 +523,10 @@ describe('the web game on a phone', { concurrency: false }, () => {
       assert.match(res.headers['cache-control'], /immutable/, 'a versioned address never changes');
       assert.ok(c.decode(res.body).equals(wasm), `${c.accept}: the copy holds the same bytes`);
     }
+    // Only this build's own version is kept for ever: another's address may name other bytes.
+    for (const [query, cache] of [[`?v=${build}`, /immutable/], ['?v=0123456789abcdef', /^no-cache$/],
+                                  [`?v=${build}x`, /^no-cache$/], ['', /^no-cache$/]])
+      assert.match((await get('escape_title.data' + query)).headers.get('cache-control'), cache, query);
     const pageRes = await get('');
     assert.equal(pageRes.headers.get('cache-control'), 'no-cache', 'the page itself is checked each time');
     const again = await get('', { 'If-None-Match': pageRes.headers.get('etag') });
@@ -511,14 +576,37 @@ describe('the web game on a phone', { concurrency: false }, () => {
 
   // ------------------------------------------------------------ kind failures
 
-  it('says in plain words when the game cannot load, and its button tries again', async () => {
-    const downloadFailed = 'The game could not be downloaded';
+  // Taps the failure message's button as a finger does (a touch, not a click) and waits for the
+  // page it loads anew to show the title.
+  async function retryByTouch(p) {
+    const box = await p.locator('#failure button').boundingBox();
+    const loaded = p.waitForEvent('load');
+    await p.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await loaded;
+    await p.waitForFunction(() => window.EscapeGame && window.EscapeGame.firstFrameAt !== null, null,
+                            { timeout: 20000 });
+    return p.evaluate(() => window.EscapeGame.scene());
+  }
+
+  it('says in plain words when the game cannot load, whichever file failed, and a finger tries again', async () => {
+    const missing = 'The game could not be downloaded', damaged = 'The game arrived damaged';
+    const garbage = { status: 200, body: 'garbage\nnot this build' };
     const cases = [
-      { what: 'the engine code is missing', fail: /escape_engine\.wasm/, status: 404, title: downloadFailed },
-      { what: "the title's content pack does not arrive", fail: /escape_title\.data/, abort: true, title: downloadFailed },
-      { what: 'the other scenes do not arrive after the title', fail: /escape_scenes\.data/, abort: true,
-        title: downloadFailed },
-      { what: 'the engine script is missing', fail: /escape_engine\.js/, status: 404, title: downloadFailed },
+      { what: 'the engine code is missing', fail: /escape_engine\.wasm/, answer: { status: 404 }, title: missing },
+      { what: "the title's content pack does not arrive", fail: /escape_title\.data/, title: missing },
+      { what: 'the other scenes do not arrive after the title', fail: /escape_scenes\.data/, title: missing },
+      { what: 'the engine script is missing', fail: /escape_engine\.js/, answer: { status: 404 }, title: missing },
+      { what: "the page's own script is missing", fail: /\/escape\.js/, answer: { status: 404 }, title: missing },
+      { what: "the page's own script does not arrive", fail: /\/escape\.js/, title: missing },
+      { what: 'the engine code arrives damaged', fail: /escape_engine\.wasm/,
+        answer: { ...garbage, contentType: 'application/wasm' }, title: damaged },
+      { what: "the title's content pack arrives damaged", fail: /escape_title\.data/, answer: garbage, title: damaged },
+      { what: 'the other scenes arrive damaged', fail: /escape_scenes\.data/, answer: garbage, title: damaged },
+      { what: 'the engine script arrives damaged', fail: /escape_engine\.js/,
+        answer: { ...garbage, contentType: 'text/javascript' }, title: damaged },
+      // (A script that cannot be parsed is reported by the browser itself too.)
+      { what: "the page's own script arrives damaged", fail: /\/escape\.js/,
+        answer: { ...garbage, contentType: 'text/javascript' }, title: damaged, browserSays: /Unexpected/ },
       { what: 'the browser has no WebAssembly', noWasm: true, title: 'This browser cannot run the game' },
     ];
     for (const c of cases) {
@@ -527,10 +615,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
       const errors = [];
       p.on('pageerror', (e) => errors.push(e.message));
       if (c.noWasm) await p.addInitScript(() => { delete window.WebAssembly; });
-      if (c.fail) {
-        await p.route(c.fail, (route) => (c.abort ? route.abort('failed')
-          : route.fulfill({ status: c.status, body: 'not here' })));
-      }
+      if (c.fail) await p.route(c.fail, (route) => (c.answer ? route.fulfill(c.answer) : route.abort('failed')));
       await p.goto(server.url);
       await p.waitForSelector('#failure:not([hidden])', { timeout: 15000 });
       const shown = await p.evaluate(() => ({
@@ -543,14 +628,90 @@ describe('the web game on a phone', { concurrency: false }, () => {
       assert.equal(shown.loading, false, `${c.what}: the loading bar gives way to the message`);
       fs.mkdirSync(shots, { recursive: true });
       await p.screenshot({ path: path.join(shots, 'failure-' + c.what.replace(/\W+/g, '-') + '.png') });
-      // Once the file is there again, the button brings the game.
+      // Once the file is there again, a finger on the button brings the game.
       if (c.fail) {
         await p.unroute(c.fail);
-        await p.click('#failure button');
-        await p.evaluate(() => window.EscapeGame.firstFrame);
-        assert.equal(await p.evaluate(() => window.EscapeGame.scene()), 'TitleScene', c.what);
+        assert.equal(await retryByTouch(p), 'TitleScene', c.what);
       }
-      assert.deepEqual(errors, [], c.what);
+      assert.deepEqual(errors.filter((e) => !c.browserSays?.test(e)), [], c.what);
+      await ctx.close();
+    }
+  });
+
+  it('clears a damaged file from the offline copy, so that the retry fetches it whole', async () => {
+    const ctx = await browser.newContext(PHONE);
+    const p = await ctx.newPage();
+    try {
+      await p.goto(server.url);
+      await p.waitForFunction(() => navigator.serviceWorker.controller !== null && window.EscapeGame.settled,
+                              null, { timeout: 60000 });
+      // The copy of the title's pack goes bad where the game keeps it.
+      await p.evaluate(async () => {
+        const cache = await caches.open('escape-' + window.EscapeGame.build);
+        await cache.put('escape_title.data', new Response('garbage\nnot this build'));
+      });
+      await p.reload();
+      await p.waitForSelector('#failure:not([hidden])', { timeout: 15000 });
+      assert.equal(await p.locator('#failure h1').textContent(), 'The game arrived damaged');
+      assert.equal(await retryByTouch(p), 'TitleScene');
+      assert.equal(await p.evaluate(() => window.EscapeGame.failure), '');
+      // And the copy holds the good one again, for the next start offline.
+      await p.waitForFunction(async () => {
+        const kept = await caches.match('escape_title.data', { cacheName: 'escape-' + window.EscapeGame.build });
+        return kept && (await kept.clone().arrayBuffer()).byteLength > 1000;
+      }, null, { timeout: 10000, polling: 200 });
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  it('says so when the game cannot be kept offline, and a finger tries again', async () => {
+    const ctx = await browser.newContext(PHONE);
+    const p = await ctx.newPage();
+    try {
+      await ctx.route(/\/sw\.js/, (route) => route.fulfill({ status: 404, body: 'not here' }));
+      await p.goto(server.url);
+      await p.waitForSelector('#offline:not([hidden])', { timeout: 60000 });
+      assert.match(await p.locator('#offline').innerText(), /could not be kept for playing offline/);
+      assert.equal(await p.evaluate(() => window.EscapeGame.failure), '', 'the game plays on');
+      fs.mkdirSync(shots, { recursive: true });
+      await p.screenshot({ path: path.join(shots, 'offline-failed.png') });
+      await ctx.unroute(/\/sw\.js/);
+      const box = await p.locator('#offline button').boundingBox();
+      assert.ok(box.height >= 44, `the button is ${box.height} px tall`);
+      await p.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      await p.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60000 });
+      assert.equal(await p.locator('#offline').isVisible(), false);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  it("a player's page has no command table: no advert skipped, no scene jumped from the console", async () => {
+    const ctx = await playerContext(browser, { ...PHONE, serviceWorkers: 'block' });
+    const p = await ctx.newPage();
+    try {
+      await p.goto(server.url);
+      await p.evaluate(() => window.EscapeGame.firstFrame);
+      // Setting the flag once the page runs changes nothing.
+      const seen = await p.evaluate(() => {
+        window.ESCAPE_TEST_HOOKS = true;
+        const found = [];
+        const look = (o, where, depth) => {
+          if (!o || depth > 2) return;
+          for (const key of Object.getOwnPropertyNames(o)) {
+            let value;
+            try { value = o[key]; } catch { continue; }
+            if (/command/i.test(key)) found.push(where + key);
+            if (value && typeof value === 'object' && key !== 'window' && key !== 'self' && key !== 'top' &&
+                key !== 'parent' && key !== 'frames' && key !== 'globalThis') look(value, where + key + '.', depth + 1);
+          }
+        };
+        look(window.EscapeGame, 'EscapeGame.', 0);
+        return { found, command: typeof window.EscapeGame.command, scene: window.EscapeGame.scene() };
+      });
+      assert.deepEqual(seen, { found: [], command: 'undefined', scene: 'TitleScene' });
+    } finally {
       await ctx.close();
     }
   });
@@ -646,6 +807,53 @@ describe('the web game on a phone', { concurrency: false }, () => {
   });
 
   // ------------------------------------------------------------ the server and the page's name
+
+  it('keeps the connection open: a page\'s files come over one', async () => {
+    const { Agent, get: httpGet } = await import('node:http');
+    const agent = new Agent({ keepAlive: true, maxSockets: 1 });
+    const sockets = new Set();
+    try {
+      for (const file of ['', 'escape.js', 'escape_title.data', 'no-such-file', 'manifest.webmanifest']) {
+        const res = await new Promise((resolve, reject) => {
+          httpGet(server.url + file, { agent }, (r) => {
+            sockets.add(r.socket);
+            r.resume();
+            r.on('end', () => resolve(r));
+          }).on('error', reject);
+        });
+        if (file !== 'no-such-file') assert.equal(res.httpVersion, '1.1', file);
+      }
+    } finally {
+      agent.destroy();
+    }
+    // (A missing file's answer may close it: at most one more.)
+    assert.ok(sockets.size <= 2, `${sockets.size} connections for five files`);
+  });
+
+  it('serve.sh takes its options in any order, explains itself, and finds a busy port before building', async () => {
+    const script = path.join(root, 'frontends/web/serve.sh');
+    const help = execFileSync('bash', [script, '--help'], { encoding: 'utf8' });
+    assert.match(help, /usage: serve\.sh \[--lan\] \[PORT\] \[OUTDIR\]/);
+    const busy = new URL(server.url).port;
+    for (const args of [[busy, '--lan'], ['--lan', busy], [busy]]) {
+      const started = Date.now();
+      let failed;
+      try {
+        execFileSync('bash', [script, ...args, path.join(os.tmpdir(), 'escape-never-built')],
+                     { stdio: 'pipe', encoding: 'utf8' });
+      } catch (e) {
+        failed = e;
+      }
+      assert.ok(failed, `${args}: a busy port stops it`);
+      assert.match(failed.stderr, new RegExp(`port ${busy} is already in use`), args.join(' '));
+      assert.ok(Date.now() - started < 3000, `${args}: at once, not after a build (${Date.now() - started} ms)`);
+      assert.equal(fs.existsSync(path.join(os.tmpdir(), 'escape-never-built')), false, 'nothing was built');
+    }
+    let unknown;
+    try { execFileSync('bash', [script, '--lna'], { stdio: 'pipe', encoding: 'utf8' }); } catch (e) { unknown = e; }
+    assert.equal(unknown?.status, 2);
+    assert.match(unknown.stderr, /unknown option '--lna'/);
+  });
 
   it('serve.py explains a busy port in one line, and can answer the local network', async () => {
     const port = new URL(server.url).port;

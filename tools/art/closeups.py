@@ -115,11 +115,25 @@ STEPS = {  # the close-up pictures that are not an item as found
 SLOT_CHANGED = {1: "locker key", 3: "sharp pencil", 4: "screwdriver", 9: "full can"}
 
 
+def _photo_large(d, b):
+    """The photograph from the tub's panel filling the card: the orb stand as the player sees it,
+    its pedestals' pips large enough to count at a glance."""
+    d.rect(b.inset(-16), K.LIGHT, rx=6, sw=3)
+    d.rect(b, "#d8c4a0", sw=2.5)
+    K.orb_stand_picture(d, b.inset(6), orbs=(1, 3, 5), bloom=True)
+
+
+# Items whose close-up is a clue: drawn to fill the card rather than at their strip proportions.
+CLUE_CLOSEUPS = {15: _photo_large}
+
+
 def closeup(n):
     """Close-up picture n of `about_Item` as a picture of its own."""
     d = Doc(*SIZE)
     if n in (0, 46):
         _card(d)
+    elif n in CLUE_CLOSEUPS:
+        CLUE_CLOSEUPS[n](d, _card(d).inset(10))
     elif n in STEPS:
         STEPS[n](d, _card(d))
     else:

@@ -74,7 +74,8 @@ def floor_mirror(d, b):
     door = glass.part(0.38, 0.08, 0.24, 0.92)
     d.rect(door, "#6a3a24", sw=3)
     d.rect(Box(door.r + 6, door.y + door.h * 0.3, 22, 26), K.BRASS, rx=3, sw=2)
-    K.sparkle(d, door.r + 17, door.y + door.h * 0.3, 12)
+    d.line([(door.r + 10, door.y + door.h * 0.3 + 6), (door.r + 22, door.y + door.h * 0.3 + 6)], stroke=K.LIGHT,
+           sw=3)  # the lock box's glint (the sparkle is kept for things to pick up)
     d.line([(glass.x + 10, glass.b - 10), (glass.x + 60, glass.y + 8)], stroke="#e8f2f4", sw=6, opacity=0.7)
     turn = glass.part(0.04, 0.15, 0.26, 0.8).square()
     d.path(f"M{turn.x + 6:.0f} {turn.cy:.0f}A{turn.w * 0.38:.0f} {turn.h * 0.32:.0f} 0 1 1 {turn.r - 6:.0f} {turn.cy + 4:.0f}",
@@ -506,9 +507,10 @@ def v_make(d, c):
     K.button(d, c("Yazi1_Go"), "up", fill=K.CREAM)
     K.button(d, c("Yazi2_Go"), "down", fill=K.CREAM)
     tag = c("CatTag")
-    d.rect(tag, K.PAPER, rx=8)
-    for k in range(4):
-        d.line([(tag.x + 14, tag.y + 16 + k * 16), (tag.r - 14, tag.y + 10 + k * 18)], stroke="#6a6a6a", sw=5)
+    d.line([(tag.cx, tag.y - 30), (tag.cx, tag.y)], sw=3)  # hung from the collar
+    d.rect(tag, K.PAPER, rx=10)
+    for k in range(5):
+        d.line([(tag.x + 16, tag.y + 18 + k * 17), (tag.r - 16, tag.y + 12 + k * 19)], stroke="#6a6a6a", sw=6)
     c("Tama2_Go", drawn=False)
 
 
@@ -689,12 +691,33 @@ def v_e(d, c):
     c("Button3_Go", drawn=False)
     K.button(d, c("SunButton"), "sun", fill="#c8a04a")
     K.button(d, c("MoonButton"), "moon", fill="#c8a04a")
+    # Engraved on the frame: after a wrong press the frame stays shut until you step back.
+    note = Box(pic.x + 16, 404, pic.w - 32, 48)
+    d.rect(note, "#b8984a", rx=8, sw=2.5)
+    K.symbol(d, "left", Box(note.x + 10, note.y + 7, 36, 36), K.INK, sw=3)
+    size = K.label_in(d, "wrong? step back, start again", Box(note.x + 52, note.y, note.w - 60, note.h), 26)
+    assert size >= 24, "the painting's note must stay readable"
 
 
 @view("EOPEN")
 def v_eopen(d, c):
     K.surface(d, "wall")
-    d.rect(Box(40, 40, 620, 520), "#2b2018", rx=8)
+    # The painting swung aside on its hinge at the left, seen edge-on: its brass frame and garden.
+    d.poly([(112, 40), (26, 90), (26, 510), (112, 560)], K.BRASS)
+    d.poly([(104, 70), (40, 108), (40, 300), (104, 290)], "#8ab86a", sw=2.5)
+    d.poly([(104, 70), (40, 108), (40, 200), (104, 180)], "#e0c070", stroke=None)
+    d.circle(60, 140, 12, "#f0c040", sw=2)
+    for y in (420, 470):  # the sun and moon buttons on the frame's foot
+        d.poly([(96, y), (48, y + 20), (48, y + 44), (96, y + 30)], "#c8a04a", sw=2.5)
+    # The recess behind it: a dark niche with a back of boards and a shelf the two things lie on.
+    niche = Box(116, 60, 540, 470)
+    d.rect(niche, "#2b2018", rx=8)
+    for k in range(1, 5):
+        d.line([(niche.x + 10, niche.y + k * 80), (niche.r - 10, niche.y + k * 80)], stroke="#3a2c20", sw=3)
+    K.glow(d, niche.cx, niche.y + 120, 240, 0.35)
+    shelf = Box(niche.x, 380, niche.w, 30)
+    d.rect(shelf, K.OAK, sw=3)
+    d.rect(Box(shelf.x, shelf.b, shelf.w, 14), K.SHADOW, stroke=None, opacity=0.35)
     diary(d, c("Diary").inset(10, 20))
     chest_small(d, c("SmallChest").inset(10, 20))
 
@@ -737,34 +760,30 @@ def v_book(d, c):
 @view("BOOKOPEN")
 def v_bookopen(d, c):
     K.surface(d, "wood")
+    pages = c("Book1_Go", drawn=False)  # the right-hand page: its ten pictures lie exactly over it
     d.rect(Box(30, 40, 640, 520), "#4a2a5a", rx=12)
-    left = Box(50, 60, 290, 480)
+    left = Box(700 - pages.r, pages.y, pages.w, pages.h)
     d.rect(left, "#e8dcc0", sw=3)
     pocket = c("CoverPocket")
     d.rect(Box(pocket.x + 20, pocket.y - 24, pocket.w - 40, 60), K.LIGHT, rx=6, sw=3)  # card A's edge
     d.rect(pocket, "#d8c8a0", rx=6, sw=3)
     d.line([(pocket.x, pocket.y + 30), (pocket.r, pocket.y + 30)], sw=2)
-    pages = c("Book1_Go", drawn=False)
-    d.rect(Box(360, 60, 290, 480), K.PAPER, sw=3)
-    diary_page(d, Box(360, 60, 290, 480))
-    rib = c("Ribbon")
+    d.rect(pages, K.PAPER, sw=3)
+    ribbon_with_card(d, c("Ribbon"))
+    K.button(d, c("PageForward"), "right", fill=K.CREAM)
+    K.button(d, c("PageBack"), "left", fill=K.CREAM)
+
+
+def ribbon_with_card(d, rib):
+    """The wide red ribbon bookmark with card B's corner peeking out under it. The page pictures
+    draw it again at the same place, so every page leaves the corner in sight."""
     corner = Box(rib.x - 10, rib.b - 80, rib.w + 40, 90)
     d.poly([(corner.x, corner.b), (corner.x, corner.y + 20), (corner.r, corner.y), (corner.r, corner.b)], K.LIGHT,
-           sw=3)  # card B's corner peeking out under the ribbon
+           sw=3)
     K.symbol(d, "sun", Box(corner.r - 44, corner.y + 22, 36, 36))
     half = rib.w * 0.3
     d.poly([(rib.cx - half, rib.y - 40), (rib.cx + half, rib.y - 40), (rib.cx + half, rib.b), (rib.cx, rib.b - 28),
             (rib.cx - half, rib.b)], "#c8402e", sw=3)
-    K.button(d, c("PageForward"), "right", fill=K.CREAM)
-    K.button(d, c("PageBack"), "left", fill=K.CREAM)
-    _ = pages
-
-
-def diary_page(d, b):
-    K.label(d, "My diary", b.x + 20, b.y + 60, 30, K.INK2, anchor="start", font="serif")
-    for k in range(6):
-        y = b.y + 110 + k * 44
-        d.line([(b.x + 24, y), (b.r - 24 - (k % 3) * 30, y)], stroke="#b8a888", sw=3)
 
 
 @view("BOOKOPEN1")
@@ -936,13 +955,29 @@ def v_huro(d, c):
 
 
 def lion_relief(d, b, plate=True, arrows=("up", "up")):
-    d.rect(b, K.STONE, rx=b.w * 0.2)
-    d.circle(b.cx, b.cy + b.h * 0.05, b.w * 0.36, "#b8a878")
-    d.circle(b.cx, b.cy + b.h * 0.08, b.w * 0.24, "#c8b888")
-    for s in (-1, 1):
-        d.circle(b.cx + s * b.w * 0.1, b.cy, b.w * 0.03, K.INK, stroke=None)
+    """The stone lion: a scalloped mane round its face, ears, eyes under the brow, a broad nose, and
+    (`plate`) the cover plate screwed over its mouth. HURO shows it small, YAZIPASS close."""
+    import math
+    d.rect(b, K.STONE, rx=min(b.w, b.h) * 0.2)
+    cx, cy = b.cx, b.cy + b.h * 0.02
+    r = min(b.w, b.h) * 0.4
+    for k in range(14):  # the mane's locks
+        a = math.radians(k * 360 / 14)
+        d.circle(cx + r * 0.86 * math.cos(a), cy + r * 0.86 * math.sin(a), r * 0.22, "#a8946a", sw=2)
+    d.circle(cx, cy, r * 0.86, "#b8a878", sw=2)
+    for s in (-1, 1):  # ears
+        d.circle(cx + s * r * 0.5, cy - r * 0.62, r * 0.16, "#c8b888", sw=2)
+    d.circle(cx, cy, r * 0.64, "#c8b888", sw=2)
+    for s in (-1, 1):  # eyes under a heavy brow
+        d.line([(cx + s * r * 0.12, cy - r * 0.36), (cx + s * r * 0.42, cy - r * 0.3)], sw=max(2.5, r * 0.05))
+        d.circle(cx + s * r * 0.27, cy - r * 0.2, max(3, r * 0.07), K.INK, stroke=None)
+    d.poly([(cx - r * 0.14, cy - r * 0.02), (cx + r * 0.14, cy - r * 0.02), (cx, cy + r * 0.14)], "#6a5e48",
+           sw=2)  # the nose
     if plate:
-        d.rect(Box(b.cx - b.w * 0.16, b.cy + b.h * 0.12, b.w * 0.32, b.h * 0.14), "#9a9aa0", rx=4, sw=2)
+        d.rect(Box(cx - r * 0.4, cy + r * 0.18, r * 0.8, r * 0.34), "#9a9aa0", rx=4, sw=2)
+    else:
+        d.path(f"M{cx - r * 0.3:.0f} {cy + r * 0.3:.0f}Q{cx:.0f} {cy + r * 0.46:.0f} {cx + r * 0.3:.0f} "
+               f"{cy + r * 0.3:.0f}", "none", sw=max(2.5, r * 0.05))
 
 
 def bathtub(d, b, panel=True):
@@ -1149,9 +1184,7 @@ def v_lightpassopen(d, c):
 def v_yazipass(d, c):
     K.surface(d, "tile")
     relief = Box(110, 10, 480, 580)
-    d.rect(relief, K.STONE, rx=60)
-    d.circle(350, 290, 200, "#b8a878")
-    d.circle(350, 320, 130, "#c8b888")
+    lion_relief(d, relief, plate=False)  # the same lion HURO shows, close: the plate is drawn below
     for k in range(2):
         K.dial(d, c(f"Iroiro1_Go[{k}]"), K.DIAL_FACES["Iroiro1"][0][0], ring=K.DIAL_FACES["Iroiro1"][1])
     plate = c("PlateScrews")
@@ -1253,13 +1286,14 @@ def v_sauna(d, c):
     K.symbol(d, "watering_can", iron[0], "#8a8a8a", sw=2)
     K.symbol(d, "flower", iron[1], "#8a8a8a", sw=2)
     K.symbol(d, "orb", iron[2], "#8a8a8a", sw=2)
-    K.sparkle(d, grate.r - 14, grate.y + 12, 14)
+    # Catching the light, but not with the sparkle: that mark is kept for things to pick up.
+    d.line([(grate.x + 14, grate.y + 8), (grate.x + grate.w * 0.4, grate.y + 8)], stroke="#c8c8c8", sw=4)
     duck = c("Duckboard")
     K.glow(d, duck.cx, duck.cy, duck.w * 0.7, 0.5)
     for k in range(4):
         d.rect(Box(duck.x, duck.y + k * duck.h / 4, duck.w, duck.h / 4 - 4), "#d89a5a", sw=2)
     K.symbol(d, "key", duck.inset(duck.w * 0.25, duck.h * 0.2), "#8a5a2a", sw=2)  # the carving
-    K.sparkle(d, duck.r - 14, duck.y + 12, 14)
+    d.line([(duck.x + 10, duck.y + 6), (duck.x + duck.w * 0.45, duck.y + 6)], stroke="#f8d8a8", sw=4)
 
 
 TOWELS_HUNG = (1, 2, 4, 6)  # the sauna rack's hooks that carry a towel
@@ -1279,11 +1313,27 @@ def v_staoru(d, c):
 @view("SE")
 def v_se(d, c):
     K.surface(d, "sauna")
-    d.rect(Box(0, 40, 700, 200), "#d89a5a")
-    d.rect(Box(0, 300, 700, 120), "#d89a5a")
+    # The bench seen close: a backrest of slats, the seat, its legs, a towel folded at one end.
+    for k in range(4):
+        d.rect(Box(0, 30 + k * 54, 700, 44), "#d89a5a", sw=3)
+        d.rect(Box(0, 30 + k * 54 + 36, 700, 8), K.SHADOW, stroke=None, opacity=0.15)
+    d.rect(Box(0, 300, 700, 110), "#d89a5a")
+    d.rect(Box(0, 300, 700, 14), "#f0c088", stroke=None)
+    d.rect(Box(0, 410, 700, 18), K.SHADOW, stroke=None, opacity=0.3)
     d.rect(Box(40, 420, 40, 180), "#a8703b")
     d.rect(Box(620, 420, 40, 180), "#a8703b")
-    K.block(d, c("BrassPlate"), K.BRASS)
+    towel = Box(480, 250, 170, 60)
+    d.rect(towel, "#f4f1e8", rx=10)
+    K.striped_towel(d, Box(towel.x + 16, towel.y + 8, 30, towel.h - 16))
+    plate = c("BrassPlate")
+    K.block(d, plate, K.BRASS)
+    for x, y in ((plate.x + 14, plate.y + 14), (plate.r - 14, plate.y + 14), (plate.x + 14, plate.b - 14),
+                 (plate.r - 14, plate.b - 14)):
+        d.circle(x, y, 7, "#c8a040", sw=2)
+        d.line([(x - 4, y), (x + 4, y)], sw=2)
+    K.ring_of_shapes(d, Box(plate.x + 30, plate.y + 18, 64, 64))  # the drawing on it, in little
+    d.line([(plate.x + 104, plate.cy), (plate.x + 140, plate.cy)], sw=4)
+    d.rect(Box(plate.x + 146, plate.cy - 20, 34, 40), "#f4f1e8", rx=6, sw=2.5)
 
 
 @view("SENEZI")
@@ -1308,9 +1358,9 @@ def v_senezi(d, c):
     K.label(d, "rest", rest.cx, rest.b + 30, 26)
     d.line([(300, 200), (420, 200)], sw=8)
     d.poly([(446, 200), (416, 182), (416, 218)], K.INK, stroke=None)
-    tub = Box(450, 100, 190, 220)
+    tub = Box(455, 84, 180, 196)  # its label under it, clear of the tub and its shadow
     bathtub(d, tub)
-    K.label(d, "bath", tub.cx, 330, 32)
+    K.label(d, "bath", tub.cx, 326, 32)
     K.label(d, "6 flashes, then rest: watch again", 350, 505, 28)
 
 
@@ -1368,10 +1418,10 @@ def v_light(d, c):
     sw = c("PullSwitch")
     d.line([(sw.cx, sw.y - 40), (sw.cx, sw.b - 30)], sw=4)
     d.circle(sw.cx, sw.b - 24, 18, K.BRASS, sw=3)
-    tag = Box(sw.x - 250, sw.y + 24, 230, 112)
+    tag = Box(sw.x - 290, sw.y + 24, 270, 112)
     d.line([(sw.cx, sw.y + 30), (tag.r, tag.y + 20)], sw=2)
     d.rect(tag, K.PAPER, rx=10, sw=3)
-    for k, words in enumerate(("pull once,", "then step back", "and watch")):
+    for k, words in enumerate(("if dark, pull", "once, then step", "back and watch")):
         K.label(d, words, tag.cx, tag.y + 34 + k * 32, 26)
 
 
@@ -1379,9 +1429,24 @@ def v_light(d, c):
 def v_light2(d, c):
     K.surface(d, "sauna")
     s = c("BatterySlot")
-    d.rect(s.inset(-30), "#5a5a5a", rx=14)
+    box = s.inset(-30)
+    # The lid swung up on its hinge above the box, its catch open.
+    d.poly([(box.x + 10, box.y - 6), (box.r - 10, box.y - 6), (box.r - 40, box.y - 70), (box.x + 40, box.y - 70)],
+           "#6a6a6a")
+    d.rect(Box(box.cx - 20, box.y - 64, 40, 14), "#9a9aa0", rx=4, sw=2)
+    d.rect(box, "#5a5a5a", rx=14)
+    for x, y in ((box.x + 16, box.y + 16), (box.r - 16, box.y + 16), (box.x + 16, box.b - 16), (box.r - 16, box.b - 16)):
+        d.circle(x, y, 7, "#9a9aa0", sw=2)
     d.rect(s, "#2a2a2a", rx=8)
-    d.rect(s.inset(40, 60), "none", rx=6, stroke="#8a8a8a", sw=3, stroke_dasharray="10 8")
+    # The empty slot in a battery's shape: its body, the nub at the + end, a spring at the - end.
+    slot = s.inset(40, 60)
+    d.rect(slot, "none", rx=6, stroke="#8a8a8a", sw=3, stroke_dasharray="10 8")
+    d.rect(Box(slot.r, slot.cy - 12, 14, 24), "none", rx=3, stroke="#8a8a8a", sw=3, stroke_dasharray="6 5")
+    K.label(d, "+", slot.r - 22, slot.cy + 12, 34, "#c8c8c8")
+    K.label(d, "-", slot.x + 22, slot.cy + 12, 34, "#c8c8c8")
+    for k in range(4):  # the spring
+        x = slot.x - 26 + k * 6
+        d.line([(x, slot.cy - 16), (x + 6, slot.cy + 16)], stroke="#b8b8c0", sw=3)
     c("Tama8_Go", drawn=False)
 
 
@@ -1400,11 +1465,11 @@ def v_light3(d, c):
         d.path(f"M{pull[0] + r * 0.5:.0f} {pull[1] - r * 0.6:.0f}q{r * 0.45:.0f} {r * 0.55:.0f} 0 {r * 1.1:.0f}",
                "none", stroke=K.CREAM, sw=4)
     K.label(d, "click!", 560, 170, 44, K.LIGHT)
-    tag = Box(cord.x - 200, cord.y + cord.h * 0.3, 340, 110)
+    tag = Box(cord.x - 180, cord.y + cord.h * 0.3, 320, 140)
     d.line([(pull[0], pull[1] + 50), (tag.cx, tag.y)], sw=2)
     d.rect(tag, K.PAPER, rx=10, sw=3)
-    K.label(d, "pull once, then", tag.cx, tag.y + 44, 28)
-    K.label(d, "step back and watch", tag.cx, tag.y + 88, 28)
+    for k, words in enumerate(("if dark, pull once,", "then step back", "and watch")):
+        K.label(d, words, tag.cx, tag.y + 40 + k * 36, 28)
     # A painted hand at the foot of the view points down to the back button under it.
     hand = Box(60, 440, 120, 120)
     with d.group(transform=f"rotate(180 {hand.cx:.0f} {hand.cy:.0f})"):
@@ -1504,12 +1569,26 @@ def v_yukae2(d, c):
 def v_goraku(d, c):
     K.room(d, "games room", floor=0.7)
     left, right = c("LeftPart"), c("RightPart")
-    dartboard(d, Box(left.x + 30, left.y + 30, 110, 110))
-    d.rect(Box(left.x + 20, left.cy - 10, left.w - 40, 90), K.BRASS, rx=4)
-    K.desk(d, Box(left.x, left.b - 150, left.w, 150))
-    d.rect(Box(right.x + 10, right.y + 40, right.w - 20, right.h - 200), K.OAK, rx=4)
-    d.rect(Box(right.x + 30, right.b - 140, right.w - 60, 20), K.WOOD, sw=3)
-    d.rect(Box(right.x + 70, right.b - 120, 30, 120), K.WOOD, sw=3)
+    # The left part as GORAKU1 shows it close: the dartboard and the framed ladder on the wall, the
+    # desk with its box and notepad, the long shelf with the lamp and the vase.
+    dartboard(d, Box(left.x + 4, left.y + 24, 76, 76))
+    K.painting(d, Box(left.x + 96, left.y + 20, 80, 70), painted_ladder)
+    desk_ = Box(left.x + 4, left.y + 200, left.w - 8, 110)
+    K.table(d, desk_)
+    d.rect(Box(desk_.x + 12, desk_.y - 30, 56, 32), K.OAK, rx=3, sw=3)
+    d.rect(Box(desk_.x + 90, desk_.y - 10, 50, 12), K.PAPER, sw=2)
+    shelf = Box(left.x, left.b - 120, left.w, 26)
+    d.rect(shelf, K.OAK, sw=3)
+    table_lamp(d, Box(shelf.x + 10, shelf.y - 90, 70, 90))
+    K.vase(d, Box(shelf.x + 110, shelf.y - 70, 50, 70), dried=True)
+    # The right part as GORAKU2 shows it: the chess table and the two-tier shelf with its boxes.
+    tt = Box(right.x + 6, right.y + 30, right.w - 12, 200)
+    K.shelf(d, tt, 2)
+    for b in (tt.part(0.1, 0.25, 0.35, 0.2), tt.part(0.55, 0.25, 0.35, 0.2), tt.part(0.25, 0.72, 0.5, 0.2)):
+        d.rect(b, "#6a2a2a", rx=4, sw=3)
+    ch = Box(right.x + 10, right.y + 270, right.w - 20, 150)
+    K.table(d, ch.part(0, 0.3, 1, 0.7))
+    chess_board(d, ch.part(0.1, 0.16, 0.5, 0.2))
     bt = c("BilliardTable")
     billiard_table(d, bt)
 
@@ -1659,17 +1738,19 @@ def dartboard_numbers(d, b, only=None, darts=True):
                 continue
             k = numbers.index(n)
             a = math.radians(-90 + k * 18)
-            x, y = s.cx + s.w * 0.28 * math.cos(a), s.cy + s.w * 0.28 * math.sin(a)
-            dart(d, x, y, col, s.w * 0.09, up=y < s.cy)
+            x, y = s.cx + s.w * 0.32 * math.cos(a), s.cy + s.w * 0.32 * math.sin(a)
+            dart(d, x, y, col, s.w * 0.09, toward=a + math.pi)  # a spoke pointing out at its number
 
 
-def dart(d, x, y, col, size, up=True):
-    """A dart stuck at (x, y), its flight up and right (or down and right) with its colour's mark."""
-    v = -1 if up else 1
-    d.line([(x, y), (x + size * 1.6, y + v * size * 1.6)], sw=max(4, size * 0.12))
-    fl = Box(x + size * 1.3, y + (-size * 2.6 if up else size * 1.3), size * 1.3, size * 1.3)
-    d.poly([(fl.x, fl.b), (fl.cx, fl.y), (fl.r, fl.cy)], K.colour(col), sw=3)
-    K.mark(d, col, Box(fl.cx - size * 0.28, fl.cy - size * 0.1, size * 0.56, size * 0.56))
+def dart(d, x, y, col, size, toward):
+    """A dart stuck at (x, y), its shaft and flight leaning `toward` (radians) so the flight lies
+    over the board's face, never over its numbers; the flight carries its colour's mark."""
+    import math
+    ex, ey = x + size * 1.5 * math.cos(toward), y + size * 1.5 * math.sin(toward)
+    d.line([(x, y), (ex, ey)], sw=max(4, size * 0.12))
+    fl = Box(ex - size * 0.7, ey - size * 0.7, size * 1.4, size * 1.4)
+    d.circle(fl.cx, fl.cy, size * 0.7, K.colour(col), sw=3)
+    K.mark(d, col, fl.inset(size * 0.3))
     d.circle(x, y, max(4, size * 0.1), "#9a9aa0", sw=2)
 
 
@@ -1683,8 +1764,8 @@ def v_datu1(d, c):
 @view("DATU2")
 def v_datu2(d, c):
     K.surface(d, "green")
-    dartboard_numbers(d, Box(-50, -520, 800, 800), only=(9, 6))
-    K.plate(d, Box(90, 520, 520, 56), "yellow dart: 9   blue dart: 6", "#1b222c", K.LIGHT, 32)
+    dartboard_numbers(d, Box(-50, -350, 800, 800), only=(9, 6))  # its lower half fills the picture
+    K.plate(d, Box(90, 500, 520, 56), "yellow dart: 9   blue dart: 6", "#1b222c", K.LIGHT, 32)
 
 
 @view("GE")
@@ -2035,7 +2116,6 @@ def f_latch(d, b):
     K.glow(d, b.cx, b.cy, b.w * 0.6)
     d.rect(b.inset(8, 10), "#c8a040", rx=10)
     d.circle(b.cx, b.cy, b.w * 0.16, K.LIGHT, sw=3)
-    K.sparkle(d, b.r - 14, b.y + 14, 10)
 
 
 @flag("Tama4Hiki_Go2", "Tama4Hiki_Go")
@@ -2086,9 +2166,10 @@ def f_tag_small(d, b):
 
 @flag("Tama2_Go")
 def f_tag(d, b):
-    d.rect(b.inset(2), K.PAPER, rx=8, sw=3)
-    for cell, a in zip(b.inset(8, 6).row(5, 2), ("up", "down", "down", "up", "up")):
-        K.symbol(d, a, cell, K.INK2, sw=2)
+    """The collar tag rubbed clean: five bold arrows, each a finger tall, read left to right."""
+    d.rect(b.inset(2), K.PAPER, rx=10, sw=3)
+    for cell, a in zip(b.inset(10, 8).row(5, 6), ("up", "down", "down", "up", "up")):
+        K.symbol(d, a, cell.square(), K.INK, sw=3)
 
 
 @flag("TamaHiki_Go", "Tama_Go")
@@ -2182,7 +2263,6 @@ def f_lamp_lit(d, b):
     board = b.part(0.25, 0.62, 0.5, 0.3)
     K.glow(d, board.cx, board.cy, b.w * 0.3)
     d.rect(board, K.OAK, rx=3, sw=3)
-    K.sparkle(d, board.r, board.y, 10)
 
 
 @flag("Tama17Hiki_Go")

@@ -6,8 +6,10 @@ from . import text as T
 from .svg import Box, Doc, design_box
 
 CANVAS = (720, 1280)
-HINT_PAGE = (640, 900)
+HINT_PAGE = (640, 900)  # the paper of a hint page, drawn on a picture of the whole screen
+HINT_PAGE_TOP = 130     # where the paper starts, from the screen's top
 HINT_TEXT = 28  # hint pages are read on a phone: never below 24
+PRIVACY = (360, 96)  # the title's privacy link: a finger's height, though it reads as a line of text
 
 
 def _button(w, h, fill, words, size, rx=None, spacing=3):
@@ -47,10 +49,10 @@ def title_pictures():
     out["continue"] = _button(440, 120, K.GREEN, "CONTINUE", 48, 30)
     out["yes"] = _button(220, 100, K.BRICK, "YES", 44, 25)
     out["no"] = _button(220, 100, K.SLATE, "NO", 44, 25)
-    d = Doc(360, 70)
-    T.draw(d, "Privacy policy", 180, 46, 30, K.SAND, font="plain")
-    d.rect(Box(180 - T.width("Privacy policy", 30, "plain") / 2, 52, T.width("Privacy policy", 30, "plain"), 2.5),
-           K.SAND, stroke=None)
+    d = Doc(*PRIVACY)
+    T.draw(d, "Privacy policy", 180, PRIVACY[1] / 2 + 10, 30, K.SAND, font="plain")
+    d.rect(Box(180 - T.width("Privacy policy", 30, "plain") / 2, PRIVACY[1] / 2 + 16,
+               T.width("Privacy policy", 30, "plain"), 2.5), K.SAND, stroke=None)
     out["privacy"] = d.render()
     d = Doc(620, 440)
     d.rect(Box(4, 4, 612, 432), K.PAPER, stroke="#3a3328", sw=6, rx=28)
@@ -70,6 +72,15 @@ def hud_controls(design):
     return {}
 
 
+def strip_rect(design, rect):
+    """A rectangle given inside the strip panel, on the canvas: the panel's place plus its scale
+    times the local one."""
+    strip = design.get("strip", {"pos": [0, 0], "scale": 1})
+    (px, py), k = strip["pos"], strip["scale"]
+    cx, cy, w, h = rect
+    return [px + k * cx, py + k * cy, k * w, k * h]
+
+
 def background(design):
     """The screen behind everything: a dark wooden frame round the view, the item strip's ten slots."""
     d = Doc(*CANVAS, background="#2e2a24")
@@ -77,23 +88,41 @@ def background(design):
     d.rect(window.inset(-8), "#1b1812", rx=8, stroke=None)
     d.rect(window.inset(-8), "none", rx=8, stroke="#4a473e", sw=3)
     hud = hud_controls(design)
-    slots = [hud[f"Item{k}_Icon"] for k in range(1, 11) if f"Item{k}_Icon" in hud]
+    slots = [strip_rect(design, hud[f"Item{k}_Icon"]["rect"]) for k in range(1, 11) if f"Item{k}_Icon" in hud]
     if slots:
-        boxes = [design_box(s["rect"], CANVAS) for s in slots]
+        boxes = [design_box(s, CANVAS) for s in slots]
         strip = Box(min(b.x for b in boxes) - 14, min(b.y for b in boxes) - 14,
                     max(b.r for b in boxes) - min(b.x for b in boxes) + 28,
                     max(b.b for b in boxes) - min(b.y for b in boxes) + 28)
-        d.rect(strip, "#3b352c", rx=14, stroke="#4a473e", sw=3)
+        d.rect(strip, "#3b352c", rx=18, stroke="#4a473e", sw=3)
         for b in boxes:
-            d.rect(b, "#4a4236", rx=8, stroke="#6a604e", sw=3)
+            d.rect(b, "#4a4236", rx=12, stroke="#6a604e", sw=3)
+    # The bar along the foot of the screen that BACK, LOOK and MENU stand on.
+    bar = [hud[n]["rect"] for n in ("LeftRightBack.Back", "ExamineButton", "MenuButton") if n in hud]
+    if bar:
+        boxes = [design_box(r, CANVAS) for r in bar]
+        top, bottom = min(b.y for b in boxes) - 18, max(b.b for b in boxes) + 18
+        d.rect(Box(8, top, CANVAS[0] - 16, bottom - top), "#3b352c", rx=18, stroke="#4a473e", sw=3)
     return d.render()
 
 
 def back_button(w, h):
     d = Doc(w, h)
-    d.rect(Box(3, 3, w - 6, h - 6), K.SLATE, rx=h * 0.3, stroke=K.CREAM, sw=4)
-    K.symbol(d, "left", Box(16, h * 0.2, h * 0.6, h * 0.6), K.CREAM, sw=3)
-    T.draw(d, "BACK", w / 2 + h * 0.3, h / 2 + 13, 36, K.LIGHT, spacing=2)
+    d.rect(Box(3, 3, w - 6, h - 6), K.SLATE, rx=min(h, 90) * 0.3, stroke=K.CREAM, sw=5)
+    arrow = min(h * 0.5, 64)
+    K.symbol(d, "left", Box(18, h / 2 - arrow / 2, arrow, arrow), K.CREAM, sw=3)
+    size = T.fit_size("BACK", 44, w - arrow - 44)
+    T.draw(d, "BACK", (18 + arrow + w) / 2, h / 2 + size * 0.36, size, K.LIGHT, spacing=2)
+    return d.render()
+
+
+def look_button(w, h):
+    """LOOK: the magnifier with its word, to examine the selected item."""
+    d = Doc(w, h)
+    d.rect(Box(3, 3, w - 6, h - 6), K.SLATE, rx=min(h, 90) * 0.3, stroke=K.CREAM, sw=5)
+    glass = min(h * 0.62, w * 0.42)
+    K.symbol(d, "magnifier", Box(w / 2 - glass / 2, 12, glass, glass), K.GLASS, sw=3)
+    T.draw(d, "LOOK", w / 2, h - 18, 32, K.LIGHT, spacing=2)
     return d.render()
 
 
@@ -155,9 +184,14 @@ def sketch_row(d, b, entries, view_doc):
 
 
 def hint_page(number, page, view_doc):
-    """One hint page: title and sketch at the head, the nudge, and under a rule the answer, printed
-    upside down in a pale box so the eye skips it until the player wants it."""
+    """One hint page: title and sketch at the head, the nudge, and under a rule, in a pale box of
+    its own headed "ANSWER", the answer in quiet grey: upright (a phone held upright cannot turn it),
+    but apart and dimmer, so a glance at the nudge does not read it."""
     w, h = HINT_PAGE
+    # The page lies on the whole screen, which it dims round itself: the house, the strip and the
+    # bar are behind a panel to close (its buttons stand below the paper).
+    screen = Doc(*CANVAS)
+    screen.rect(screen.box, "#05070a", stroke=None, opacity=0.7)
     d = Doc(w, h)
     d.rect(Box(4, 4, w - 8, h - 8), K.PAPER, stroke="#3a3328", sw=6, rx=24)
     T.draw(d, f"HINT {number} / 25", w / 2, 54, 28, K.BRICK, spacing=2)
@@ -167,12 +201,20 @@ def hint_page(number, page, view_doc):
     nudge = T.block(d, page["nudge"], Box(36, 305, w - 72, 280), HINT_TEXT, K.INK, font="plain", top=True)
     d.line([(60, 598), (w - 60, 598)], stroke=K.SAND, sw=3)
     answer_box = Box(24, 612, w - 48, h - 636)
-    d.rect(answer_box, "#e6dcc2", rx=14, stroke=None)
-    with d.group(transform=f"rotate(180 {answer_box.cx:.0f} {answer_box.cy:.0f})"):
-        answer = T.block(d, page["answer"], answer_box.inset(14, 10), 26, "#4a4030", font="plain")
+    d.rect(answer_box, "#e6dcc2", rx=14, stroke="#cbbd98", sw=3)
+    d.rect(Box(answer_box.x + 18, answer_box.y - 16, 170, 34), K.SAND, rx=10, stroke=None)
+    T.draw(d, "ANSWER", answer_box.x + 103, answer_box.y + 10, 24, K.LIGHT, spacing=3)
+    answer = T.block(d, page["answer"], Box(answer_box.x + 14, answer_box.y + 24, answer_box.w - 28,
+                                            answer_box.h - 32), 26, "#7a6e58", font="plain")
     if min(nudge, answer) < 24:
         raise ValueError(f"hint page {number} does not fit at a readable size")
-    return d.render()
+    left, top = (CANVAS[0] - w) / 2, HINT_PAGE_TOP
+    for k, v in d.defs.items():
+        screen.define(k, v)
+    screen.add(f'<g transform="translate({left:.0f} {top:.0f})">')
+    screen.body.extend(d.body)
+    screen.add("</g>")
+    return screen.render()
 
 
 def page_button(w, h, words):
@@ -186,9 +228,9 @@ BUTTON_WORDS = {
     "MenuClose": "CLOSE", "HintWatch": "WATCH", "HintNoWatch": "NO THANKS", "HintClose": "CLOSE",
     "StoreButton": "RATE THE GAME", "BonusButton": "BONUS STAGE", "TitleButton": "TITLE",
     "BonusWatch": "WATCH", "BonusNoWatch": "NO THANKS", "ShortOk": "OK", "ShortBack": "BACK",
-    "About_Item_Modori": "CLOSE",
+    "About_Item_Modori": "CLOSE  X",
 }
-BUTTON_FILLS = {"HintWatch": K.GREEN, "BonusWatch": K.GREEN, "ShortOk": K.GREEN, "BonusButton": K.BRICK,
+BUTTON_FILLS = {"About_Item_Modori": K.BRICK, "HintWatch": K.GREEN, "BonusWatch": K.GREEN, "ShortOk": K.GREEN, "BonusButton": K.BRICK,
                 "BGMOFF_Go": "#5a5a5a"}
 # What each panel says above its buttons, line by line.
 PANEL_WORDS = {
@@ -198,6 +240,10 @@ PANEL_WORDS = {
     "OmkCheck_Go": ["Watch a short advert", "to play the bonus stage?"],
     "Short_Go": ["A shortcut! Open the candle", "cabinet and play without adverts?"],
 }
+
+
+# A panel that opens over another covers it whole, so none of the other's buttons shows round it.
+COVERS = {"KouryakuCheck_Go": "Menu_Go"}
 
 
 def panel_rect(controls):
@@ -308,6 +354,91 @@ def holding_frame():
     return d.render()
 
 
+def closeup_panel(w, h):
+    """The close-up's own panel: a dark board with a cream rim, its name at the head beside the
+    close control, so it reads as a panel laid over the view that is closed to go on."""
+    d = Doc(w, h)
+    d.rect(Box(3, 3, w - 6, h - 6), "#2b2620", rx=24, stroke=K.CREAM, sw=6)
+    T.draw(d, "LOOK CLOSER", 26, 62, 30, K.CREAM, anchor="start", spacing=2)
+    return d.render()
+
+
+def closeup_veil(w, h):
+    """Laid over the view while the close-up is open: the house dimmed behind the panel."""
+    return Doc(w, h).render().replace("</svg>", f'<rect width="{w}" height="{h}" fill="#05070a" '
+                                                f'fill-opacity="0.55"/>\n</svg>')
+
+
+# The simulated adverts: plainly our own pictures, in a clean style of their own (not the house's),
+# each saying what it is and how it is closed. The close control sits at the top right.
+ADVERT_BLUE, ADVERT_INK, ADVERT_PALE = "#3563c9", "#1c2433", "#eef2f8"
+
+
+def _advert_badge(d, x, y, words="AD"):
+    w = T.width(words, 26) + 24
+    d.rect(Box(x, y, w, 40), "#f2b632", rx=8, stroke=None)
+    T.draw(d, words, x + w / 2, y + 30, 26, ADVERT_INK)
+    return w
+
+
+def advert_banner(w=640, h=100):
+    d = Doc(w, h)
+    d.rect(Box(2, 2, w - 4, h - 4), ADVERT_PALE, rx=10, stroke="#b8c4d8", sw=3)
+    bw = _advert_badge(d, 18, 30)
+    T.draw(d, "Simulated advert", 18 + bw + 20, 48, 30, ADVERT_INK, anchor="start")
+    T.draw(d, "a banner of the game's own", 18 + bw + 20, 80, 24, "#5a6478", font="plain", anchor="start")
+    return d.render()
+
+
+def advert_full(title, lines, face):
+    """A full-screen advert: the badge, a large title, a simple picture (`face`: "play", "watch",
+    "done") and the lines saying what to do."""
+    d = Doc(*CANVAS, background=ADVERT_PALE)
+    d.rect(Box(0, 0, CANVAS[0], 140), "#dfe6f2", stroke=None)
+    _advert_badge(d, 30, 50, "AD  simulated")
+    cx, cy = CANVAS[0] / 2, 520
+    if face == "done":
+        d.circle(cx, cy, 150, "#2f9a5a", stroke=None)
+        d.line([(cx - 70, cy), (cx - 15, cy + 60), (cx + 80, cy - 60)], stroke="#ffffff", sw=26)
+    else:
+        d.rect(Box(cx - 230, cy - 170, 460, 340), "#ffffff", rx=28, stroke="#b8c4d8", sw=4)
+        d.circle(cx, cy, 90, ADVERT_BLUE, stroke=None)
+        d.poly([(cx - 30, cy - 50), (cx + 55, cy), (cx - 30, cy + 50)], "#ffffff", stroke=None)
+        if face == "watch":  # the watching bar, a third of the way along
+            d.rect(Box(cx - 200, cy + 130, 400, 16), "#dfe6f2", rx=8, stroke=None)
+            d.rect(Box(cx - 200, cy + 130, 140, 16), ADVERT_BLUE, rx=8, stroke=None)
+    T.draw(d, title, cx, 820, T.fit_size(title, 60, CANVAS[0] - 80), ADVERT_INK)
+    for k, line in enumerate(lines):
+        T.draw(d, line, cx, 900 + k * 52, T.fit_size(line, 34, CANVAS[0] - 80, "plain"), "#4a5468", font="plain")
+    return d.render()
+
+
+def advert_close(w=100, h=100):
+    d = Doc(w, h)
+    d.circle(w / 2, h / 2, w * 0.4, ADVERT_INK, stroke="#ffffff", sw=4)
+    r = w * 0.15
+    d.line([(w / 2 - r, h / 2 - r), (w / 2 + r, h / 2 + r)], stroke="#ffffff", sw=8)
+    d.line([(w / 2 - r, h / 2 + r), (w / 2 + r, h / 2 - r)], stroke="#ffffff", sw=8)
+    return d.render()
+
+
+def advert_pictures():
+    """{path: SVG} of the banner, the interstitial, the rewarded advert, its face once the reward is
+    earned, and the close control."""
+    return {
+        "pictures/hud/advert_banner.svg": advert_banner(),
+        "pictures/hud/advert_interstitial.svg": advert_full(
+            "Simulated advert", ["This is the game's own advert:", "no network, nothing to buy.",
+                                 "Close it with X at the top right."], "play"),
+        "pictures/hud/advert_rewarded.svg": advert_full(
+            "Rewarded advert", ["Simulated: watch to the end", "for your reward,",
+                                "or close it with X at the top right."], "watch"),
+        "pictures/hud/advert_rewarded_done.svg": advert_full(
+            "Reward earned", ["Thank you for watching.", "Close the advert with X", "at the top right."], "done"),
+        "pictures/hud/advert_close.svg": advert_close(),
+    }
+
+
 def lists(design):
     """The screen's pictures and lists: panels, their buttons, the fades, the television, the cat's
     paw, the swinging frame, the ending, the selection frame and the spent mark."""
@@ -322,8 +453,13 @@ def lists(design):
         if c.get("panel") in PANEL_WORDS:
             panels.setdefault(c["panel"], []).append(c)
     rects = {}
-    for name, controls in sorted(panels.items()):
+    for name, controls in sorted(panels.items(), key=lambda kv: kv[0] in COVERS):
         rects[name] = panel_rect(controls)
+        if name in COVERS:  # grown to the union with the panel it opens over
+            (ax, ay, aw, ah), (bx, by, bw, bh) = rects[name], rects[COVERS[name]]
+            x0, x1 = min(ax - aw / 2, bx - bw / 2), max(ax + aw / 2, bx + bw / 2)
+            y0, y1 = min(ay - ah / 2, by - bh / 2), max(ay + ah / 2, by + bh / 2)
+            rects[name] = [round((x0 + x1) / 2), round((y0 + y1) / 2), round(x1 - x0), round(y1 - y0)]
         named[name] = [put(f"pictures/hud/panel_{name}.svg", panel_picture(name, rects[name]))]
     for obj, words in BUTTON_WORDS.items():
         c = hud.get(obj) or hud.get("BGMON_Go")
@@ -332,12 +468,10 @@ def lists(design):
                           _button(w, h, BUTTON_FILLS.get(obj, K.SLATE), words, min(40, h * 0.42), h * 0.3, 2))]
     named["panel_rects"] = rects
     ex = hud["ExamineButton"]["rect"]
-    d = Doc(ex[2], ex[3])
-    d.rect(Box(4, 4, ex[2] - 8, ex[3] - 8), K.SLATE, rx=18, stroke=K.CREAM, sw=4)
-    K.symbol(d, "magnifier", Box(10, 20, ex[2] - 20, ex[2] - 20), K.GLASS, sw=3)
-    T.draw(d, "LOOK", ex[2] / 2, ex[3] - 18, 24, K.LIGHT)
-    named["ExamineButton"] = [put("pictures/hud/button_ExamineButton.svg", d.render())]
+    named["ExamineButton"] = [put("pictures/hud/button_ExamineButton.svg", look_button(ex[2], ex[3]))]
     named["Item_Flame"] = [put("pictures/hud/holding_frame.svg", holding_frame())]
+    named["Item_Panel"] = [put("pictures/hud/closeup_panel.svg", closeup_panel(480, 560))]
+    named["CloseUpVeil"] = [put("pictures/hud/closeup_veil.svg", closeup_veil(720, 620))]
     slot = hud["Item1_Icon"]["rect"]
     d = Doc(slot[2], slot[3])  # laid over a whole slot: the item stays in sight, a tick in its corner
     d.circle(slot[2] - 14, 14, 12, K.PAPER, sw=2)
@@ -362,12 +496,16 @@ def lists(design):
 def pictures(design, view_doc):
     """Every picture around the view; `view_doc(name)` draws a view, for the hint pages' sketches."""
     out = title_pictures()
+    out.update(advert_pictures())
     out["pictures/hud/background.svg"] = background(design)
-    out["pictures/hud/back.svg"] = back_button(200, 80)
+    hud = hud_controls(design)
+    back, cover = hud["LeftRightBack.Back"]["rect"], hud["No_Back"]["rect"]
+    out["pictures/hud/back.svg"] = back_button(back[2], back[3])
     out["pictures/hud/bonus_screen.svg"] = folding_screen(340, 600)
-    out["pictures/hud/no_back.svg"] = Doc(210, 90).render().replace("</svg>", '<rect width="210" height="90" rx="20" fill="#1b222c" fill-opacity="0.85"/>\n</svg>')
-    out["pictures/hud/prev.svg"] = page_button(160, 80, "PREV")
-    out["pictures/hud/next.svg"] = page_button(160, 80, "NEXT")
+    out["pictures/hud/no_back.svg"] = Doc(cover[2], cover[3]).render().replace(
+        "</svg>", f'<rect width="{cover[2]}" height="{cover[3]}" rx="30" fill="#1b222c" fill-opacity="0.85"/>\n</svg>')
+    for art, name, words in (("prev", "KouryakuPageButton1_Go", "PREV"), ("next", "KouryakuPageButton2_Go", "NEXT")):
+        out[f"pictures/hud/{art}.svg"] = page_button(hud[name]["rect"][2], hud[name]["rect"][3], words)
     out["pictures/hud/marker.svg"] = Doc(100, 100).render()
     for k, page in enumerate(design.get("hint_pages", []), start=1):
         out[f"pictures/hints/hint{k}.svg"] = hint_page(k, page, view_doc)

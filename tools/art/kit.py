@@ -852,9 +852,13 @@ def button(d, b, sym=None, pressed=False, fill=BRASS, text=None, colour_name=Non
         d.rect(top, body_fill, rx=top.w * 0.16)
         sheen(d, top)
     face = top.inset(top.w * 0.16)
-    if lit:  # lit: a bright rim and a pale face, so a flash reads without its colour
-        d.rect(top, "#fff8d0", rx=top.w * 0.16, stroke=None, opacity=0.55)
-        d.rect(b.inset(3), "none", rx=b.w * 0.16, stroke="#ffe070", sw=7)
+    if lit:  # lit: a white-hot face, a thick bright rim and rays at its corners, so a flash reads
+        # at a glance on a phone and without its colour
+        d.rect(top, "#fff6c0", rx=top.w * 0.16, stroke=None, opacity=0.85)
+        d.rect(b.inset(5), "none", rx=b.w * 0.16, stroke="#ffd020", sw=10)
+        ray = b.w * 0.12
+        for x, y, sx, sy in ((b.x, b.y, 1, 1), (b.r, b.y, -1, 1), (b.x, b.b, 1, -1), (b.r, b.b, -1, -1)):
+            d.line([(x + sx * 4, y + sy * 4), (x + sx * (4 + ray), y + sy * (4 + ray))], stroke="#fff2a0", sw=6)
     if sym:
         symbol(d, sym, face)
     elif text:

@@ -14,6 +14,8 @@ order:
 A scene builder reads that index (or calls `puzzle_lists(design)`) instead of naming files itself.
 """
 from . import kit as K
+from . import text as T
+from .house import ribbon_with_card
 from .svg import Box, Doc, design_box
 
 FOLDER = "pictures/puzzles"
@@ -180,10 +182,101 @@ def button_passes(p):
                                     picture(k)) for k in range(len(buttons) + 1)])
 
 
+# A button pass the house places on no view keeps a hidden image of this size in the scene (the
+# scene builder reads it here); its panel is drawn on its own.
+PARKED_PASS_SIZE = (300, 100)
+PARKED_PASSES = {"Button1": ("circle", "triangle", "square")}
+
+
+def parked_passes(p):
+    """The button passes without a place in the house (pass 1): a row of wooden buttons, picture 0
+    at rest, picture k with button k held down."""
+    for name, symbols in PARKED_PASSES.items():
+        if f"{name}_Go" in p.by_object:
+            continue
+
+        def picture(down, symbols=symbols):
+            def draw(d, b):
+                w = b.w / len(symbols)
+                side = min(w, b.h) * 0.8
+                for k, sym in enumerate(symbols, start=1):
+                    cx = b.x + w * (k - 0.5)
+                    K.button(d, Box(cx - side / 2, b.cy - side / 2, side, side), sym, pressed=k == down, fill=K.CREAM)
+            return draw
+        p.add(f"{name}_Sp", [p.draw(f"{name.lower()}_{'rest' if k == 0 else f'pressed_{k}'}", PARKED_PASS_SIZE,
+                                    picture(k)) for k in range(len(symbols) + 1)])
+
+
+def coin_screw(p):
+    """The flower coin in the screw's slot (Coinnezi_Go[0]), then turned a quarter with the screw
+    (Coinnezi_Go[1]): the same coin the strip shows, at the slot's size."""
+    cells = [f"Coinnezi_Go[{k}]" for k in range(2) if f"Coinnezi_Go[{k}]" in p.by_object]
+    if len(cells) != 2:
+        return
+    size = p.size(cells[0])
+
+    def coin_at(turn):
+        def draw(d, b):
+            with d.group(transform=f"rotate({turn} {b.cx:.0f} {b.cy:.0f})"):
+                K.coin(d, b.inset(b.w * 0.06), "flower")
+            if turn:  # the screw going round with it: two curved strokes beside the coin
+                r = b.w * 0.47
+                for sweep in (0, 180):
+                    d.path(f"M{b.cx + r * 0.7:.0f} {b.cy - r * 0.7:.0f}A{r:.0f} {r:.0f} 0 0 1 {b.cx + r:.0f} {b.cy:.0f}",
+                           "none", stroke=K.CREAM, sw=5, transform=f"rotate({sweep} {b.cx:.0f} {b.cy:.0f})")
+        return draw
+    p.add("Coinnezi_Go", [p.draw("coin_in_screw", size, coin_at(0)), p.draw("coin_turning_screw", size, coin_at(45))])
+
+
+# The diary's ten pages, in order. The owner's notes say where the house keeps its secrets; the
+# last written page is the pointer to the front door's dials.
+DIARY = [
+    ("Day 1", "The old house is mine at last. Every room shall keep a little secret."),
+    ("Day 4", "The bath will open to coins. The coins must be found first."),
+    ("Day 9", "Behind the bath I built a sauna, and hid the way in."),
+    ("Day 15", "The games room door takes an iron key. Not an easy one."),
+    ("Day 22", "The attic ladder broke. I left it so: a puzzle of its own."),
+    ("Day 30", "Lamps, dials, buttons: each lock has its clue close by."),
+    ("Day 38", "Look twice at every picture. The house never lies."),
+    ("Day 45", "I made two cards and keep them here, in this diary."),
+    ("Day 51", "Only the little key opens this book."),
+    ("Last page", "The front door answers to my two cards, read in their numbers' order."),
+]
+
+
+def diary_pages(p):
+    """Book1_Go's ten pages, each over the right-hand page of the open diary with the ribbon and
+    card B's corner drawn again where the view has them, so no page hides the card."""
+    if "Book1_Go" not in p.by_object or "Ribbon" not in p.by_object:
+        return
+    pages = p.box("Book1_Go")
+    rib = _local(p.box("Ribbon"), pages)
+
+    def page(k):
+        day, words = DIARY[k]
+
+        def draw(d, b):
+            d.rect(b, K.PAPER, stroke=None)
+            d.rect(b.inset(2), "none", sw=3)
+            d.poly([(b.r - 36, b.b - 2), (b.r - 2, b.b - 36), (b.r - 2, b.b - 2)], "#e2d6b8", sw=2.5)  # turned corner
+            top = rib.b + 14  # the ribbon and the card's corner hang over the page's head
+            for y in range(int(top) + 44, int(b.b) - 40, 34):
+                d.line([(b.x + 18, y), (b.r - 18, y)], stroke="#d8ccb0", sw=2)
+            T.draw(d, day, b.x + 22, top + 26, 28, K.INK2, anchor="start", font="serif")
+            size = T.block(d, words, Box(b.x + 20, top + 38, b.w - 40, b.b - top - 82), 26, K.INK, font="plain",
+                           top=True, anchor="start")
+            if size < 24:
+                raise ValueError(f"diary page {k + 1} does not fit at a readable size")
+            T.draw(d, str(k + 1), b.x + 30, b.b - 22, 26, "#5a4c3a")
+            ribbon_with_card(d, rib)
+        return draw
+    p.add("Book1_Sp", [p.draw(f"diary_page_{k + 1}", p.size("Book1_Go"), page(k)) for k in range(len(DIARY))])
+
+
 def puzzle_lists(design):
     """{object or picture list: [picture paths]} for every puzzle part the design places."""
     p = _Pictures(design)
-    for family in (dials, shown_objects, coin_tray, button_passes):
+    for family in (dials, shown_objects, coin_tray, button_passes, parked_passes, coin_screw, diary_pages):
         family(p)
     return p
 

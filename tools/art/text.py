@@ -96,8 +96,9 @@ def draw(doc, text, x, y, size, fill="#2a241c", anchor="middle", font="sans", st
         pen_x += adv + gap
     from .svg import num
     paint = f' fill="{fill}"' + (f' stroke="{stroke}" stroke-width="{num(sw / scale)}"' if stroke else "")
-    doc.add(f'<g transform="translate({num(x)} {num(y)}) scale({scale:.5g} {-scale:.5g})"{paint}>'
-            + "".join(uses) + "</g>")
+    # data-size: the text's height in picture units, for the checks that keep clues readable.
+    doc.add(f'<g data-size="{num(size)}" transform="translate({num(x)} {num(y)}) scale({scale:.5g} {-scale:.5g})"'
+            f'{paint}>' + "".join(uses) + "</g>")
 
 
 def block(doc, text, box, size, fill="#2a241c", font="sans", leading=1.3, anchor="middle", top=False):

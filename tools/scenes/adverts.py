@@ -1,20 +1,15 @@
 """The pictures of the simulated adverts. The engine's advert provider draws them over whichever
-scene is on screen, by these names, so both scenes carry the same ones."""
+scene is on screen, by these names, so both scenes carry the same ones (drawn by tools/art/hud.py)."""
 import textwrap
 
-FULL_SCREEN = (720, 1280)
+ADVERTS = {"advert.banner": "banner", "advert.interstitial": "interstitial", "advert.rewarded": "rewarded",
+           "advert.rewarded_done": "rewarded_done", "advert.close": "close"}
 
 
 def advert_pictures(pictures):
-    """Adds the banner, the two full-screen faces and the close control to a scene's pictures."""
-    pictures.placeholder("advert.banner", "ADVERT  (simulated banner)", "#dfe7f2", (640, 100))
-    pictures.placeholder("advert.interstitial", "ADVERT\n(simulated)\n\nclose it with X\nat the top right",
-                         "#dfe7f2", FULL_SCREEN)
-    pictures.placeholder("advert.rewarded", "REWARDED ADVERT\n(simulated)\n\nwatch to the end\nfor the reward,\n"
-                         "or close it with X", "#e6dff2", FULL_SCREEN)
-    pictures.placeholder("advert.rewarded_done", "REWARD EARNED\n\nclose the advert\nwith X at the top right",
-                         "#dff2e4", FULL_SCREEN)
-    pictures.placeholder("advert.close", "X", "#f4f4f4", (100, 100))
+    """Adds the banner, the full-screen faces and the close control to a scene's pictures."""
+    for name, art in ADVERTS.items():
+        pictures.file(name, f"pictures/hud/advert_{art}.svg")
 
 
 def wrapped(text, width):

@@ -15,6 +15,11 @@ def game_tables():
     return json.loads(TABLES.read_text())
 
 
+def bonus_views():
+    """The bonus stage's two view names, as the game has them: the storeroom, then its screen."""
+    return game_tables()["navigation"]["bonus_views"]
+
+
 @functools.cache
 def built_handlers():
     """Every "Class.handler" the game has. Managers sit on objects named after their class, so a

@@ -6,9 +6,9 @@ from art.build import object_file, view_file
 
 from . import walk
 from .adverts import advert_pictures
-from .common import CANVAS, DESIGN, Pictures, built_handlers, drawn_lists, game_tables, sound
+from .common import CANVAS, DESIGN, Pictures, bonus_views, built_handlers, drawn_lists, game_tables, sound
 from .inventory import add_item_use
-from .locks import lock_content
+from .locks import lock_content, unplaced_passes
 from .menu import end_panel_button, menu_scene
 from .sequences import sequence_content
 
@@ -56,7 +56,8 @@ def place_design(cells, pictures):
 
     The two bonus-stage names have no cell of their own: they show the panel's home cell."""
     by_view = {cell["name"]: cell for cell in cells}
-    by_view["1_2"] = by_view["1_3"] = by_view["BonusStage"]
+    for name in bonus_views():
+        by_view[name] = by_view["BonusStage"]
     for view in house_design()["views"]:
         cell = by_view.get(view["name"])
         if cell is None:
@@ -86,7 +87,7 @@ def game_scene():
                       "picture": pictures.file("view." + name, view_file(name)), "touch": False})
     # The panel's own place shows the bonus stage (the storeroom): column 0 of the first row.
     cells.insert(0, {"name": "BonusStage", "pos": [0, 0], "size": [700, 600],
-                     "picture": pictures.file("view.bonus", view_file("1_2")), "touch": False})
+                     "picture": pictures.file("view.bonus", view_file(bonus_views()[0])), "touch": False})
 
     def manager(name, fields=None):
         component = {"type": name}
@@ -126,9 +127,11 @@ def game_scene():
         return obj
     walk.place_peeks(house_design(), cells, peek_object, pictures.placeholder)
     lock_fields = lock_content(cells, pictures, house_design())
+    parked_passes = unplaced_passes(lock_fields, pictures)
 
     hud = {c["object"]: c for v in house_design()["views"] if v["name"] == "HUD" for c in v["controls"]}
-    strip, item_fields = walk.strip_objects(hud, walk.item_names(house_design()), pictures.placeholder,
+    strip, item_fields = walk.strip_objects(hud, house_design()["strip"], walk.item_names(house_design()),
+                                           pictures.placeholder,
                                            pictures.file, drawn=ready)
 
     def hud_object(design_name, name, art, panel_at=(0, 0), **extra):
@@ -161,7 +164,7 @@ def game_scene():
         ]},
         hud_object("No_Back", "No_Back", "no_back", active=False),
         label("PMove_Go", "marker", [2000, 312], (100, 100)),
-    ]
+    ] + parked_passes
     add_item_use(objects, cells, pictures, item_fields, house_design(), design_object)
     # Above the view, the bar and the strip: the menu's panels and pages, then the ending, which
     # covers everything, with its end panel; over all of it the bonus stage's question (the end

@@ -5,9 +5,11 @@ show the state plainly (the item's name, the changed form, the coin lying in a h
 where the drawing kit has no list ready yet."""
 from .common import sound
 
-CLOSEUP_WINDOW = {"pos": [0, 240], "size": [480, 640]}  # clips the panel: closed, it lies wholly outside
 PANEL_OPEN = (0, 40)  # Item_Panel's local position while open; the design gives rects as seen then
 PANEL_CLOSED = [-500, 0]
+PANEL_SEEN = (0, 240)  # the open panel's centre on the canvas, over the view
+RAIL_SCALE = 2
+VEIL = {"pos": [0, 240], "size": [720, 620]}  # over the view window and its frame
 PICTURE = (440, 440)
 
 # The close-up pictures beyond items 1 to 45: what has changed about the item.
@@ -78,22 +80,30 @@ def close_up(table, items, hud):
 
     def inside_panel(design_name, name, calls, picture, **extra):
         cx, cy, w, h = hud[design_name]["rect"]
-        wx, wy = CLOSEUP_WINDOW["pos"]
-        obj = {"name": name, "pos": [cx - wx - PANEL_OPEN[0], cy - wy - PANEL_OPEN[1]], "size": [w, h],
+        obj = {"name": name, "pos": [cx - PANEL_SEEN[0], cy - PANEL_SEEN[1]], "size": [w, h],
                "picture": picture, "button": calls}
         obj.update(extra)
         return obj
 
-    panel = {"name": "Item_Panel", "pos": PANEL_CLOSED, "size": [480, 560],
-             "picture": placeholder("closeup.panel", "", "#3b352c", (480, 560)), "children": [
-                 inside_panel("About_Item", "About_Item", ["ItemManager.Push_About_Item_Change"], pictures[0]),
-                 inside_panel("About_Item_Modori", "About_Item_Modori", ["ItemManager.Push_About_Item_End"],
-                              drawn_or(table, "About_Item_Modori",
-                                       lambda: placeholder("closeup.back", "CLOSE", "#8a3b2a", (140, 80))),
-                              active=False),
-             ]}
-    window = {"name": "CloseUpWindow", "pos": CLOSEUP_WINDOW["pos"], "size": CLOSEUP_WINDOW["size"], "clip": True,
-              "children": [panel]}
+    # The panel has no picture of its own: under its board lies a veil over the view, which dims
+    # what is behind while the close-up stays open (touches still reach the view through it).
+    panel = {"name": "Item_Panel", "pos": PANEL_CLOSED, "scale": 1 / RAIL_SCALE, "children": [
+        {"name": "CloseUpVeil", "pos": [VEIL["pos"][0] - PANEL_SEEN[0], VEIL["pos"][1] - PANEL_SEEN[1]],
+         "size": VEIL["size"], "touch": False, "picture": drawn_or(table, "CloseUpVeil", lambda: None)},
+        {"name": "CloseUpBoard", "size": [480, 560], "touch": True,
+         "picture": drawn_or(table, "Item_Panel", lambda: placeholder("closeup.panel", "", "#3b352c", (480, 560)))},
+        inside_panel("About_Item", "About_Item", ["ItemManager.Push_About_Item_Change"], pictures[0]),
+        inside_panel("About_Item_Modori", "About_Item_Modori", ["ItemManager.Push_About_Item_End"],
+                     drawn_or(table, "About_Item_Modori",
+                              lambda: placeholder("closeup.back", "CLOSE", "#8a3b2a", (140, 80))),
+                     active=False),
+    ]}
+    # The game moves the panel between two local positions; on a rail drawn at twice the scale
+    # (the panel itself at half, so it shows at its own size) the closed one lies wholly off the
+    # canvas, veil and all, and no clip is needed.
+    open_x, open_y = PANEL_OPEN
+    window = {"name": "CloseUpWindow", "scale": RAIL_SCALE,
+              "pos": [PANEL_SEEN[0] - RAIL_SCALE * open_x, PANEL_SEEN[1] - RAIL_SCALE * open_y], "children": [panel]}
     cx, cy, w, h = hud["ExamineButton"]["rect"]
     examine = {"name": "ExamineButton", "pos": [cx, cy], "size": [w, h],
                "picture": drawn_or(table, "ExamineButton",

@@ -1,8 +1,10 @@
 """The lock views' puzzle content of the game scene: the dials' picture lists, the button passes'
-pictures, the flames, lamps and pressed-in buttons the puzzles show and hide, the clue cards of
-the views that teach an answer, and the ButtonPassManager fields that name them all."""
+pictures, the flames, lamps and pressed-in buttons the puzzles show and hide, and the
+ButtonPassManager fields that name them all. A view's clue is in its drawing; its words are the
+view's description in the house design, never a picture."""
 import re
-import textwrap
+
+from art.puzzles import PARKED_PASS_SIZE
 
 from .common import drawn_lists, game_tables, sound
 from .lock_design import lock_puzzles
@@ -10,7 +12,6 @@ from .lock_design import lock_puzzles
 LIT = "#ffd84a"      # a lit candle, lamp or key
 PRESSED = "#4a4238"  # a button pushed in
 DIAL = ["#f4e3c1", "#d8ecf4", "#e4f4d8", "#f4d8e4"]
-CLUE = "#fff6dc"
 
 # Each sound role of the puzzles and the recording that plays it.
 SOUNDS = {"Ki_Oto": "wood", "push1": "click", "push2": "push", "Sekizou_Oto": "creak", "fire": "open"}
@@ -120,26 +121,27 @@ def lock_content(cells, pictures, design):
             cell.setdefault("children", []).append(obj)
     for base, entries in lists.items():
         values[base] = [entries[i] for i in sorted(entries)]
-
-    _clue_cards(by_view, pictures, design)
     return values
 
 
-def _clue_cards(by_view, pictures, design):
-    """Each view that teaches an answer carries a card with what the design says it shows. Locks
-    whose clue appears only once something is done (the tag rubbed, the lamp lit) are left to the
-    objects that show it then."""
-    views = {v["name"]: v for v in design["views"]}
-    for lock in design["locks"]:
-        if lock.get("clue_needs"):
+def unplaced_passes(values, pictures):
+    """The button passes the house places on no lock view still get their image and pictures, so
+    that their press handlers work as the game has them: each image hidden, parked off the canvas,
+    and its list the rest picture and one per button, as many as the game reads. Adds their fields
+    to `values`; returns the objects, for the scene's top level."""
+    objects = []
+    entries = {f["name"]: f.get("entries", 0)
+               for f in game_tables()["classes"]["ButtonPassManager"]["fields"]}
+    for name in sorted(entries):
+        m = re.match(r"Button(\d+)_Go$", name)
+        if not m or name in values:
             continue
-        for name in [lock["clue_view"]] + lock.get("clue_also", []):
-            cell = by_view.get(name)
-            if cell is None:
-                continue  # a clue on an item: its close-up shows it
-            lines = [line for part in views[name]["shows"].split("; ") for line in textwrap.wrap(part, 56)]
-            top = 270
-            for i, line in enumerate(lines):
-                cell.setdefault("children", []).append({
-                    "name": f"Clue.{name}.{i + 1}", "pos": [0, top - 36 * i], "size": [680, 34], "touch": False,
-                    "picture": pictures.placeholder(f"clue.{name}.{i + 1}", line, CLUE, (680, 34))})
+        n = m.group(1)
+        count = entries.get(f"Button{n}_Sp", 0)
+        values[f"Button{n}_Sp"] = _drawn_or(pictures, f"Button{n}_Sp", count, lambda: [
+            pictures.placeholder(f"pass{n}.{i}", "REST" if i == 0 else f"[{i}]", LIT if i else "#c8b890",
+                                 PARKED_PASS_SIZE) for i in range(count)])
+        values[name] = name
+        objects.append({"name": name, "active": False, "pos": [2000, -312 - 120 * len(objects)],
+                        "size": list(PARKED_PASS_SIZE), "touch": False, "picture": values[f"Button{n}_Sp"][0]})
+    return objects

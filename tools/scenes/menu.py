@@ -4,7 +4,7 @@ the hidden shortcut panel. Positions come from the house design's screen layout 
 from .adverts import wrapped
 from .common import ROOT, drawn_lists
 
-PAGE_SIZE = (640, 900)
+PAGE_SIZE = (720, 1280)  # a hint page is the whole screen: its paper over the dimmed game
 PANEL_FILL = "#efe6d2"
 BUTTON_FILL = "#8a7a60"
 LINE_WIDTH = 40  # characters per line of a stand-in hint page: about 26 px letters on the canvas

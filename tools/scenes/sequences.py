@@ -70,7 +70,8 @@ def sequence_content(cells, pictures, design):
 
     # The diary's ten pages, the first at rest.
     book = _control(design, "BOOKOPEN", "Book1_Go")
-    fields["Book1_Sp"] = frames("book", [f"PAGE {i + 1}" for i in range(10)], "#fbf4e0", tuple(book["rect"][2:]))
+    fields["Book1_Sp"] = frames("book", [f"PAGE {i + 1}" for i in range(10)], "#fbf4e0", tuple(book["rect"][2:]),
+                               "Book1_Sp")
     _display(by_view["BOOKOPEN"], book, fields["Book1_Sp"][0])
     fields["Book1_Go"] = "Book1_Go"
 

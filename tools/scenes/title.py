@@ -38,7 +38,7 @@ def title_scene():
             button("NewGame", [0, -260], (440, 120), ["TitleManager.PushNewGame", "AdMobinterstitial.Push_Interstitial"], art="new_game"),
             button("Continue", [0, -410], (440, 120), ["TitleManager.PushLoadGame", "AdMobinterstitial.Push_Interstitial_2"], pressable=False,
                    art="continue"),
-            button("Privacy", [0, -560], (360, 70), ["TitleManager.AAPush_Puraibasi"], art="privacy"),
+            button("Privacy", [0, -568], (360, 96), ["TitleManager.AAPush_Puraibasi"], art="privacy"),
         ]},
         # Its picture takes touches, so the title buttons beneath it rest while it asks.
         {"name": "NewGameCheck", "active": False, "pos": [0, -300], "size": [620, 440],

@@ -31,8 +31,9 @@ def slot_list(k, names, placeholder):
     return out
 
 
-def strip_objects(hud, names, placeholder, picture_file, drawn=None):
-    """The strip at the design's places on the canvas, with the picture lists the manager reads.
+def strip_objects(hud, strip, names, placeholder, picture_file, drawn=None):
+    """The strip panel (`strip`: the design's place and scale for it) with the slots, marks and frame
+    at their places in it, and the picture lists the manager reads.
     `drawn` gives the drawn pictures by list or object name (item1..item10, Item_Kesi, Item_Flame:
     paths under content/), used where it has them instead of stand-ins."""
     drawn = drawn or {}
@@ -53,12 +54,15 @@ def strip_objects(hud, names, placeholder, picture_file, drawn=None):
     objects.append({"name": "Item_Flame", "pos": [cx, cy], "size": [w, h], "touch": False,
                     "picture": picture_file("strip.frame",
                                             drawn.get("Item_Flame", ["pictures/strip/selection_frame.svg"])[0])})
+    # One panel holds them, drawn at the design's scale, so the slots are large on a phone while
+    # the frame keeps the local positions the game moves it to (parked off the canvas's edge).
+    panel = {"name": "Strip", "pos": list(strip["pos"]), "scale": strip["scale"], "children": objects}
     fields = dict(lists)
     fields.update({f"Item{k}_Icon": f"Item{k}_Icon" for k in range(1, 11)})
     fields["Item_Kesi"] = [f"Item_Kesi{k}" for k in range(1, 11)]
     fields["Item_Flame"] = "Item_Flame"
     fields["ItemGet"] = sound("get")
-    return objects, fields
+    return [panel], fields
 
 
 def place_peeks(design, cells, design_object, placeholder):

@@ -1,6 +1,6 @@
 // TitleManager: the title screen. It knows whether a saved game exists, offers new game (with a
 // confirmation over a saved game), continue and the privacy-policy page, and loads the game scene
-// 5 s after a game is started. Game layer (game/).
+// 5 s after a game is started. Game layer, shared state (state/; its methods are defined in game/).
 #pragma once
 
 #include <string>

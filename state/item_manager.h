@@ -1,6 +1,6 @@
 // ItemManager: the inventory. It owns the 45 item states, the use flags, the selected slot, the
 // coin trays and placement boards, and the bonus-stage flag, and saves its 90 values every frame.
-// Game layer (inventory/).
+// Game layer, shared state (state/; its methods are defined in inventory/).
 #pragma once
 
 #include <array>
@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/facts.h"
-#include "game/saved_fields.h"
-#include "inventory/item_use_parts.h"
+#include "state/facts.h"
+#include "state/saved_fields.h"
+#include "state/item_use_parts.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/services.h"
@@ -35,8 +35,8 @@ public:
     int tanaopen_In = 0, tanaopen2_In = 0, key_In = 0, key2_In = 0, fire_In = 0, fire2_In = 0, water_In = 0,
         water2_In = 0, yogore_In = 0, totte_In = 0, totte2_In = 0, candle_In = 0;
     std::array<int, 21> tama{};  // tama_In at 1, tama2_In .. tama20_In at 2..20
-    std::vector<int> Panel1_In = std::vector<int>(3);
-    std::vector<int> Panel2_In = std::vector<int>(3);
+    std::array<int, 3> Panel1_In{};
+    std::array<int, 3> Panel2_In{};
     int rakugaki_In = 0, nezi_In = 0, nezi2_In = 0, wine_In = 0, penti_In = 0, kami_In = 0, omk_In = 0;
 
     // Not stored.

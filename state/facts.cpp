@@ -1,10 +1,11 @@
-// Reading and naming the facts the game's tables test. Game layer (game/).
-#include "game/facts.h"
+// Reading and naming the facts the game's tables test. Game layer, shared state (state/).
+#include "state/facts.h"
 
 #include <array>
+#include <span>
 
-#include "game/move_manager.h"
-#include "inventory/item_manager.h"
+#include "state/move_manager.h"
+#include "state/item_manager.h"
 
 namespace game {
 namespace {
@@ -30,13 +31,18 @@ constexpr std::array kPlainFlags{
     PlainFlag{Fact::Yogore, "yogore_In", &ItemManager::yogore_In},
 };
 
-const PlainFlag* plain(Fact f) {
-    for (const PlainFlag& p : kPlainFlags)
-        if (p.fact == f) return &p;
-    return nullptr;
+// The plain flags are the facts from Key up to the panels' cells, one row each and in order, so
+// every fact the switches below leave to them has its row.
+constexpr bool plainFlagsInOrder() {
+    for (std::size_t i = 0; i < kPlainFlags.size(); ++i)
+        if (kPlainFlags[i].fact != Fact(std::size_t(Fact::Key) + i)) return false;
+    return Fact(std::size_t(Fact::Key) + kPlainFlags.size()) == Fact::Panel1;
 }
+static_assert(plainFlagsInOrder(), "one plain-flag row per fact from Key to Yogore, in order");
 
-int cell(const std::vector<int>& cells, int n) { return n >= 0 && std::size_t(n) < cells.size() ? cells[std::size_t(n)] : 0; }
+const PlainFlag& plain(Fact f) { return kPlainFlags[std::size_t(f) - std::size_t(Fact::Key)]; }
+
+int cell(std::span<const int> cells, int n) { return n >= 0 && std::size_t(n) < cells.size() ? cells[std::size_t(n)] : 0; }
 
 int value(const Test& t, const MoveManager& m, const ItemManager& i) {
     switch (t.fact) {
@@ -47,7 +53,7 @@ int value(const Test& t, const MoveManager& m, const ItemManager& i) {
         case Fact::Panel2: return cell(i.Panel2_In, t.n);
         case Fact::Slot: return i.item_Flame_Set == t.n ? 1 : 0;
         case Fact::Back2: return m.Back2_In;
-        default: return i.*plain(t.fact)->field;
+        default: return i.*plain(t.fact).field;
     }
 }
 
@@ -61,7 +67,7 @@ std::string name(const Test& t) {
         case Fact::Panel2: return "Panel2_In[" + n + "]";
         case Fact::Slot: return "slot" + n;
         case Fact::Back2: return "Back2_In";
-        default: return plain(t.fact)->name;
+        default: return plain(t.fact).name;
     }
 }
 

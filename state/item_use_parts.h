@@ -1,6 +1,6 @@
 // The scene content that using and combining items drives (the close-up panel is the strip's): the
 // coin screw and the hole, the coin trays and placement boards, and the sounds they play. A base of ItemManager,
-// so the fields keep the game's names on the manager itself. Game layer (inventory/).
+// so the fields keep the game's names on the manager itself. Game layer, shared state (state/).
 #pragma once
 
 #include <vector>

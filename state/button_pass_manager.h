@@ -1,6 +1,6 @@
 // ButtonPassManager: the lock puzzles and the solved signal `buttonNo` they leave for the unlock
 // handlers. Each puzzle family is a table of rows read by one worker (locks/puzzles.cpp).
-// Game layer (locks/).
+// Game layer, shared state (state/; its methods are defined in locks/).
 #pragma once
 
 #include <array>

@@ -1,6 +1,6 @@
 // The save scheme every manager follows: each saved field is an int under its own key; loaded
 // once when the scene starts (a stored 1 makes it 1, anything else leaves it), written every frame.
-// Game layer (game/).
+// Game layer, shared state (state/).
 #pragma once
 
 #include <string>

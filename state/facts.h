@@ -1,5 +1,5 @@
 // The facts of a game in progress that hotspots, the back button, doors and room objects test:
-// lock flags, item states, use flags and the selected slot, each named once. Game layer (game/).
+// lock flags, item states, use flags and the selected slot, each named once. Game layer, shared state (state/).
 #pragma once
 
 #include <cstdint>

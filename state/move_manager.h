@@ -1,6 +1,6 @@
 // MoveManager: the game scene's central manager. It holds the current view and the lock flags,
 // runs the scene's start-up and frame loop, and carries the handlers and steps of navigation,
-// locks, timed sequences, menu, hints, bonus stage and ending. Game layer (game/); its methods
+// locks, timed sequences, menu, hints, bonus stage and ending. Game layer, shared state (state/); its methods
 // are defined in the folder of the subsystem they belong to.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/saved_fields.h"
+#include "state/saved_fields.h"
 #include "platform/component.h"
 #include "platform/draw_list.h"
 #include "platform/object.h"
@@ -106,6 +106,8 @@ public:
 
     // Steps (run directly or by delayed calls).
     void Display();
+    // Through the door the current view leads to (views/): the view-change fade's darkest frame.
+    void passDoor();
     void GAMESCENE();
     void LIGHT_1();
 

@@ -1,5 +1,5 @@
 // The advert components: the two rewarded-advert gates and the banner of the game scene, the
-// title's interstitial, and the review hook. Game layer (ads/).
+// title's interstitial, and the review hook. Game layer, shared state (state/; its methods are defined in ads/).
 #pragma once
 
 #include <memory>
