@@ -38,7 +38,8 @@ void WindowFrame(benchmark::State& state) {
         options.width = 720, options.height = 1280, options.pace = false;
         desktop::Window window(*e, options);
         for (int i = 0; i < 10; ++i) window.frame();  // pictures rasterised, textures uploaded
-        for (auto _ : state) window.frame();
+        // A settled scene's frame is not drawn again unless asked: ask, to time the drawing.
+        for (auto _ : state) window.invalidate(), window.frame();
         state.SetLabel(kScenes[state.range(0)] + std::string(" via ") + SDL_GetCurrentVideoDriver());
     }
     SDL_Quit();

@@ -112,16 +112,29 @@ void MoveManager::update() {
 
 std::string_view openingView(bool bonusEntered) { return bonusEntered ? kBonusStage : "MAE"; }
 
-void composeFirstFrame(engine::Scene& scene, const engine::ProgressStore& store, std::vector<engine::DrawItem>& out) {
+namespace {
+// Composes `scene` with its panel at `view`'s cell; false (nothing composed) without either.
+bool composeAt(engine::Scene& scene, std::string_view view, std::vector<engine::DrawItem>& out) {
     const engine::Object* managers = scene.find(MoveManager::kType);
     const MoveManager* m = managers ? managers->component<MoveManager>() : nullptr;
-    std::optional<ViewCell> cell = findView(openingView(store.get(ItemManager::kBonusEnteredKey, 0) == 1));
-    if (!m || !m->move || !cell) return engine::composeDrawList(scene, out);
-    // The panel is moved for the picture alone and put back: the copy stays as its file made it.
+    std::optional<ViewCell> cell = findView(view);
+    if (!m || !m->move || !cell) return false;
+    // The panel is moved for the picture alone and put back: the scene stays as it was.
     const engine::Vec3 laid = m->move->localPosition();
     m->move->setLocalPosition(panelPositionFor(cell->row, cell->column));
     engine::composeDrawList(scene, out);
     m->move->setLocalPosition(laid);
+    return true;
+}
+}  // namespace
+
+void composeFirstFrame(engine::Scene& scene, const engine::ProgressStore& store, std::vector<engine::DrawItem>& out) {
+    if (!composeAt(scene, openingView(store.get(ItemManager::kBonusEnteredKey, 0) == 1), out))
+        engine::composeDrawList(scene, out);
+}
+
+void composeView(engine::Scene& scene, std::string_view view, std::vector<engine::DrawItem>& out) {
+    if (!composeAt(scene, view, out)) out.clear();
 }
 
 void MoveManager::All() { saved_.clear(); }

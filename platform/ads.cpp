@@ -4,6 +4,7 @@
 #include "platform/ads.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/scene.h"
@@ -173,6 +174,13 @@ void SimulatedAds::close() {
     queue(closing.advert, now_, [](Advert& ad) {
         if (ad.rewarded) emit(ad.rewarded->events.closed, *ad.rewarded);
     });
+}
+
+double SimulatedAds::nextEventTime() const {
+    double next = std::numeric_limits<double>::infinity();
+    if (shown_ && shown_->kind == Kind::Rewarded && !shown_->rewarded) next = shown_->since + kWatchSeconds - kSlack;
+    for (const Queued& q : queue_) next = std::min(next, q.due - kSlack);
+    return next;
 }
 
 void SimulatedAds::advance(double now) {

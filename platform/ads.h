@@ -79,6 +79,9 @@ public:
     // --- driven by the engine ---
     // Game time has reached `now` (seconds): delivers the events that are due.
     virtual void advance(double now) = 0;
+    // The game time of the next event advance() will deliver by itself, infinity when none is
+    // coming; a provider that cannot tell says 0 (frames then never wait for it).
+    virtual double nextEventTime() const { return 0; }
     // A touch at a canvas point; true when an advert on screen took it (the game then gets none).
     virtual bool touch(Vec2 canvasPoint) { (void)canvasPoint; return false; }
     // Adds what the provider draws over the game to a frame's draw list.
@@ -134,6 +137,7 @@ public:
     std::unique_ptr<InterstitialAd> createInterstitial(const std::string& unit) override;
     std::unique_ptr<RewardedAd> createRewarded(const std::string& unit) override;
     void advance(double now) override;
+    double nextEventTime() const override;
     bool touch(Vec2 canvasPoint) override;
     void draw(const PictureLibrary& pictures, Vec2 canvas, std::vector<DrawItem>& out) const override;
     // The banner, the interstitial and its close control (a rewarded advert waits for a tap).

@@ -23,6 +23,7 @@ struct DrawItem {
     CanvasRect rect;   // where the whole picture goes
     CanvasRect clip;   // only this part of it shows (the canvas when nothing clips it)
     float alpha = 1;   // already clamped to 0..1
+    friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };
 
 // A button that cannot be pressed now (CONTINUE without a saved game) is drawn dimmed, and so is

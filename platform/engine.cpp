@@ -82,6 +82,7 @@ void Engine::loadNow(const std::string& name) {
             return std::none_of(survivors.components.begin(), survivors.components.end(),
                                 [&](const auto& c) { return c.get() == p.component; });
         });
+        std::make_heap(pending_.begin(), pending_.end());
         std::erase_if(players_, [&](const auto& entry) {
             return std::none_of(survivors.objects.begin(), survivors.objects.end(),
                                 [&](const auto& o) { return o.get() == entry.first; });
@@ -206,11 +207,8 @@ void Engine::startOnce(Component& c) {
 }
 
 void Engine::schedule(Component& component, const MethodInfo& step, double seconds) {
-    Pending p{now_ + toTicks(seconds), seq_++, &component, &step};
-    auto at = std::upper_bound(pending_.begin(), pending_.end(), p, [](const Pending& a, const Pending& b) {
-        return a.due < b.due || (a.due == b.due && a.seq < b.seq);
-    });
-    pending_.insert(at, p);
+    pending_.push_back({now_ + toTicks(seconds), seq_++, &component, &step});
+    std::push_heap(pending_.begin(), pending_.end());
 }
 
 void Engine::post(std::function<void()> event) { events_.push_back(std::move(event)); }
@@ -226,10 +224,14 @@ void Engine::tick(double seconds) {
         now_ += frameTicks_;
 
         // Due calls are taken out before any runs: what they schedule waits for a later frame.
-        auto end = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.due > now_; });
-        std::vector<Pending> due(pending_.begin(), end);
-        pending_.erase(pending_.begin(), end);
-        for (const Pending& p : due) p.step->run(*p.component);
+        // They leave the heap in running order (due, then scheduling order).
+        due_.clear();
+        while (!pending_.empty() && pending_.front().due <= now_) {
+            std::pop_heap(pending_.begin(), pending_.end());
+            due_.push_back(pending_.back());
+            pending_.pop_back();
+        }
+        for (const Pending& p : due_) p.step->run(*p.component);  // what they schedule goes to the heap
 
         services_.ads->advance(time());
 
@@ -308,6 +310,15 @@ void Engine::syncMusic() {
         music_ = std::string(now);
         services_.sound->music(music_);
     }
+}
+
+double Engine::nextWake() const {
+    const double now = time();
+    if (!events_.empty() || loadRequest_ || !touches_.empty()) return now;
+    double next = services_.ads->nextEventTime();
+    if (!pending_.empty()) next = std::min(next, toSeconds(pending_.front().due));
+    next = std::min(next, now + services_.store->secondsToWriteOut());
+    return std::max(next, now);
 }
 
 void Engine::drawList(std::vector<DrawItem>& out) const {

@@ -139,6 +139,12 @@ public:
     SoundPlayer* soundPlayer(const Object& object);
     // Number of delayed calls waiting (tests, benchmarks).
     std::size_t pendingCalls() const { return pending_.size(); }
+    // The game time (seconds) of the next thing a frame will do by itself: the earliest delayed
+    // call, the adverts' next event, a posted event, a kept touch or a load asked for (now), the
+    // store's next write-out; infinity when nothing waits. Per-frame steps set what they set from state that only
+    // these and touches change, so a front end whose draw list stopped changing may let frames
+    // wait until then, or until a touch, and then run the time that passed.
+    double nextWake() const;
 
     // Called by Component::invoke.
     void schedule(Component& component, const MethodInfo& step, double seconds);
@@ -146,9 +152,13 @@ public:
 private:
     struct Pending {
         Ticks due;
-        std::uint64_t seq;
+        std::uint64_t seq;  // scheduling order: ties in `due` run in it
         Component* component;
         const MethodInfo* step;
+        // The heap keeps the call that runs first at the front: the "largest" is the earliest.
+        friend bool operator<(const Pending& a, const Pending& b) {
+            return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+        }
     };
 
     void loadNow(const std::string& name);
@@ -166,7 +176,8 @@ private:
     PictureLibrary pictures_;
     std::unique_ptr<Scene> scene_;
     std::unordered_map<std::string, std::unique_ptr<Scene>> prepared_;  // by name, for their next load
-    std::vector<Pending> pending_;  // sorted by (due, seq)
+    std::vector<Pending> pending_;  // a binary heap, earliest (due, seq) at the front
+    std::vector<Pending> due_;      // the calls of the running pass, taken out of the heap
     std::vector<std::function<void()>> events_;
     std::deque<Vec2> touches_;  // canvas points, oldest first
     bool touchedThisFrame_ = false;  // the coming (or running) frame has had its touch

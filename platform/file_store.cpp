@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -357,6 +359,11 @@ void FileStore::advance(double seconds) {
         writeOut();
         sinceWrite_ = 0;
     }
+}
+
+double FileStore::secondsToWriteOut() const {
+    if (!dirty() || !notSaving_.empty()) return std::numeric_limits<double>::infinity();
+    return std::max(0.0, minInterval_ - sinceWrite_);
 }
 
 void FileStore::flush() {

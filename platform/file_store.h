@@ -31,6 +31,7 @@ public:
 
     void advance(double seconds) override;
     void flush() override;
+    double secondsToWriteOut() const override;
 
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path previousPath() const;

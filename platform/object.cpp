@@ -12,16 +12,17 @@ bool Object::shownInHierarchy() const {
 }
 
 float Object::worldScale() const {
-    float s = 1.0f;
-    for (const Object* o = this; o; o = o->parent_) s *= o->scale_;
-    return s;
+    // From the root down, like the centre.
+    return parent_ ? parent_->worldScale() * scale_ : scale_;
 }
 
 Vec2 Object::worldCentre() const {
-    Vec2 c{position_.x, position_.y};
-    for (const Object* o = parent_; o; o = o->parent_)
-        c = {o->position_.x + o->scale_ * c.x, o->position_.y + o->scale_ * c.y};
-    return c;
+    // Worked out from the root down, as the scene's walks do, so that a tap at the centre and the
+    // hit test agree to the last bit.
+    if (!parent_) return {position_.x, position_.y};
+    const Vec2 c = parent_->worldCentre();
+    const float s = parent_->worldScale();
+    return {c.x + s * position_.x, c.y + s * position_.y};
 }
 
 Rect Object::worldRect() const {

@@ -31,11 +31,13 @@ struct Call {
 };
 
 struct Button {
-    std::vector<Call> calls;  // run in order on a tap
     bool pressable = true;    // a button that can't be pressed still takes the touch (nothing happens)
+    std::vector<Call> calls;  // run in order on a tap
 };
 
-class Object {
+// Laid out for the walks that visit every shown object each frame (the draw list, the hit test):
+// what they read sits in the object's first cache line, and each object starts a line of its own.
+class alignas(64) Object {
 public:
     explicit Object(std::string name) : name_(std::move(name)) {}
 
@@ -60,8 +62,9 @@ public:
     // The product of this object's scale and its ancestors'.
     float worldScale() const;
 
-    // Centre in world units (each local position scaled by the ancestors above it and summed up
-    // the tree), and the rectangle it covers (its size times its world scale).
+    // Centre in world units (each local position scaled by the ancestors above it and summed down
+    // the tree), and the rectangle it covers (its size times its world scale); each walks up the
+    // tree, so code that visits many objects uses Scene::forEachPlaced instead.
     Vec2 worldCentre() const;
     Rect worldRect() const;
 
@@ -123,22 +126,24 @@ public:
 
 private:
     friend class Scene;
-    std::string name_;
-    Object* parent_ = nullptr;
+    // Read by every walk: the first cache line (up to the button's pressable flag), then the image.
     std::vector<Object*> children_;
-    std::vector<Component*> components_;
-    bool active_ = true;
     Vec3 position_;
     float scale_ = 1.0f;
     Vec2 size_;
-    Image image_;
+    bool active_ = true;
     bool hasImage_ = false;
-    Button button_;
     bool hasButton_ = false;
     bool takesTouch_ = false;
     bool clips_ = false;
     bool survives_ = false;
     bool back_ = false;
+    Button button_;
+    Image image_;
+    // The rest.
+    Object* parent_ = nullptr;
+    std::vector<Component*> components_;
+    std::string name_;
     std::string music_;
     std::string label_, description_;
     std::vector<Status> status_;

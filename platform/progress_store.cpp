@@ -75,15 +75,6 @@ std::optional<std::int32_t> ProgressStore::find(std::string_view key) const {
     return entries_[it->second].value;
 }
 
-void ProgressStore::set(Key key, std::int32_t value) {
-    // The game writes every key every frame; only a real change makes the store dirty.
-    Entry& e = entries_[key.index_];
-    if (e.present && e.value == value) return;
-    e.present = true;
-    e.value = value;
-    dirty_ = true;
-}
-
 void ProgressStore::eraseAll() {
     for (Entry& e : entries_) {
         if (e.present) dirty_ = true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,7 +48,15 @@ public:
     std::int32_t get(Key key, std::int32_t fallback) const;
     std::int32_t get(std::string_view key, std::int32_t fallback) const;
     std::optional<std::int32_t> find(std::string_view key) const;
-    void set(Key key, std::int32_t value);
+    // Inline: the game writes every saved field through its key every frame, and only a real
+    // change makes the store dirty.
+    void set(Key key, std::int32_t value) {
+        Entry& e = entries_[key.index_];
+        if (e.present && e.value == value) return;
+        e.present = true;
+        e.value = value;
+        dirty_ = true;
+    }
     void set(std::string_view key, std::int32_t value) { set(this->key(key), value); }
     // A write from outside the game (a test script): kept only while there is room, never at
     // the cost of a key the game holds. Throws std::invalid_argument when the store is full.
@@ -61,6 +70,9 @@ public:
     virtual void advance(double /*seconds*/) {}
     // Write out now if anything changed (orderly shutdown, page hidden).
     virtual void flush() {}
+    // Seconds of frames until advance() would write out what changed; infinity when nothing waits
+    // (a front end at rest lets frames wait no longer than this).
+    virtual double secondsToWriteOut() const { return std::numeric_limits<double>::infinity(); }
 
 protected:
     // True when the contents changed since the last write-out.

@@ -77,12 +77,33 @@ void Scene::setStartOrder(const std::vector<std::string>& firstObjects) {
                      [&](const Component* a, const Component* b) { return rank(a) < rank(b); });
 }
 
+namespace {
+// The topmost shown object under `p` in `o`'s tree, searched from the top down: a later child lies
+// over an earlier one and over its parent, so the first found is the one a preorder walk would
+// find last. A tree whose clip leaves `p` out is not entered at all.
+const Object* topmostAt(const Object& o, Vec2 parentCentre, float parentScale, const Rect& clip, Vec2 p) {
+    if (!o.activeSelf()) return nullptr;
+    const Vec3 local = o.localPosition();
+    const Vec2 c{parentCentre.x + parentScale * local.x, parentCentre.y + parentScale * local.y};
+    const float scale = parentScale * o.scale();
+    const Vec2 half{o.size().x * scale / 2, o.size().y * scale / 2};
+    const Rect world{c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y};
+    const auto& children = o.children();
+    if (!children.empty()) {
+        const Rect inner = o.clipsChildren() ? clip.intersect(world) : clip;
+        if (inner.contains(p))
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                if (const Object* hit = topmostAt(**it, c, scale, inner, p)) return hit;
+    }
+    return o.takesTouch() && clip.contains(p) && world.contains(p) ? &o : nullptr;
+}
+}  // namespace
+
 Object* Scene::hitTest(Vec2 p) const {
-    Object* hit = nullptr;
-    forEachShown([&](const Object& o, const Rect& clip) {
-        if (o.takesTouch() && clip.contains(p) && o.worldRect().contains(p)) hit = const_cast<Object*>(&o);
-    });
-    return hit;
+    const Rect all{-1e9f, -1e9f, 1e9f, 1e9f};
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        if (const Object* hit = topmostAt(**it, Vec2{}, 1, all, p)) return const_cast<Object*>(hit);
+    return nullptr;
 }
 
 std::vector<Object*> Scene::keptObjects() const {

@@ -74,12 +74,30 @@ public:
     Vec2 canvasToWorld(Vec2 c) const { return {c.x - canvas_.x / 2, canvas_.y / 2 - c.y}; }
     Vec2 worldToCanvas(Vec2 w) const { return {w.x + canvas_.x / 2, canvas_.y / 2 - w.y}; }
 
+    // Where a shown object lies, worked out on the way down the tree so that each object costs
+    // the same however deep it sits: its centre and half size in world units (its rectangle is
+    // world()), the clip rectangle its clipping ancestors leave it, and whether it or an ancestor
+    // is a button that cannot be pressed now.
+    struct Placement {
+        Vec2 centre;
+        Vec2 half;          // half the size, times the world scale
+        float scale = 1;    // the world scale
+        Rect clip;
+        bool onRestingButton = false;
+        Rect world() const { return {centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y}; }
+    };
+
     // Visits shown objects in drawing order (parents before children, earlier siblings first),
-    // passing each with the clip rectangle its clipping ancestors leave it.
+    // passing each with its placement.
+    template <class F>
+    void forEachPlaced(F&& visit) const {
+        const Placement top{{}, {}, 1, {-1e9f, -1e9f, 1e9f, 1e9f}, false};
+        for (Object* root : roots_) visitPlaced(*root, top, visit);
+    }
+    // The same, passing only the clip rectangle.
     template <class F>
     void forEachShown(F&& visit) const {
-        Rect all{-1e9f, -1e9f, 1e9f, 1e9f};
-        for (Object* root : roots_) visitShown(*root, all, visit);
+        forEachPlaced([&](const Object& o, const Placement& at) { visit(o, at.clip); });
     }
 
     // --- objects kept across scene loads ---
@@ -94,11 +112,20 @@ public:
 
 private:
     template <class F>
-    static void visitShown(const Object& o, Rect clip, F& visit) {
+    static void visitPlaced(const Object& o, const Placement& parent, F& visit) {
         if (!o.activeSelf()) return;
-        visit(o, clip);
-        if (o.clipsChildren()) clip = clip.intersect(o.worldRect());
-        for (Object* child : o.children()) visitShown(*child, clip, visit);
+        const Vec3 local = o.localPosition();
+        const Button* button = o.button();
+        const float scale = parent.scale * o.scale();
+        Placement at{{parent.centre.x + parent.scale * local.x, parent.centre.y + parent.scale * local.y},
+                     {o.size().x * scale / 2, o.size().y * scale / 2},
+                     scale,
+                     parent.clip,
+                     parent.onRestingButton || (button && !button->pressable)};
+        visit(o, at);
+        if (o.children().empty()) return;
+        if (o.clipsChildren()) at.clip = at.clip.intersect(at.world());
+        for (Object* child : o.children()) visitPlaced(*child, at, visit);
     }
 
     std::string name_;

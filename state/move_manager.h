@@ -132,4 +132,9 @@ std::string_view openingView(bool bonusEntered);
 // panel on the bonus stage; the game opens on the view the saved progress says.
 void composeFirstFrame(engine::Scene& scene, const engine::ProgressStore& store, std::vector<engine::DrawItem>& out);
 
+// What `scene` shows with `view` on screen and everything else as it stands: the panel is moved to
+// the view's cell for the composition and put back. Empty for a view without a cell or a scene
+// without the game's panel.
+void composeView(engine::Scene& scene, std::string_view view, std::vector<engine::DrawItem>& out);
+
 }  // namespace game

@@ -27,13 +27,14 @@ public:
     // Load rule: read with default 0; exactly 1 sets the field to 1, any other value leaves it.
     void load(engine::ProgressStore& store) {
         bind(store);
-        for (std::size_t i = 0; i < fields_.size(); ++i)
-            if (store.get(keys_[i], 0) == 1) *fields_[i].field = 1;
+        for (const Bound& b : bound_)
+            if (store.get(b.key, 0) == 1) *b.field = 1;
     }
-    // Save rule: write every field, changed or not (the store only writes out real changes).
+    // Save rule: write every field, changed or not (the store only writes out real changes). Runs
+    // every frame: through keys resolved once, no name is looked at.
     void save(engine::ProgressStore& store) {
         bind(store);
-        for (std::size_t i = 0; i < fields_.size(); ++i) store.set(keys_[i], *fields_[i].field);
+        for (const Bound& b : bound_) store.set(b.key, *b.field);
     }
     // `All`: every saved field back to 0; the next save writes the zeros.
     void clear() {
@@ -41,16 +42,20 @@ public:
     }
 
 private:
+    struct Bound {
+        engine::ProgressStore::Key key;
+        int* field;
+    };
     void bind(engine::ProgressStore& store) {
-        if (bound_ == &store) return;
-        keys_.clear();
-        for (auto& f : fields_) keys_.push_back(store.key(f.key));
-        bound_ = &store;
+        if (boundTo_ == &store && bound_.size() == fields_.size()) return;
+        bound_.clear();
+        for (auto& f : fields_) bound_.push_back({store.key(f.key), f.field});
+        boundTo_ = &store;
     }
 
     std::vector<SavedField> fields_;
-    std::vector<engine::ProgressStore::Key> keys_;
-    const engine::ProgressStore* bound_ = nullptr;
+    std::vector<Bound> bound_;  // each field with its key, packed for the per-frame save
+    const engine::ProgressStore* boundTo_ = nullptr;
 };
 
 }  // namespace game

@@ -2,11 +2,13 @@
 // that every navigation table names views of the atlas. Game layer (views/).
 #include "views/navigation.h"
 
+#include <algorithm>
 #include <unordered_map>
 
-#include "state/move_manager.h"
-#include "state/item_manager.h"
+#include "platform/scene.h"
 #include "state/button_pass_manager.h"
+#include "state/item_manager.h"
+#include "state/move_manager.h"
 #include "views/view_atlas.h"
 
 namespace game {
@@ -105,6 +107,39 @@ const std::vector<BackGroup>& backGraph() {
         {"HASIGOUE", {"BIRIPASS"}},
     };
     return graph;
+}
+
+std::vector<std::string_view> viewsOneTapAway(const MoveManager& move) {
+    static const std::unordered_map<std::string_view, const Hotspot*> byName = [] {
+        std::unordered_map<std::string_view, const Hotspot*> out;
+        for (const Hotspot& row : hotspots()) out.emplace(row.name, &row);
+        return out;
+    }();
+    std::vector<std::string_view> out;
+    auto add = [&](std::string_view view) {
+        if (!view.empty() && view != move.wallNo && std::find(out.begin(), out.end(), view) == out.end())
+            out.push_back(view);
+    };
+    const engine::Scene& scene = move.scene();
+    const engine::Vec2 canvas = scene.canvas();
+    const engine::Rect screen{-canvas.x / 2, -canvas.y / 2, canvas.x / 2, canvas.y / 2};
+    scene.forEachPlaced([&](const engine::Object& o, const engine::Scene::Placement& at) {
+        const engine::Button* button = o.button();
+        if (!button || !button->pressable || at.world().intersect(at.clip).intersect(screen).empty()) return;
+        for (const engine::Call& call : button->calls) {
+            auto row = byName.find(call.handler->name);
+            if (row == byName.end()) continue;
+            if (row->second->view == kThroughDoor) {
+                for (const DoorPassage& door : doorPassages())
+                    if (door.from == move.wallNo) add(door.to);
+            } else {
+                add(row->second->view);
+            }
+            add(row->second->openView);
+        }
+    });
+    if (auto parent = parentOf(move.wallNo, move)) add(*parent);
+    return out;
 }
 
 std::optional<std::string_view> parentOf(std::string_view view, const MoveManager& move) {

@@ -99,6 +99,11 @@ struct Hotspot {
 };
 std::span<const Hotspot> hotspots();
 
+// The views one tap can bring on screen now: where the hotspots whose controls are on screen lead
+// (through a door, the view beyond it), and where the back button leads; each once, the view on
+// screen left out. Front ends prepare these views' pictures while the game rests.
+std::vector<std::string_view> viewsOneTapAway(const MoveManager& move);
+
 // The hotspot worker: every row's handler runs this.
 void tapHotspot(MoveManager& move, const Hotspot& row);
 

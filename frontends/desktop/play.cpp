@@ -63,6 +63,9 @@ void printHowToPlay(std::ostream& out) {
            "  - `escape screenshot OUT.png` draws the title screen to a picture.\n";
 }
 
+// Frames with more work than this (half a 60 Hz frame) are reported one by one under --stats.
+constexpr double kFeltFrame = 0.008;
+
 int playMain(int argc, char** argv, const std::string& content) {
     std::string dataDir;
     WindowOptions options;
@@ -146,12 +149,17 @@ int playMain(int argc, char** argv, const std::string& content) {
         Window& window = *opened;
         audio->openInBackground();
 
-        double firstFrame = -1, worst = 0, total = 0;
+        double firstFrame = -1, worst = 0, worstLater = 0, total = 0;
         while (!gStop && window.frame()) {
             audio->poll();
             if (firstFrame < 0) firstFrame = secondsSinceProcessStart() - window.secondsSinceFirstPresent();
             worst = std::max(worst, window.lastWork());
+            if (window.frames() > 1) worstLater = std::max(worstLater, window.lastWork());
             total += window.lastWork();
+            // A frame near what a player would feel, with where it happened.
+            if (stats && window.lastWork() > kFeltFrame && engine.scene())
+                std::fprintf(stderr, "escape stats: a frame of %.1f ms at %.2f s of game time in %s\n",
+                             window.lastWork() * 1e3, engine.time(), engine.scene()->name().c_str());
         }
         engine.store().flush();
         status = window.exitStatus();
@@ -160,11 +168,11 @@ int playMain(int argc, char** argv, const std::string& content) {
             getrusage(RUSAGE_SELF, &usage);
             std::fprintf(
                 stderr,
-                "escape stats: first frame %.1f ms after start; %llu frames, work before present mean %.3f ms, "
-                "worst %.3f ms; "
-                "peak memory %.1f MB\n",
+                "escape stats: first frame %.1f ms after start; %llu frames (%llu drawn), work before present "
+                "mean %.3f ms, worst %.3f ms (%.3f ms after the first frame); peak memory %.1f MB\n",
                 firstFrame * 1e3, static_cast<unsigned long long>(window.frames()),
-                window.frames() ? total / double(window.frames()) * 1e3 : 0.0, worst * 1e3,
+                static_cast<unsigned long long>(window.presented()),
+                window.frames() ? total / double(window.frames()) * 1e3 : 0.0, worst * 1e3, worstLater * 1e3,
                 double(usage.ru_maxrss) / 1024.0);
         }
     } catch (const std::runtime_error& e) {

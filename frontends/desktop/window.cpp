@@ -14,6 +14,7 @@
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "frontends/console/console.h"
 #include "frontends/desktop/keyboard_play.h"
@@ -22,9 +23,16 @@
 namespace desktop {
 namespace {
 
-constexpr double kLongestStep = 0.1;                    // a pause (dragged window, debugger) counts as this
-constexpr std::size_t kTextureBudget = 48u << 20;       // bytes of textures kept across resizes
-constexpr std::uint64_t kFrameNs = 1'000'000'000 / 60;  // pacing when the display gives no vsync
+constexpr double kLongestStep = 0.1;               // a pause (dragged window, debugger) counts as this
+constexpr std::size_t kTextureBudget = 160u << 20; // bytes of textures: the views around, the next scene
+constexpr double kFrame = 1.0 / 60;                // pacing when the display gives no vsync or nothing is drawn
+// At rest the window sleeps until the game next does something by itself, but never longer than
+// this: the frames it slept through are run when it wakes, so this bounds only how late on screen
+// a change nobody announced could come.
+constexpr double kLongestRest = 0.25;
+// Work ahead of need (a scene built, a picture rasterised) starts only with this much time left
+// before the next frame is due, so that it does not make that frame late.
+constexpr double kRoomForAPiece = 0.025;
 
 // cairo rasterises premultiplied colour; SDL's blending expects straight colour.
 void unpremultiply(const std::uint32_t* in, std::uint32_t* out, std::size_t count) {
@@ -80,14 +88,26 @@ void TextureCache::upload(Entry& entry, engine::PictureId picture, int w, int h)
     }
 }
 
+bool TextureCache::prepare(engine::PictureId picture, int w, int h) {
+    if (has(picture, w, h) || bytes_ + std::size_t(w) * std::size_t(h) * 4 > kTextureBudget) return false;
+    Entry& entry = entries_[{picture, w, h}];
+    entry.lastUsed = frame_;
+    upload(entry, picture, w, h);
+    return true;
+}
+
 void TextureCache::endFrame() {
     if (bytes_ > kTextureBudget) {
-        std::erase_if(entries_, [&](auto& kv) {
-            if (kv.second.lastUsed == frame_) return false;
-            SDL_DestroyTexture(kv.second.texture);
-            bytes_ -= kv.second.bytes;
-            return true;
-        });
+        std::vector<decltype(entries_)::iterator> old;
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.lastUsed != frame_) old.push_back(it);
+        std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+        for (auto it : old) {
+            if (bytes_ <= kTextureBudget) break;
+            SDL_DestroyTexture(it->second.texture);
+            bytes_ -= it->second.bytes;
+            entries_.erase(it);
+        }
     }
     ++frame_;
 }
@@ -137,6 +157,8 @@ public:
         shot_.clear();
     }
     int status() const { return commands_.anyFailed() || failedShot_ ? 1 : 0; }
+    // A screenshot is asked for: the frame must be drawn even if nothing changed.
+    bool wantsDraw() const { return !shot_.empty(); }
 
     // A left click at a canvas point, entering through the window's own event handling in the
     // coming frame.
@@ -187,7 +209,8 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Window
 
-Window::Window(engine::Engine& engine, const WindowOptions& options) : engine_(engine), pace_(options.pace) {
+Window::Window(engine::Engine& engine, const WindowOptions& options)
+    : engine_(engine), ahead_(engine), pace_(options.pace) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
     int w = options.width, h = options.height;
     if (w <= 0 || h <= 0) {
@@ -261,7 +284,14 @@ void Window::handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) quit_ = true;
             // Keyboard play presses where a finger would, through the same touch.
-            keyboard_->key(e, [this](engine::Vec2 canvas) { engine_.touch(canvas); });
+            // The focus ring is the window's own overlay: a key that moves it draws again at rest.
+            if (keyboard_->key(e, [this](engine::Vec2 canvas) { engine_.touch(canvas); })) redraw_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            // The window's pixels may be gone or of another size: draw again even at rest.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                redraw_ = true;
             break;
         default:
             break;
@@ -279,7 +309,6 @@ void Window::draw() {
     SDL_RenderClear(renderer_);
     if (!scene) return;
     box_ = render::fitCanvas(scene->canvas(), {float(pw), float(ph)});
-    engine_.drawList(items_);
     for (const engine::DrawItem& item : items_) {
         render::PixelRect rect = render::toScreen(box_, item.rect), clip = render::toScreen(box_, item.clip);
         if (rect.w <= 0 || rect.h <= 0 || clip.w <= 0 || clip.h <= 0) continue;
@@ -301,29 +330,101 @@ void Window::draw() {
 }
 
 bool Window::frame() {
-    Uint64 start = SDL_GetPerformanceCounter();
+    waitForNextFrame();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double seconds = catchUp(start);
     if (script_ && !script_->beforeFrame()) quit_ = true;
     for (SDL_Event e; SDL_PollEvent(&e);) handle(e);
     if (quit_) return false;
+    engine_.tick(seconds);
 
-    double dt = double(start - lastCounter_) / double(SDL_GetPerformanceFrequency());
-    lastCounter_ = start;
-    engine_.tick(std::clamp(dt, 0.0, kLongestStep));
     keyboard_->afterTick();
-
-    draw();
+    const bool drawn = drawIfChanged();
     lastWork_ = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
-    if (script_) script_->afterDraw();
-    SDL_RenderPresent(renderer_);
-    if (frames_++ == 0) firstPresent_ = SDL_GetPerformanceCounter();
-
-    bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-    if (!vsync_ || hidden) {
-        // No vsync to wait on (a software renderer, a minimised window): don't spin the CPU.
-        Uint64 spent = (SDL_GetPerformanceCounter() - start) * 1'000'000'000 / SDL_GetPerformanceFrequency();
-        if (pace_ && spent < kFrameNs) SDL_Delay(Uint32((kFrameNs - spent) / 1'000'000));
+    if (drawn) {
+        if (script_) script_->afterDraw();
+        SDL_RenderPresent(renderer_);
+        ++presented_;
     }
+    if (frames_++ == 0) firstPresent_ = SDL_GetPerformanceCounter();
+    planNextFrame(start, drawn);
     return !quit_;
+}
+
+void Window::waitForNextFrame() {
+    const double freq = double(SDL_GetPerformanceFrequency());
+    for (;;) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now >= nextFrameAt_) return;
+        // Input (anything but the marker SDL puts at the end of a poll) wakes the next frame at once.
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) || SDL_HasEvents(SDL_USEREVENT, SDL_LASTEVENT)) return;
+        const double left = double(nextFrameAt_ - now) / freq;
+        // A script's frames wait for the work ahead, as a player's first visits would otherwise.
+        if (resting_ && (script_ || left >= kRoomForAPiece)) {
+            const bool worked = prepareAhead();
+            aheadSpent_ += double(SDL_GetPerformanceCounter() - now) / freq;
+            if (worked) continue;
+        }
+        SDL_WaitEventTimeout(nullptr, std::max(1, int(std::ceil(left * 1000))));
+    }
+}
+
+double Window::catchUp(Uint64 now) {
+    double elapsed = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    const double ahead = std::exchange(aheadSpent_, 0.0);
+    if (restSlept_ <= kFrame && ahead == 0) return std::clamp(elapsed, 0.0, kLongestStep);
+    // A rest, or work ahead: time the window chose to spend is the game's too (only a pause nobody
+    // planned is cut short). Its frames are run now, each of at most 1/60 s, the last by frame().
+    elapsed = std::clamp(elapsed, 0.0, std::max(restSlept_, kFrame) + ahead + kLongestStep);
+    const int frames = std::max(1, int(std::ceil(elapsed / kFrame - 1e-6)));
+    const double each = elapsed / frames;
+    for (int i = 1; i < frames; ++i) engine_.tick(each);
+    return each;
+}
+
+bool Window::drawIfChanged() {
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    engine_.drawList(items_);
+    const bool changed = redraw_ || items_ != shownItems_ || pw != shownW_ || ph != shownH_ ||
+                         (script_ && script_->wantsDraw());
+    if (!changed) return false;
+    draw();
+    shownItems_ = items_;
+    shownW_ = pw, shownH_ = ph;
+    redraw_ = false;
+    return true;
+}
+
+void Window::planNextFrame(Uint64 start, bool drawn) {
+    const double freq = double(SDL_GetPerformanceFrequency());
+    const bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    resting_ = !drawn;
+    double wait = kFrame;  // from the start of this frame
+    if (drawn && vsync_ && !hidden) wait = 0;  // the present waited for the screen
+    if (!pace_) wait = 0;
+    if (resting_ && !script_) {
+        // Until the game's next own event: the frame whose end reaches its time runs it.
+        const double wake = engine_.nextWake() - engine_.time();
+        wait = std::clamp(wake + 0.0005, kFrame, kLongestRest);
+    }
+    nextFrameAt_ = start + Uint64(wait * freq);
+    restSlept_ = wait;
+}
+
+bool Window::prepareAhead() {
+    if (ahead_.buildNextScene()) return true;
+    if (!(box_.scale > 0)) return false;
+    for (const engine::DrawItem& item : ahead_.wanted()) {
+        const render::PixelRect rect = render::toScreen(box_, item.rect), clip = render::toScreen(box_, item.clip);
+        if (rect.w <= 0 || rect.h <= 0 || clip.w <= 0 || clip.h <= 0 || textures_->has(item.picture, rect.w, rect.h))
+            continue;
+        // One picture a piece; none when the budget is full (what is on screen keeps its room).
+        return textures_->prepare(item.picture, rect.w, rect.h);
+    }
+    return false;
 }
 
 std::vector<std::uint32_t> Window::readPixels(int& width, int& height) const {

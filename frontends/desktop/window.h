@@ -1,8 +1,10 @@
 // The game window: an SDL2 window showing the reference canvas letterboxed, feeding mouse clicks
-// and finger touches to the engine, and drawing the draw list every frame from cached textures.
-// Front end (frontends/desktop).
+// and finger touches to the engine, and drawing the draw list from cached textures whenever it
+// changed. Front end (frontends/desktop).
 //   [x] mouse   [x] touch screen   [x] resizable, portrait letterbox   [x] HiDPI (drawable size)
 //   [x] clip rectangles, alpha      [x] pictures rasterised once per size, frames copy textures
+//   [x] asleep at rest (until input or the game's next timed step), game time kept exact
+//   [x] next scenes built and pictures rasterised ahead while the game rests
 //   [x] scripted taps and window screenshots (tests)   [ ] vibration
 //   [x] keyboard play with a focus ring, and the screen's words printed (keyboard_play.h)
 #pragma once
@@ -16,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "frontends/desktop/ahead.h"
 #include "frontends/render/renderer.h"
 #include "platform/engine.h"
 
@@ -40,8 +43,13 @@ public:
     // The picture at this size, rasterised and uploaded on first use; `opaque` tells whether
     // every pixel of it is fully opaque.
     SDL_Texture* get(engine::PictureId picture, int w, int h, bool& opaque);
-    // End of a frame: past the memory budget, textures this frame did not use are let go
-    // (sizes left behind by a resize).
+    // Whether the picture is ready at this size, so that a frame drawing it rasterises nothing.
+    bool has(engine::PictureId picture, int w, int h) const { return entries_.count({picture, w, h}) > 0; }
+    // Rasterises and uploads the picture at this size ahead of need, unless it is ready or there is
+    // no room for it within the memory budget; true when it did.
+    bool prepare(engine::PictureId picture, int w, int h);
+    // End of a frame: past the memory budget, the textures used longest ago are let go (sizes left
+    // behind by a resize, views walked away from) until it fits; this frame's stay.
     void endFrame();
     render::Rasterizer& rasterizer() { return rasterizer_; }
     std::size_t bytes() const { return bytes_; }
@@ -78,9 +86,11 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Updates and draws one frame: input, Engine::tick with the measured time (long pauses
-    // clamped), the draw list, present. Returns false once the player closed the window, a
-    // script ended, or `requestQuit()` was called.
+    // Waits for the frame's time (at rest: input or the game's next own event, preparing
+    // pictures ahead meanwhile), then updates and draws one frame: input, Engine::tick with the
+    // measured time (the frames of a rest run first, unplanned pauses clamped), and, if the draw
+    // list or the window changed, the drawing and present. Returns false once the player closed
+    // the window, a script ended, or `requestQuit()` was called.
     bool frame();
     // Asks the loop to end after this frame (a signal handler's flag, read by the loop).
     void requestQuit() { quit_ = true; }
@@ -98,11 +108,30 @@ public:
     double lastWork() const { return lastWork_; }
     // Seconds since the first frame reached the screen; negative before it did.
     double secondsSinceFirstPresent() const;
+    // Frames drawn and shown; a frame whose draw list did not change is not drawn again.
+    std::uint64_t presented() const { return presented_; }
+    // Draw the next frame even if the draw list did not change (an overlay of the window's own
+    // changed, such as a keyboard focus ring).
+    void invalidate() { redraw_ = true; }
     int exitStatus() const;
 
 private:
     void handle(const SDL_Event& event);
+    // Waits for input or the time planned for the next frame; while the game rests, prepares
+    // scenes and pictures ahead in the meantime, a piece at a time.
+    void waitForNextFrame();
+    // Runs the game time that passed since the last frame: all but its last 1/60 s here, in frames
+    // of at most 1/60 s (a rest runs the frames it slept through, so the game's timing is the same
+    // as if they had been drawn); returns the seconds left for this frame's own tick.
+    double catchUp(std::uint64_t now);
+    // Draws the frame if its draw list or the window changed since the last one drawn; true if so.
+    bool drawIfChanged();
     void draw();
+    // When the next frame should run: the next frame time while something moves, else when the
+    // game next does something by itself (at most kLongestRest away).
+    void planNextFrame(std::uint64_t start, bool drawn);
+    // One piece of work ahead of need; false when nothing is left to do.
+    bool prepareAhead();
 
     engine::Engine& engine_;
     SDL_Window* window_ = nullptr;
@@ -111,6 +140,8 @@ private:
     std::unique_ptr<Script> script_;
     std::unique_ptr<KeyboardPlay> keyboard_;
     std::vector<engine::DrawItem> items_;
+    std::vector<engine::DrawItem> shownItems_;  // what the last drawn frame showed
+    PicturesAhead ahead_;
     render::Letterbox box_;     // canvas to drawable pixels
     float pixelsPerPoint_ = 1;  // drawable pixels per window point (HiDPI)
     bool vsync_ = false;
@@ -120,6 +151,13 @@ private:
     std::uint64_t frames_ = 0;
     double lastWork_ = 0;
     std::uint64_t firstPresent_ = 0;
+    std::uint64_t presented_ = 0;
+    bool redraw_ = true;               // the window needs drawing whatever the draw list says
+    bool resting_ = false;             // the last frame drew nothing new
+    std::uint64_t nextFrameAt_ = 0;    // performance counter at which the next frame runs
+    double restSlept_ = 0;             // seconds the window planned to sleep before this frame
+    double aheadSpent_ = 0;            // seconds of work ahead since the last frame
+    int shownW_ = 0, shownH_ = 0;      // the drawable size the last drawn frame had
 };
 
 // `escape play [--data-dir DIR] [--size WxH] [--script FILE] [--stats]`; returns the exit status.

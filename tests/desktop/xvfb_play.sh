@@ -3,7 +3,8 @@
 # views by clicking their hotspots and the back button (picking up an item on the way), compares
 # the window's screenshots with the screenshot renderer's pictures of the same moments (played
 # through `escape console`), checks the letterbox, a real pointer click (xdotool),
-# the saved game across an orderly quit, a kill and SIGTERM, and the message without a display.
+# the saved game across an orderly quit, a kill and SIGTERM, a window that sleeps at rest, and the
+# message without a display.
 #   tests/desktop/xvfb_play.sh BUILD/escape BUILD/png_compare
 # Exits 77 (skipped) when Xvfb is not installed. Tests (tests/desktop).
 set -uo pipefail
@@ -180,6 +181,22 @@ EOF
     wait "$game" || fail "pointer click: exit status $?"
     # The click starts the game: the title fades for a while, then the game scene shows.
     expect "pointer click" "GameScene" "$second"
+
+    # Without a script the window sleeps while nothing moves, and wakes for the game's own
+    # events: the same click, then the game scene's load 5 s later must still come (its managers
+    # write their keys to the store, which is written out).
+    rm -rf "$work/data"
+    timeout 60 "$escape" play --size 720x1280 --data-dir "$work/data" --stats 2>"$work/rest.err" &
+    game=$!
+    window=$(xdotool search --sync --name '^Escape$' | head -1)
+    sleep 3
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+    sleep 8
+    kill -TERM "$game"
+    wait "$game"
+    expect "resting window: exit status" 0 $?
+    grep -q '^KEY_T1OPEN=0$' "$work/data/progress.sav" ||
+        fail "resting window: the game scene did not load after the click ($(cat "$work/rest.err"))"
 fi
 
 # --- 6. SIGTERM ends the game in order, with its store written -------------------------------

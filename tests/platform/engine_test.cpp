@@ -2,8 +2,11 @@
 // scene loads and kept objects, music, sound players. Tests (tests/platform).
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/draw_list.h"
 #include "platform/engine.h"
+#include "platform/file_store.h"
 #include "support/test_support.h"
 
 namespace {
@@ -267,6 +270,80 @@ TEST_F(EngineTest, DelayedCallsRunOldestDueFirstTiesInSchedulingOrder) {
     journal().clear();
     h.engine->tick(0.0);
     EXPECT_EQ(journal().front(), "A:Later@15");
+}
+
+TEST_F(EngineTest, ManyCallsSharingTheirDueFramesRunInSchedulingOrder) {
+    // Hundreds of calls over a few due frames, scheduled in a scrambled order in two frames (the
+    // second batch's delays land on the first batch's due frames), each call telling which object
+    // it belongs to: within a due frame, A's and B's calls must come out in the order they were
+    // scheduled, whatever the store's internal order.
+    Probe* probes[] = {&probe("A"), &probe("B")};
+    struct Scheduled {
+        int dueFrame;
+        int seq;
+        std::string who;
+    };
+    std::vector<Scheduled> expected;
+    unsigned seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    int seq = 0;
+    for (int batch = 0; batch < 2; ++batch) {
+        for (int i = 0; i < 300; ++i) {
+            const int dueFrame = 10 + int(next() % 5) * 6;  // frames 10, 16, ..., 34
+            Probe* p = probes[next() % 2];
+            p->invoke(kLater, double(dueFrame - batch * 4) / 60.0);
+            expected.push_back({dueFrame, seq++, p->object().name()});
+        }
+        h.frames(4);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Scheduled& a, const Scheduled& b) { return a.dueFrame < b.dueFrame; });
+    std::vector<std::string> want;
+    for (const Scheduled& s : expected) want.push_back(s.who + ":Later@" + std::to_string(s.dueFrame));
+    journal().clear();
+    h.frames(40);
+    std::vector<std::string> got;
+    for (const std::string& j : journal())
+        if (j.find(":Later@") != std::string::npos) got.push_back(j);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(h.engine->pendingCalls(), 0u);
+}
+
+TEST_F(EngineTest, TheNextWakeIsTheEarliestThingAFrameWillDoByItself) {
+    // What a window at rest sleeps until: each source of the game's own events in turn.
+    const double inf = std::numeric_limits<double>::infinity();
+    h.frames(6);
+    const double now = h.engine->time();
+    EXPECT_EQ(h.engine->nextWake(), inf) << "nothing waits";
+
+    probe("A").invoke(kLater, 0.5);
+    probe("B").invoke(kLater, 2);
+    EXPECT_DOUBLE_EQ(h.engine->nextWake(), now + 0.5) << "the earliest delayed call";
+
+    auto banner = h.engine->ads().createBanner("unit", engine::AdSize::Banner, engine::AdPosition::Top);
+    h.engine->ads().advance(now);
+    banner->load({});
+    EXPECT_NEAR(h.engine->nextWake(), now + engine::SimulatedAds::kLoadSeconds, 1e-6) << "an advert's load completing";
+
+    h.engine->post([] {});
+    EXPECT_EQ(h.engine->nextWake(), now) << "a posted event runs in the next frame";
+    h.frames(1);
+    EXPECT_GT(h.engine->nextWake(), h.engine->time());
+
+    // A store that holds a change writes it out within its interval, which needs frames to run.
+    TempDir data;
+    auto file = std::make_unique<engine::FileStore>(data / "progress.sav", [](const std::string&) {}, 0.25);
+    engine::FileStore* store = file.get();
+    Harness stored = testing_support::makeHarness(probeRegistry(), dir.path().string(), std::move(file));
+    stored.engine->loadScene("Second");
+    stored.frames(30);
+    EXPECT_EQ(stored.engine->nextWake(), inf);
+    store->set("KEY_A", 1);
+    EXPECT_NEAR(stored.engine->nextWake(), stored.engine->time(), 1e-9) << "a quarter second since the last write";
+    stored.frames(1);
+    EXPECT_EQ(stored.engine->nextWake(), inf) << "written out";
+    store->set("KEY_A", 2);
+    EXPECT_NEAR(stored.engine->nextWake(), stored.engine->time() + 0.25, 1e-6) << "a quarter second after that write";
 }
 
 TEST_F(EngineTest, LoadingASceneEndsTheOldComponentsAndTheirPendingCalls) {

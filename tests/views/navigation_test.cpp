@@ -278,6 +278,53 @@ TEST(NavigationTables, AViewTheAtlasLacksIsNamedWithItsTable) {
 
 }  // namespace
 
+// Every control on screen, tapped through the hit test in a fresh game at each of a few views,
+// leaves the game on the view it was on or on one of the views listed as one tap away (front
+// ends prepare those views' pictures ahead, so a view missing from the list costs a frame).
+TEST(ViewsOneTapAway, EveryTapOnScreenLeadsToAListedView) {
+    auto shownControls = [](const engine::Scene& scene) {
+        Strings out;
+        const engine::Vec2 c = scene.canvas();
+        const engine::Rect screen{-c.x / 2, -c.y / 2, c.x / 2, c.y / 2};
+        scene.forEachPlaced([&](const engine::Object& o, const engine::Scene::Placement& at) {
+            const engine::Button* b = o.button();
+            if (b && b->pressable && !b->calls.empty() && !at.world().intersect(at.clip).intersect(screen).empty())
+                out.push_back(o.name());
+        });
+        return out;
+    };
+    for (const char* view : {"MAE", "USIRO", "SANDAN"}) {
+        Strings controls;
+        {
+            testing_support::Harness h = testing_support::gameHarness();
+            h.engine->loadScene("GameScene");
+            auto& move = h.component<MoveManager>("MoveManager");
+            move.wallNo = view;
+            move.Display();
+            h.frames(1);
+            controls = shownControls(h.scene());
+        }
+        ASSERT_FALSE(controls.empty()) << view;
+        for (const std::string& control : controls) {
+            testing_support::Harness h = testing_support::gameHarness();
+            h.engine->loadScene("GameScene");
+            auto& move = h.component<MoveManager>("MoveManager");
+            move.wallNo = view;
+            move.Display();
+            h.frames(1);
+            std::vector<std::string_view> listed = game::viewsOneTapAway(move);
+            EXPECT_EQ(std::count(listed.begin(), listed.end(), std::string_view(view)), 0) << view;
+            Strings names(listed.begin(), listed.end());
+            h.tap(control);
+            h.frames(120);  // doors fade through their darkest step
+            if (move.wallNo != view) {
+                EXPECT_NE(std::find(names.begin(), names.end(), move.wallNo), names.end())
+                    << "from " << view << ", " << control << " led to " << move.wallNo;
+            }
+        }
+    }
+}
+
 // The doors start the view-change fade through a step handle: a MoveManager whose class table
 // lacked that step (the fade renamed) is named by the start-up check instead of leaving the doors
 // playing their sound and never moving.

@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+# Runs the engine benchmarks once and prints each figure beside its floor, measured in the same run,
+# with the ratio and the goal it is held to; then how the costs grow from 1 to 10 to 100 times the
+# game scene's objects. Benchmarks (bench/).
+#   python3 bench/report.py [BUILD_DIR] [--cpu N]
+# BUILD_DIR defaults to build/; --cpu pins the run to one core (taskset) on a shared machine.
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+# (label, benchmark, its floor, the floor's description, the most figure / floor may be)
+PAIRS = [
+    ("delayed calls: 100,000 at random delays", "DelayedCalls", "DelayedCalls_Floor", "a binary heap of the same calls", 3),
+    ("game-scene frame", "GameSceneFrame", "GameSceneFrame_Floor", "the same values in plain arrays", 4),
+]
+SCALED = [
+    ("tap", "Tap", "Tap_Floor", "a linear scan of the same rectangles"),
+    ("draw list", "DrawList", "DrawList_Floor", "a linear scan of the same rectangles"),
+    ("load", "Load", "Load_Floor", "parsing the same JSON"),
+]
+SCALES = (1, 10, 100)
+MOST_GROWTH_AT_100 = 120  # linear: 100 times the objects within 120 times the cost
+
+
+def run(build, cpu):
+    exe = os.path.join(build, "bench", "escape_bench")
+    if not os.path.exists(exe):
+        sys.exit(f"report: {exe} is missing; build first (cmake --build {build})")
+    names = [b for _, b, f, _, _ in PAIRS] + [f for _, b, f, _, _ in PAIRS]
+    names += [b for _, b, _, _ in SCALED] + [f for _, _, f, _ in SCALED]
+    command = [exe, "--benchmark_format=json", "--benchmark_filter=^(" + "|".join(names) + ")(/[0-9]+)?$"]
+    if cpu is not None and shutil.which("taskset"):
+        command = ["taskset", "-c", str(cpu)] + command
+    out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    data = json.loads(out)
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    times = {b["name"]: b["real_time"] * scale[b["time_unit"]] for b in data["benchmarks"]}
+    return times, data.get("context", {})
+
+
+def shown(seconds):
+    for unit, factor in (("s", 1), ("ms", 1e-3), ("us", 1e-6)):
+        if seconds >= factor:
+            return f"{seconds / factor:.3g} {unit}"
+    return f"{seconds / 1e-9:.3g} ns"
+
+
+def verdict(ok):
+    return "yes" if ok else "NO"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("build", nargs="?", default="build")
+    parser.add_argument("--cpu", type=int, default=None)
+    args = parser.parse_args()
+    times, context = run(args.build, args.cpu)
+
+    rows = [("measure", "figure", "floor", "floor is", "ratio", "goal", "met")]
+    for label, name, floor, what, most in PAIRS:
+        f, base = times[name], times[floor]
+        rows.append((label, shown(f), shown(base), what, f"{f / base:.1f}x", f"<= {most}x", verdict(f / base <= most)))
+    for label, name, floor, what in SCALED:
+        for n in SCALES:
+            f, base = times[f"{name}/{n}"], times[f"{floor}/{n}"]
+            rows.append((f"{label} at {n}x the game scene", shown(f), shown(base), what, f"{f / base:.1f}x", "", ""))
+    rows.append(("", "", "", "", "", "", ""))
+    rows.append(("growth", "1x -> 10x", "10x -> 100x", "1x -> 100x", "floor 1x -> 100x", "goal", "met"))
+    for label, name, floor, _ in SCALED:
+        t = [times[f"{name}/{n}"] for n in SCALES]
+        b = [times[f"{floor}/{n}"] for n in SCALES]
+        rows.append((label, f"{t[1] / t[0]:.1f}x", f"{t[2] / t[1]:.1f}x", f"{t[2] / t[0]:.0f}x", f"{b[2] / b[0]:.0f}x",
+                     f"<= {MOST_GROWTH_AT_100}x", verdict(t[2] / t[0] <= MOST_GROWTH_AT_100)))
+
+    widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
+    for i, r in enumerate(rows):
+        print("  ".join(cell.ljust(w) for cell, w in zip(r, widths)).rstrip())
+        if i == 0:
+            print("  ".join("-" * w for w in widths))
+    if context.get("library_build_type") == "debug":
+        print("\nnote: Debian's libbenchmark is built without NDEBUG, hence its \"built as DEBUG\" warning; "
+              "our code is built with -O2 -DNDEBUG (RelWithDebInfo), and the timed loops are ours.")
+
+
+if __name__ == "__main__":
+    main()
