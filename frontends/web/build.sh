@@ -37,7 +37,7 @@ rm -f "$out/escape_engine.data"  # the title's content before it had a pack of i
 rm -rf "$out/content/sounds"
 if [ -d "$content/sounds" ]; then cp -r "$content/sounds" "$out/content/sounds"; fi
 
-make --no-print-directory -s -j"$(nproc)" -f "$here/web.mk" ROOT="$root" OUT="$out" WORK="$work"
+make --no-print-directory -s -C "$root" -j"$(nproc)" -f "$here/web.mk" ROOT="$root" OUT="$out" WORK="$work"
 
 "$python" "$here/site.py" "$out"
 echo "web game built in $out"

@@ -25,11 +25,13 @@ LDFLAGS := -Oz -flto -fwasm-exceptions --no-entry -sFILESYSTEM=0 -sMALLOC=emmall
   -sEXPORTED_FUNCTIONS=$(EXPORTED) \
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8
 
+# Sources are compiled by their paths inside the checkout (make runs there), so that no object
+# names the folder it was built in.
 $(OUT)/escape_engine.js: $(OBJECTS) $(THIS_FILE)
 	$(CXX) $(OBJECTS) $(LDFLAGS) -o $@
 
 $(WORK)/obj/%.o: $(ROOT)/%.cpp $(THIS_FILE)
 	@mkdir -p $(dir $@)
-	$(CXX) $(CXXFLAGS) -c $< -o $@
+	cd $(ROOT) && $(CXX) $(CXXFLAGS) -c $*.cpp -o $@
 
 -include $(OBJECTS:.o=.d)
