@@ -24,17 +24,8 @@ expect() {  # expect WHAT EXPECTED ACTUAL
     [[ "$2" == "$3" ]] || fail "$1: expected [$2], got [$3]"
 }
 
-for n in $(seq 60 99); do [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break; done
-Xvfb ":$n" -screen 0 1000x1400x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=":$n"
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.05; done
-unset WAYLAND_DISPLAY
-export SDL_AUDIODRIVER=dummy  # sound runs, silently
-# In sanitizer builds the window's GL driver and D-Bus keep memory until exit that no one can
-# free (the driver is unloaded before the leak check can name it). Address and undefined-
-# behaviour checks stay on; leaks are checked by the unit tests, which draw without GL.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
+start_virtual_display
 
 # play SCRIPT_NAME [options...]: runs the window with $work/SCRIPT_NAME.txt; output in .out/.err
 play() {
