@@ -293,25 +293,22 @@ TEST(ViewsOneTapAway, EveryTapOnScreenLeadsToAListedView) {
         });
         return out;
     };
+    // A fresh game scene showing `view`, for each tap to start from.
+    auto showing = [](const char* view) {
+        testing_support::Harness h = testing_support::gameHarness();
+        h.engine->loadScene("GameScene");
+        auto& move = h.component<MoveManager>("MoveManager");
+        move.wallNo = view;
+        move.Display();
+        h.frames(1);
+        return h;
+    };
     for (const char* view : {"MAE", "USIRO", "SANDAN"}) {
-        Strings controls;
-        {
-            testing_support::Harness h = testing_support::gameHarness();
-            h.engine->loadScene("GameScene");
-            auto& move = h.component<MoveManager>("MoveManager");
-            move.wallNo = view;
-            move.Display();
-            h.frames(1);
-            controls = shownControls(h.scene());
-        }
+        const Strings controls = shownControls(showing(view).scene());
         ASSERT_FALSE(controls.empty()) << view;
         for (const std::string& control : controls) {
-            testing_support::Harness h = testing_support::gameHarness();
-            h.engine->loadScene("GameScene");
+            testing_support::Harness h = showing(view);
             auto& move = h.component<MoveManager>("MoveManager");
-            move.wallNo = view;
-            move.Display();
-            h.frames(1);
             std::vector<std::string_view> listed = game::viewsOneTapAway(move);
             EXPECT_EQ(std::count(listed.begin(), listed.end(), std::string_view(view)), 0) << view;
             Strings names(listed.begin(), listed.end());
