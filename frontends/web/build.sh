@@ -4,19 +4,35 @@
 # page fetches after the title shows), then site.py's icons, manifest, service worker and
 # compressed copies. Front end (frontends/web).
 #
-#   frontends/web/build.sh OUTDIR      (default: build-web/site)
+#   frontends/web/build.sh [--test-hooks] [OUTDIR]      (default: build-web/site)
+#
+# --test-hooks links the page's test hooks into the engine (the command table the browser tests
+# and measuring tools drive); a player is served a build without them.
 #
 # Needs Debian's emscripten (3.1.6, no ports), make and rsvg-convert; brotli if it is there.
-# Work files go to OUTDIR/.work.
+# Work files go to build/web-work/KIND/ in the checkout, never into OUTDIR: OUTDIR holds only what the
+# server sends, the same bytes whichever folders the checkout and OUTDIR are in.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-out="${1:-$root/build-web/site}"
+kind=player
+out=
+for arg in "$@"; do
+    case "$arg" in
+        --test-hooks) kind=test-hooks ;;
+        -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -*) echo "build.sh: unknown option $arg (see --help)" >&2; exit 2 ;;
+        *) [ -z "$out" ] || { echo "build.sh: one OUTDIR only (see --help)" >&2; exit 2; }; out="$arg" ;;
+    esac
+done
+out="${out:-$root/build-web/site}"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
-work="$out/.work"
+# One work folder for each kind of build: the objects are the same whatever OUTDIR is.
+work="$root/build/web-work/$kind"
 mkdir -p "$work/include" "$out/content"
+rm -rf "$out/.work"  # where work files went before
 
 # Debian's emscripten runs with the system Python and finds its acorn module through NODE_PATH.
 export PATH="/usr/bin:$PATH"
@@ -37,7 +53,12 @@ rm -f "$out/escape_engine.data"  # the title's content before it had a pack of i
 rm -rf "$out/content/sounds"
 if [ -d "$content/sounds" ]; then cp -r "$content/sounds" "$out/content/sounds"; fi
 
-make --no-print-directory -s -C "$root" -j"$(nproc)" -f "$here/web.mk" ROOT="$root" OUT="$out" WORK="$work"
+make --no-print-directory -s -C "$root" -j"$(nproc)" -f "$here/web.mk" ROOT="$root" WORK="$work" \
+    TEST_HOOKS="$([ "$kind" = test-hooks ] && echo 1 || echo 0)"
+# (Copied only when they changed, so that an unchanged engine keeps its files' times.)
+for f in escape_engine.js escape_engine.wasm; do
+    cmp -s "$work/engine/$f" "$out/$f" || cp "$work/engine/$f" "$out/$f"
+done
 
 "$python" "$here/site.py" "$out"
-echo "web game built in $out"
+echo "web game built in $out ($kind build)"

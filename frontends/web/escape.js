@@ -220,7 +220,7 @@
 
   // ---------------------------------------------------------------- pictures and drawing
 
-  const pictures = [];  // by picture id: { image, url, ready, failed, wanted (by a frame) }
+  const pictures = [];  // by picture id: { image, ready, failed, wanted (by a frame), soon }
   const decodeQueue = [];  // pictures waiting to be decoded, the most urgent first
   const DECODING_AT_ONCE = 4;  // of the pictures a frame wants
   // A picture decoded ahead of need costs the main thread a task of its own (an SVG decodes there,
@@ -236,8 +236,7 @@
   function syncPictures() {
     const count = M._web_picture_count();
     while (pictures.length < count) {
-      const entry = { id: pictures.length, image: null, ready: false, failed: false, wanted: false, soon: false,
-                      url: '' };
+      const entry = { id: pictures.length, image: null, ready: false, failed: false, wanted: false, soon: false };
       pictures.push(entry);
       decodeQueue.push(entry);
     }
@@ -259,22 +258,66 @@
       if (!wanted) aheadFrames = 0;
       const entry = decodeQueue.shift();
       const svg = M.UTF8ToString(M._web_picture_svg(entry.id));
-      entry.url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
-      const image = entry.image = new Image();
-      image.src = entry.url;
+      const { image, decoded } = takeEarly(svg) || decodeSvg(svg);
+      entry.image = image;
       ++decoding;
-      const decoded = image.decode ? image.decode()
-        : new Promise((resolve, reject) => { image.onload = resolve; image.onerror = reject; });
       // (A frame that missed the picture draws again by itself.)
       decoded.then(() => { entry.ready = true; }, () => {
         entry.failed = true;
         log('picture "' + M.UTF8ToString(M._web_picture_name(entry.id)) + '" cannot be drawn');
       }).finally(() => {
-        URL.revokeObjectURL(entry.url);
         --decoding;
         if (bandWaiting) atRest.push(bandWaiting), (bandWaiting = null);
       });
     }
+  }
+
+  // Decodes an SVG picture; resolves once the image can be drawn.
+  function decodeSvg(svg) {
+    const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+    const image = new Image();
+    image.src = url;
+    const decoded = (image.decode ? image.decode()
+      : new Promise((resolve, reject) => { image.onload = resolve; image.onerror = reject; }))
+      .finally(() => URL.revokeObjectURL(url));
+    return { image, decoded };
+  }
+
+  // The title's pictures, decoded from its pack while the engine is still on its way, so that the
+  // first frame need not wait for them; found again by their SVG text, which is what the engine
+  // hands over for each picture. One at a time, in the pack's order (the title's own first), and
+  // none started once the engine has taken over.
+  const early = new Map();  // SVG text -> { image, decoded }
+  function decodeEarly(pack) {
+    const bytes = new Uint8Array(pack);
+    const end = bytes.indexOf(10);
+    if (end < 0) return;  // (a damaged pack is the engine's to report)
+    const text = new TextDecoder();
+    let files;
+    try {
+      files = JSON.parse(text.decode(bytes.subarray(0, end)));
+    } catch {
+      return;
+    }
+    const svgs = [];
+    let at = end + 1;
+    for (const [file, size] of Array.isArray(files) ? files : []) {
+      if (typeof file === 'string' && file.endsWith('.svg')) svgs.push(text.decode(bytes.subarray(at, at + size)));
+      at += size;
+    }
+    const next = () => {
+      if (M || !svgs.length) return;
+      const svg = svgs.shift();
+      const decoding = decodeSvg(svg);
+      early.set(svg, decoding);
+      decoding.decoded.then(next, next);
+    };
+    next();
+  }
+  function takeEarly(svg) {
+    const found = early.get(svg);
+    early.delete(svg);
+    return found;
   }
 
   // A picture the frame wants and has not got yet goes to the head of the queue.
@@ -868,12 +911,15 @@
   // What only the test tools get: the command table (which skips adverts and jumps scenes) and the
   // measuring switches. They set `ESCAPE_TEST_HOOKS` to true before any of the page's scripts run
   // (browser_harness.mjs does, for every page it opens); a player's page never has them, and
-  // setting the flag later changes nothing.
+  // setting the flag later changes nothing. The command table itself is only in an engine built
+  // for tests (build.sh --test-hooks): the one a player is served has none to call.
   if (window.ESCAPE_TEST_HOOKS === true) {
     Object.defineProperties(window.EscapeGame, Object.getOwnPropertyDescriptors({
       // One line of the command table the console and the window's --script run too; returns the
       // lines it printed (an empty list for a command that prints nothing).
       command(line) {
+        if (!M || typeof M._web_command !== 'function')
+          throw new Error('this engine has no command table (build it with build.sh --test-hooks)');
         const text = M.ccall('web_command', 'string', ['string'], [line]);
         return text ? text.replace(/\n$/, '').split('\n') : [];
       },
@@ -974,6 +1020,7 @@
     const [wasmFile, dataFile] = TITLE_FILES;
     const wasm = download(wasmFile, 'application/wasm');
     const data = fetchPack(dataFile);
+    data.then(decodeEarly, () => {});
     const code = import('./' + versioned(ENGINE_SCRIPT)).catch((e) => {
       throw fileFailure(e instanceof SyntaxError ? 'damaged' : 'download', ENGINE_SCRIPT, e && e.message);
     });

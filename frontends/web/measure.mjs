@@ -50,6 +50,18 @@ async function framesSince(page, from) {
   }, from);
 }
 
+// Taps the interstitial advert's close control, as a player does, once the advert shows.
+async function closeInterstitial(page) {
+  const shows = () => window.EscapeGame.drawList().some((d) => d.picture === 'advert.interstitial');
+  await page.waitForFunction(shows, null, { timeout: 10000 });
+  const close = await page.evaluate(() => window.EscapeGame.drawList().find((d) => d.picture === 'advert.close'));
+  const [x, y] = await page.evaluate(([cx, cy]) => window.EscapeGame.canvasToPage(cx, cy),
+                                     [close.rect.x + close.rect.w / 2, close.rect.y + close.rect.h / 2]);
+  await page.touchscreen.tap(x, y);
+  await page.waitForFunction(() => !window.EscapeGame.drawList().some((d) => d.picture === 'advert.interstitial'),
+                             null, { timeout: 5000 });
+}
+
 // Cold start: bytes fetched and time until the first fully drawn title frame.
 export async function measureLoad(browser, url, runs = 3) {
   const results = [];
@@ -106,9 +118,8 @@ export async function measureFrames(browser, url, pixelRatio = null) {
     let view = null;
     const arch = await page.evaluate(() => window.EscapeGame.buttonRect('AAOku'));
     if (arch) {
-      // The title's interstitial covers the game until the player closes it.
-      await page.evaluate(() => window.EscapeGame.command('ads close'));
-      await page.waitForTimeout(100);
+      // The title's interstitial covers the game until the player closes it with its control.
+      await closeInterstitial(page);
       // The hotspot takes touches once the scene's own opening fade is over.
       const centre = [arch.canvas.x + arch.canvas.w / 2, arch.canvas.y + arch.canvas.h / 2];
       await page.waitForFunction(([x, y, name]) => window.EscapeGame.hitAt(x, y) === name, [...centre, arch.name],
@@ -216,7 +227,7 @@ export async function measureStart(browser, url, way, restSeconds = 45) {
       if (!b) continue;
       await page.touchscreen.tap(b.page.x + b.page.w / 2, b.page.y + b.page.h / 2);
       await page.waitForTimeout(1000);
-      views.push((await page.evaluate(() => window.EscapeGame.command('get MoveManager.wallNo')))[0]);
+      views.push(await page.evaluate(() => window.EscapeGame.drawList()[0]?.picture));  // the view's picture
     }
     result.walk = await intervalsBetween(page, walkFrom, await pageNow(page));
     result.walk.views = views;

@@ -1,13 +1,20 @@
 # Compiles and links the web game with em++; frontends/web/build.sh runs it with the paths set.
 # Front end (frontends/web). Sources are globbed so that new files of the game join the build.
 #
-#   make -f frontends/web/web.mk ROOT=... OUT=... WORK=...
+#   make -f frontends/web/web.mk ROOT=... WORK=... [TEST_HOOKS=1]
+#
+# The engine goes to WORK/engine/escape_engine.{js,wasm}; build.sh copies it into the site.
 
 # This file: a change of its flags rebuilds everything.
 THIS_FILE := $(lastword $(MAKEFILE_LIST))
-# Of the console front end only its command table (the page's test harness runs it), not its streams.
 SOURCE_DIRS := platform state game views inventory locks sequences menu effects ads frontends/web
-SOURCES := $(sort $(foreach d,$(SOURCE_DIRS),$(wildcard $(ROOT)/$(d)/*.cpp)) $(ROOT)/frontends/console/commands.cpp)
+# The test hooks, and of the console front end its command table (not its streams), join only a
+# test build (TEST_HOOKS=1): the engine a player is served cannot skip an advert or jump a scene.
+HOOK_SOURCES := $(ROOT)/frontends/web/web_test_hooks.cpp $(ROOT)/frontends/console/commands.cpp
+SOURCES := $(sort $(filter-out $(HOOK_SOURCES),$(foreach d,$(SOURCE_DIRS),$(wildcard $(ROOT)/$(d)/*.cpp))))
+ifeq ($(TEST_HOOKS),1)
+SOURCES += $(HOOK_SOURCES)
+endif
 OBJECTS := $(patsubst $(ROOT)/%.cpp,$(WORK)/obj/%.o,$(SOURCES))
 
 CXX := em++
@@ -27,7 +34,8 @@ LDFLAGS := -Oz -flto -fwasm-exceptions --no-entry -sFILESYSTEM=0 -sMALLOC=emmall
 
 # Sources are compiled by their paths inside the checkout (make runs there), so that no object
 # names the folder it was built in.
-$(OUT)/escape_engine.js: $(OBJECTS) $(THIS_FILE)
+$(WORK)/engine/escape_engine.js: $(OBJECTS) $(THIS_FILE)
+	@mkdir -p $(dir $@)
 	$(CXX) $(OBJECTS) $(LDFLAGS) -o $@
 
 $(WORK)/obj/%.o: $(ROOT)/%.cpp $(THIS_FILE)

@@ -30,8 +30,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frontends/console/commands.h"
 #include "frontends/web/content_pack.h"
+#include "frontends/web/web_main.h"
 #include "frontends/web/web_store.h"
 #include "frontends/web/web_words.h"
 #include "state/move_manager.h"
@@ -166,29 +166,11 @@ void flatten(const std::vector<engine::DrawItem>& items, std::vector<float>& out
     }
 }
 
-// Commands from the page's test harness: touches go straight to the engine, and frames that a
-// command asks for run at once, in frames of 1/60 s, before the page draws its next frame.
-class PageHost final : public console::Host {
-public:
-    explicit PageHost(engine::Engine& engine) : engine_(engine) {}
-    int touch(engine::Vec2 canvas) override {
-        engine_.touch(canvas);
-        engine_.deliverTouch();  // as the console does: the coming frame counts it as its own
-        return 0;
-    }
-
-private:
-    engine::Engine& engine_;
-};
-
 struct Game {
     LocalStorage storage;
     web::LocalStorageStore* store = nullptr;
     WebContent* content = nullptr;
     std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<PageHost> host;
-    std::unique_ptr<console::Commands> commands;
-    std::string answer;  // backs the text web_command returns
     std::vector<engine::DrawItem> items;
     std::vector<float> flat;
     std::vector<float> prepared;  // what the next scenes show first (web_prepare_scenes)
@@ -219,6 +201,8 @@ const float* rectOf(const engine::Object* o) {
 
 }  // namespace
 
+engine::Engine* web::runningEngine() { return state ? state->engine.get() : nullptr; }
+
 extern "C" {
 
 // Builds the engine over the title's content pack (SIZE bytes at DATA, pack.py) and loads the
@@ -246,8 +230,6 @@ EMSCRIPTEN_KEEPALIVE int web_start(const char* data, int size) {
         services.browser = std::make_unique<PageBrowser>();
         state->content = content.get();
         state->engine = std::make_unique<engine::Engine>(game::gameRegistry(), std::move(content), std::move(services));
-        state->host = std::make_unique<PageHost>(*state->engine);
-        state->commands = std::make_unique<console::Commands>(*state->engine, *state->host);
         state->engine->loadScene("TitleScene");
     } catch (const std::exception& e) {
         report("the game could not start", e);
@@ -435,18 +417,5 @@ EMSCRIPTEN_KEEPALIVE const char* web_screen_words() {
 
 // Game time in seconds: the sum of every frame's time since the start.
 EMSCRIPTEN_KEEPALIVE double web_time() { return state->engine->time(); }
-
-// Runs one line of the command table every front end shares (`shown NAME`, `store KEY`, `load
-// SCENE`, `tap NAME`, `wait 1`, ...) and returns what it printed, "error: ..." lines included.
-EMSCRIPTEN_KEEPALIVE const char* web_command(const char* line) {
-    state->answer.clear();
-    try {
-        state->commands->execute(line, state->answer);
-        console::Commands::runPause(*state->engine, state->commands->takePause());
-    } catch (const std::exception& e) {
-        ((state->answer += "error: ") += e.what()) += '\n';
-    }
-    return state->answer.c_str();
-}
 
 }  // extern "C"

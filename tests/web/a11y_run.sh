@@ -11,7 +11,7 @@ build="${1:-$root/build-web}"
 mkdir -p "$build"
 build="$(cd "$build" && pwd)"
 
-"$root/frontends/web/build.sh" "$build/site" >/dev/null
+"$root/frontends/web/build.sh" --test-hooks "$build/site" >/dev/null
 if [ ! -d "$root/frontends/web/node_modules/@axe-core/playwright" ] || [ ! -d "$root/frontends/web/node_modules/lighthouse" ]; then
     (cd "$root/frontends/web" && npm ci --no-audit --no-fund)
 fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Two web builds of the same sources, from two checkouts in different folders into two differently
-# named output folders, must be byte-identical, file for file, and so get the same version.
+# named output folders, must be byte-identical, file for file, and so get the same version; and
+# the engine they serve players has no command table.
 # Build test of the web front end (tests/web).
 #
 #   tests/web/reproducible.sh [WORK_DIR]     (default: a temporary folder, removed afterwards)
@@ -27,9 +28,22 @@ done | tar --null -T - -cf -) | tar -C "$copy" -xf -
 "$root/frontends/web/build.sh" "$work/first/site" >/dev/null
 "$copy/frontends/web/build.sh" "$work/elsewhere/out-2/web" >/dev/null
 
-# Everything the server sends, and the version it keeps for ever; not the builds' work files.
-if ! diff -rq -x .work "$work/first/site" "$work/elsewhere/out-2/web"; then
+# Everything the server sends, and the version it keeps for ever.
+if ! diff -rq "$work/first/site" "$work/elsewhere/out-2/web"; then
     echo "FAIL: two builds of the same sources differ" >&2
     exit 1
 fi
 echo "two builds in different folders are byte-identical (build $(cat "$work/first/site/.version"))"
+
+# A player's engine has the page's calls, and not the test hooks' command table. (Its wasm's
+# exports are renamed short; the engine's script maps the page's names onto them.)
+engine="$work/first/site/escape_engine.js"
+if ! grep -q '_web_start' "$engine"; then
+    echo "FAIL: the engine's script does not name the page's calls (web_start)" >&2
+    exit 1
+fi
+if grep -q 'web_command' "$engine"; then
+    echo "FAIL: a player's engine has the command table (web_command)" >&2
+    exit 1
+fi
+echo "a player's engine has no command table"

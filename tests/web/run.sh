@@ -10,7 +10,7 @@ build="${1:-$root/build-web}"
 mkdir -p "$build"
 build="$(cd "$build" && pwd)"
 
-"$root/frontends/web/build.sh" "$build/site"
+"$root/frontends/web/build.sh" --test-hooks "$build/site"
 if [ ! -d "$root/frontends/web/node_modules/playwright-core" ]; then
     (cd "$root/frontends/web" && npm ci --no-audit --no-fund)
 fi
