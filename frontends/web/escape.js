@@ -258,11 +258,15 @@
       if (!wanted) aheadFrames = 0;
       const entry = decodeQueue.shift();
       const svg = M.UTF8ToString(M._web_picture_svg(entry.id));
-      const { image, decoded } = takeEarly(svg) || decodeSvg(svg);
-      entry.image = image;
+      const picture = takeEarly(svg) || decodeSvg(svg);
+      entry.image = picture.image;
+      if (picture.done) {  // decoded early: this frame can draw it
+        entry.ready = true;
+        continue;
+      }
       ++decoding;
       // (A frame that missed the picture draws again by itself.)
-      decoded.then(() => { entry.ready = true; }, () => {
+      picture.decoded.then(() => { entry.ready = true; }, () => {
         entry.failed = true;
         log('picture "' + M.UTF8ToString(M._web_picture_name(entry.id)) + '" cannot be drawn');
       }).finally(() => {
@@ -272,15 +276,16 @@
     }
   }
 
-  // Decodes an SVG picture; resolves once the image can be drawn.
+  // Decodes an SVG picture: `decoded` resolves, and `done` turns true, once the image can be drawn.
   function decodeSvg(svg) {
     const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
     const image = new Image();
     image.src = url;
-    const decoded = (image.decode ? image.decode()
+    const result = { image, decoded: null, done: false };
+    result.decoded = (image.decode ? image.decode()
       : new Promise((resolve, reject) => { image.onload = resolve; image.onerror = reject; }))
-      .finally(() => URL.revokeObjectURL(url));
-    return { image, decoded };
+      .then(() => { result.done = true; }).finally(() => URL.revokeObjectURL(url));
+    return result;
   }
 
   // The title's pictures, decoded from its pack while the engine is still on its way, so that the

@@ -535,7 +535,8 @@ describe('the web game on a phone', { concurrency: false }, () => {
     for (const [file, type] of [['sw.js', 'text/javascript'], ['manifest.webmanifest', 'application/manifest+json'],
                                 ['content/sounds/click.mp3', 'audio/mpeg']])
       assert.match((await get(file)).headers.get('content-type'), new RegExp('^' + type.replace('+', '\\+')), file);
-    assert.equal((await get('.work/pack/sounds.txt')).status, 404, 'the build\'s work files are not served');
+    assert.equal((await get('.version')).status, 404, 'the build\'s hidden files are not served');
+    assert.ok(!fs.existsSync(path.join(site, '.work')), 'the build\'s work files stay out of the site');
   });
 
   it('the whole game, every picture and sound, is under 1 MB compressed; sounds are MP3', () => {
