@@ -227,7 +227,8 @@ export async function measureStart(browser, url, way, restSeconds = 45) {
       if (!b) continue;
       await page.touchscreen.tap(b.page.x + b.page.w / 2, b.page.y + b.page.h / 2);
       await page.waitForTimeout(1000);
-      views.push(await page.evaluate(() => window.EscapeGame.drawList()[0]?.picture));  // the view's picture
+      // The view's picture: the first drawn that is not the frame around it.
+      views.push(await page.evaluate(() => window.EscapeGame.drawList().map((d) => d.picture).find((p) => !p.startsWith('ui.'))));
     }
     result.walk = await intervalsBetween(page, walkFrom, await pageNow(page));
     result.walk.views = views;
