@@ -1,34 +1,59 @@
 // Scene-graph objects. Engine layer (platform/).
 #include "platform/object.h"
 
+#include <algorithm>
+#include <new>
+
 #include "platform/component.h"
 
 namespace engine {
 
+ObjectNode* NodeArena::make(Object& owner) {
+    if (used_ == capacity_) {
+        capacity_ = capacity_ ? std::min(capacity_ * 2, kLargestChunk) : kFirstChunk;
+        chunks_.push_back(std::make_unique<Slot[]>(capacity_));
+        used_ = 0;
+    }
+    ObjectNode* node = new (&chunks_.back()[used_++].node) ObjectNode();
+    node->owner = &owner;
+    return node;
+}
+
+Object::Object(std::string name, std::shared_ptr<NodeArena> arena)
+    : arena_(std::move(arena)), node_(arena_->make(*this)), name_(std::move(name)) {}
+
+Object::~Object() { node_->~ObjectNode(); }
+
 bool Object::shownInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
+    for (const ObjectNode* n = node_; n; n = n->parent)
+        if (!n->active) return false;
     return true;
 }
 
-float Object::worldScale() const {
+namespace {
+float worldScaleOf(const ObjectNode& n) {
     // From the root down, like the centre.
-    return parent_ ? parent_->worldScale() * scale_ : scale_;
+    return n.parent ? worldScaleOf(*n.parent) * n.scale : n.scale;
 }
 
-Vec2 Object::worldCentre() const {
+Vec2 worldCentreOf(const ObjectNode& n) {
     // Worked out from the root down, as the scene's walks do, so that a tap at the centre and the
     // hit test agree to the last bit.
-    if (!parent_) return {position_.x, position_.y};
-    const Vec2 c = parent_->worldCentre();
-    const float s = parent_->worldScale();
-    return {c.x + s * position_.x, c.y + s * position_.y};
+    if (!n.parent) return {n.position.x, n.position.y};
+    const Vec2 c = worldCentreOf(*n.parent);
+    const float s = worldScaleOf(*n.parent);
+    return {c.x + s * n.position.x, c.y + s * n.position.y};
 }
+}  // namespace
+
+float Object::worldScale() const { return worldScaleOf(*node_); }
+
+Vec2 Object::worldCentre() const { return worldCentreOf(*node_); }
 
 Rect Object::worldRect() const {
     Vec2 c = worldCentre();
     float s = worldScale();
-    float hw = size_.x * s / 2, hh = size_.y * s / 2;
+    float hw = node_->size.x * s / 2, hh = node_->size.y * s / 2;
     return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
 }
 
