@@ -25,30 +25,25 @@ Object::Object(std::string name, std::shared_ptr<NodeArena> arena)
 Object::~Object() { node_->~ObjectNode(); }
 
 bool Object::shownInHierarchy() const {
-    for (const ObjectNode* n = node_; n; n = n->parent)
-        if (!n->active) return false;
+    for (const Object* o = this; o; o = o->parent_)
+        if (!o->node_->active) return false;
     return true;
 }
 
-namespace {
-float worldScaleOf(const ObjectNode& n) {
+float Object::worldScale() const {
     // From the root down, like the centre.
-    return n.parent ? worldScaleOf(*n.parent) * n.scale : n.scale;
+    return parent_ ? parent_->worldScale() * node_->scale : node_->scale;
 }
 
-Vec2 worldCentreOf(const ObjectNode& n) {
+Vec2 Object::worldCentre() const {
     // Worked out from the root down, as the scene's walks do, so that a tap at the centre and the
     // hit test agree to the last bit.
-    if (!n.parent) return {n.position.x, n.position.y};
-    const Vec2 c = worldCentreOf(*n.parent);
-    const float s = worldScaleOf(*n.parent);
-    return {c.x + s * n.position.x, c.y + s * n.position.y};
+    const Vec2 p = node_->position;
+    if (!parent_) return p;
+    const Vec2 c = parent_->worldCentre();
+    const float s = parent_->worldScale();
+    return {c.x + s * p.x, c.y + s * p.y};
 }
-}  // namespace
-
-float Object::worldScale() const { return worldScaleOf(*node_); }
-
-Vec2 Object::worldCentre() const { return worldCentreOf(*node_); }
 
 Rect Object::worldRect() const {
     Vec2 c = worldCentre();

@@ -32,9 +32,35 @@ struct Call {
     const MethodInfo* handler = nullptr;
 };
 
+// A button's calls, kept apart from the button (one pointer wide) because a button lives in its
+// object's node, which the per-frame walks read. Copies are deep; reads as a list of calls.
+class CallList {
+public:
+    CallList() = default;
+    CallList(const CallList& other) : calls_(other.empty() ? nullptr : std::make_unique<std::vector<Call>>(*other.calls_)) {}
+    CallList& operator=(const CallList& other) { return *this = CallList(other); }
+    CallList(CallList&&) noexcept = default;
+    CallList& operator=(CallList&&) noexcept = default;
+
+    void push_back(Call call) {
+        if (!calls_) calls_ = std::make_unique<std::vector<Call>>();
+        calls_->push_back(call);
+    }
+    std::size_t size() const { return calls_ ? calls_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    Call* begin() { return calls_ ? calls_->data() : nullptr; }
+    Call* end() { return begin() + size(); }
+    const Call* begin() const { return calls_ ? calls_->data() : nullptr; }
+    const Call* end() const { return begin() + size(); }
+    const Call& operator[](std::size_t i) const { return (*calls_)[i]; }
+
+private:
+    std::unique_ptr<std::vector<Call>> calls_;
+};
+
 struct Button {
-    bool pressable = true;    // a button that can't be pressed still takes the touch (nothing happens)
-    std::vector<Call> calls;  // run in order on a tap
+    bool pressable = true;  // a button that can't be pressed still takes the touch (nothing happens)
+    CallList calls;         // run in order on a tap
 };
 
 class Object;
@@ -44,9 +70,9 @@ class Object;
 // its NodeArena in creation order, which for a loaded scene is drawing order, so that a walk over
 // thousands of objects reads one run of memory instead of jumping from object to object. The
 // object is the only way to change one (the walks only read them).
-struct alignas(64) ObjectNode {
-    // The first cache line: everything the draw list reads, in the order it reads it.
-    Vec3 position;
+struct ObjectNode {
+    // The first 64 bytes: everything the draw list reads, in the order it reads it.
+    Vec2 position;  // x and y; the object keeps z, which is never drawn
     float scale = 1.0f;
     Vec2 size;
     Image image;
@@ -57,10 +83,9 @@ struct alignas(64) ObjectNode {
     bool clips = false;
     ObjectNode* firstChild = nullptr;
     ObjectNode* next = nullptr;  // the next sibling, drawn over this one
-    Button button;               // its pressable flag ends the first line
+    Button button;               // its pressable flag ends the first 64 bytes
     // Then what the hit test (which searches from the top down) and the tree's edits read.
     Object* owner = nullptr;
-    ObjectNode* parent = nullptr;
     ObjectNode* lastChild = nullptr;
     ObjectNode* prev = nullptr;
 };
@@ -130,7 +155,7 @@ public:
     ~Object();
 
     const std::string& name() const { return name_; }
-    Object* parent() const { return node_->parent ? node_->parent->owner : nullptr; }
+    Object* parent() const { return parent_; }
     ObjectList children() const { return ObjectList(node_->firstChild); }
     // What the scene's walks read of this object.
     const ObjectNode& node() const { return *node_; }
@@ -140,8 +165,8 @@ public:
     // Shown on screen: this object and every ancestor are active.
     bool shownInHierarchy() const;
 
-    Vec3 localPosition() const { return node_->position; }
-    void setLocalPosition(Vec3 p) { node_->position = p; }
+    Vec3 localPosition() const { return {node_->position.x, node_->position.y, z_}; }
+    void setLocalPosition(Vec3 p) { node_->position = {p.x, p.y}, z_ = p.z; }
     Vec2 size() const { return node_->size; }
     void setSize(Vec2 s) { node_->size = s; }
 
@@ -219,6 +244,8 @@ private:
     friend class Scene;
     std::shared_ptr<NodeArena> arena_;  // outlives node_, which lives in it
     ObjectNode* node_;
+    Object* parent_ = nullptr;
+    float z_ = 0;
     bool survives_ = false;
     bool back_ = false;
     std::vector<Component*> components_;

@@ -47,7 +47,7 @@ const Picture* PictureLibrary::get(PictureId id) const {
 Object& Scene::createObject(std::string name, Object* parent) {
     objects_.push_back(std::make_unique<Object>(std::move(name), arena_));
     Object& o = *objects_.back();
-    link(*o.node_, parent ? parent->node_ : nullptr);
+    link(o, parent);
     byName_.emplace(o.name(), &o);
     return o;
 }
@@ -76,22 +76,25 @@ void Scene::setStartOrder(const std::vector<std::string>& firstObjects) {
                      [&](const Component* a, const Component* b) { return rank(a) < rank(b); });
 }
 
-void Scene::link(ObjectNode& node, ObjectNode* parent) {
-    ObjectNode*& first = parent ? parent->firstChild : firstRoot_;
-    ObjectNode*& last = parent ? parent->lastChild : lastRoot_;
-    node.parent = parent;
+void Scene::link(Object& o, Object* parent) {
+    ObjectNode& node = *o.node_;
+    ObjectNode*& first = parent ? parent->node_->firstChild : firstRoot_;
+    ObjectNode*& last = parent ? parent->node_->lastChild : lastRoot_;
+    o.parent_ = parent;
     node.prev = last;
     node.next = nullptr;
     (last ? last->next : first) = &node;
     last = &node;
 }
 
-void Scene::unlink(ObjectNode& node) {
-    ObjectNode*& first = node.parent ? node.parent->firstChild : firstRoot_;
-    ObjectNode*& last = node.parent ? node.parent->lastChild : lastRoot_;
+void Scene::unlink(Object& o) {
+    ObjectNode& node = *o.node_;
+    ObjectNode*& first = o.parent_ ? o.parent_->node_->firstChild : firstRoot_;
+    ObjectNode*& last = o.parent_ ? o.parent_->node_->lastChild : lastRoot_;
     (node.prev ? node.prev->next : first) = node.next;
     (node.next ? node.next->prev : last) = node.prev;
-    node.parent = node.prev = node.next = nullptr;
+    o.parent_ = nullptr;
+    node.prev = node.next = nullptr;
 }
 
 namespace {
@@ -141,10 +144,8 @@ Scene::Survivors Scene::takeSurvivors() {
     if (moving.empty()) return out;
     // A kept object leaves its parent and becomes a root of every later scene; the kept roots
     // leave this scene's roots.
-    for (Object* o : keptList) {
-        ObjectNode* parent = o->node_->parent;
-        if (!parent || (o->survivesLoad() && !moving.count(parent->owner))) unlink(*o->node_);
-    }
+    for (Object* o : keptList)
+        if (!o->parent_ || (o->survivesLoad() && !moving.count(o->parent_))) unlink(*o);
 
     for (auto it = objects_.begin(); it != objects_.end();) {
         if (moving.count(it->get())) {
@@ -171,7 +172,7 @@ Scene::Survivors Scene::takeSurvivors() {
 
 void Scene::adoptSurvivors(Survivors survivors, Engine& engine) {
     for (auto& o : survivors.objects) {
-        if (!o->node_->parent) link(*o->node_, nullptr);
+        if (!o->parent_) link(*o, nullptr);
         byName_.emplace(o->name(), o.get());  // the scene's own object of the same name is found first
         if (!o->music().empty()) music_.push_back(o.get());
         objects_.push_back(std::move(o));

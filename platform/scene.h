@@ -131,9 +131,9 @@ private:
         if (n.clips) at.clip = at.clip.intersect(at.world());
         for (const ObjectNode* child = n.firstChild; child; child = child->next) visitPlaced(*child, at, visit);
     }
-    // Adds `node` as the last child of `parent` (the last root when null), or takes it out of its list.
-    void link(ObjectNode& node, ObjectNode* parent);
-    void unlink(ObjectNode& node);
+    // Adds `o` as the last child of `parent` (the last root when null), or takes it out of its list.
+    void link(Object& o, Object* parent);
+    void unlink(Object& o);
 
     std::string name_;
     Vec2 canvas_;
