@@ -157,8 +157,6 @@ public:
     const std::string& name() const { return name_; }
     Object* parent() const { return parent_; }
     ObjectList children() const { return ObjectList(node_->firstChild); }
-    // What the scene's walks read of this object.
-    const ObjectNode& node() const { return *node_; }
 
     bool activeSelf() const { return node_->active; }
     void setActive(bool shown) { node_->active = shown; }
