@@ -20,13 +20,13 @@ ObjectNode* NodeArena::make(Object& owner) {
 }
 
 Object::Object(std::string name, std::shared_ptr<NodeArena> arena)
-    : arena_(std::move(arena)), node_(arena_->make(*this)), name_(std::move(name)) {}
+    : node_(arena->make(*this)), arena_(std::move(arena)), name_(std::move(name)) {}
 
 Object::~Object() { node_->~ObjectNode(); }
 
 bool Object::shownInHierarchy() const {
     for (const Object* o = this; o; o = o->parent_)
-        if (!o->node_->active) return false;
+        if (!o->active_) return false;
     return true;
 }
 

@@ -145,7 +145,8 @@ private:
     const ObjectNode* first_;
 };
 
-class Object {
+// Each object starts a cache line of its own, with what the game reads and sets every frame first.
+class alignas(64) Object {
 public:
     // An object of a scene keeps its node in the scene's arena; one outside any scene, in its own.
     Object(std::string name, std::shared_ptr<NodeArena> arena);
@@ -158,8 +159,13 @@ public:
     Object* parent() const { return parent_; }
     ObjectList children() const { return ObjectList(node_->firstChild); }
 
-    bool activeSelf() const { return node_->active; }
-    void setActive(bool shown) { node_->active = shown; }
+    // Kept in the object as well as in its node: the game reads and sets it object by object every
+    // frame, mostly to what it already is, the walks read it node by node, and neither should pay
+    // a hop to the other's memory.
+    bool activeSelf() const { return active_; }
+    void setActive(bool shown) {
+        if (shown != active_) active_ = node_->active = shown;
+    }
     // Shown on screen: this object and every ancestor are active.
     bool shownInHierarchy() const;
 
@@ -240,12 +246,13 @@ public:
 
 private:
     friend class Scene;
-    std::shared_ptr<NodeArena> arena_;  // outlives node_, which lives in it
     ObjectNode* node_;
     Object* parent_ = nullptr;
-    float z_ = 0;
+    bool active_ = true;  // the same as node_->active
     bool survives_ = false;
     bool back_ = false;
+    float z_ = 0;
+    std::shared_ptr<NodeArena> arena_;  // holds node_
     std::vector<Component*> components_;
     std::string name_;
     std::string music_;
