@@ -14,9 +14,10 @@ void composeDrawList(const Scene& scene, std::vector<DrawItem>& out) {
     auto toCanvas = [&](const Rect& r) {
         return CanvasRect{r.left + canvas.x / 2, canvas.y / 2 - r.top, r.right - r.left, r.top - r.bottom};
     };
-    scene.forEachPlaced([&](const Object& o, const Scene::Placement& at) {
-        const Image* image = o.image();
-        if (!image || image->picture == kNoPicture) return;
+    // Node by node, so that a frame reads the scene's packed nodes and never the objects themselves.
+    scene.forEachPlacedNode([&](const ObjectNode& n, const Scene::Placement& at) {
+        if (!n.hasImage || n.image.picture == kNoPicture) return;
+        const Image* image = &n.image;
         float alpha = std::clamp(image->alpha, 0.0f, 1.0f);
         if (at.onRestingButton) alpha *= kDimmedAlpha;
         if (!(alpha > 0)) return;  // also NaN

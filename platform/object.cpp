@@ -1,9 +1,28 @@
 // Scene-graph objects. Engine layer (platform/).
 #include "platform/object.h"
 
+#include <algorithm>
+#include <new>
+
 #include "platform/component.h"
 
 namespace engine {
+
+ObjectNode* NodeArena::make(Object& owner) {
+    if (used_ == capacity_) {
+        capacity_ = capacity_ ? std::min(capacity_ * 2, kLargestChunk) : kFirstChunk;
+        chunks_.push_back(std::make_unique<Slot[]>(capacity_));
+        used_ = 0;
+    }
+    ObjectNode* node = new (&chunks_.back()[used_++].node) ObjectNode();
+    node->owner = &owner;
+    return node;
+}
+
+Object::Object(std::string name, std::shared_ptr<NodeArena> arena)
+    : node_(arena->make(*this)), arena_(std::move(arena)), name_(std::move(name)) {}
+
+Object::~Object() { node_->~ObjectNode(); }
 
 bool Object::shownInHierarchy() const {
     for (const Object* o = this; o; o = o->parent_)
@@ -13,22 +32,23 @@ bool Object::shownInHierarchy() const {
 
 float Object::worldScale() const {
     // From the root down, like the centre.
-    return parent_ ? parent_->worldScale() * scale_ : scale_;
+    return parent_ ? parent_->worldScale() * node_->scale : node_->scale;
 }
 
 Vec2 Object::worldCentre() const {
     // Worked out from the root down, as the scene's walks do, so that a tap at the centre and the
     // hit test agree to the last bit.
-    if (!parent_) return {position_.x, position_.y};
+    const Vec2 p = node_->position;
+    if (!parent_) return p;
     const Vec2 c = parent_->worldCentre();
     const float s = parent_->worldScale();
-    return {c.x + s * position_.x, c.y + s * position_.y};
+    return {c.x + s * p.x, c.y + s * p.y};
 }
 
 Rect Object::worldRect() const {
     Vec2 c = worldCentre();
     float s = worldScale();
-    float hw = size_.x * s / 2, hh = size_.y * s / 2;
+    float hw = node_->size.x * s / 2, hh = node_->size.y * s / 2;
     return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
 }
 

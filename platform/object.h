@@ -2,6 +2,8 @@
 // and optionally an image, a button, clipping of children and music. Engine layer (platform/).
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,35 +32,152 @@ struct Call {
     const MethodInfo* handler = nullptr;
 };
 
-struct Button {
-    bool pressable = true;    // a button that can't be pressed still takes the touch (nothing happens)
-    std::vector<Call> calls;  // run in order on a tap
+// A button's calls, kept apart from the button (one pointer wide) because a button lives in its
+// object's node, which the per-frame walks read. Copies are deep; reads as a list of calls.
+class CallList {
+public:
+    CallList() = default;
+    CallList(const CallList& other) : calls_(other.empty() ? nullptr : std::make_unique<std::vector<Call>>(*other.calls_)) {}
+    CallList& operator=(const CallList& other) { return *this = CallList(other); }
+    CallList(CallList&&) noexcept = default;
+    CallList& operator=(CallList&&) noexcept = default;
+
+    void push_back(Call call) {
+        if (!calls_) calls_ = std::make_unique<std::vector<Call>>();
+        calls_->push_back(call);
+    }
+    std::size_t size() const { return calls_ ? calls_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    Call* begin() { return calls_ ? calls_->data() : nullptr; }
+    Call* end() { return begin() + size(); }
+    const Call* begin() const { return calls_ ? calls_->data() : nullptr; }
+    const Call* end() const { return begin() + size(); }
+    const Call& operator[](std::size_t i) const { return (*calls_)[i]; }
+
+private:
+    std::unique_ptr<std::vector<Call>> calls_;
 };
 
-// Laid out for the walks that visit every shown object each frame (the draw list, the hit test):
-// what they read sits in the object's first cache line, and each object starts a line of its own.
+struct Button {
+    bool pressable = true;  // a button that can't be pressed still takes the touch (nothing happens)
+    CallList calls;         // run in order on a tap
+};
+
+class Object;
+
+// What the per-frame walks (the draw list, the hit test) read of an object, apart from the rest of
+// it: its place, size, image and button, its flags and the tree's links. A scene keeps these in
+// its NodeArena in creation order, which for a loaded scene is drawing order, so that a walk over
+// thousands of objects reads one run of memory instead of jumping from object to object. The
+// object is the only way to change one (the walks only read them).
+struct ObjectNode {
+    // The first 64 bytes: everything the draw list reads, in the order it reads it.
+    Vec2 position;  // x and y; the object keeps z, which is never drawn
+    float scale = 1.0f;
+    Vec2 size;
+    Image image;
+    bool active = true;
+    bool hasImage = false;
+    bool hasButton = false;
+    bool takesTouch = false;
+    bool clips = false;
+    ObjectNode* firstChild = nullptr;
+    ObjectNode* next = nullptr;  // the next sibling, drawn over this one
+    Button button;               // its pressable flag ends the first 64 bytes
+    // Then what the hit test (which searches from the top down) and the tree's edits read.
+    Object* owner = nullptr;
+    ObjectNode* lastChild = nullptr;
+    ObjectNode* prev = nullptr;
+};
+
+// Storage for a scene's nodes: fixed chunks that never move, filled in creation order. Each object
+// holds a share of the arena its node lives in, so an object kept across a scene load keeps its
+// node (and the image pointers the game holds into it) after the old scene is gone.
+class NodeArena {
+public:
+    NodeArena() = default;
+    NodeArena(const NodeArena&) = delete;
+    NodeArena& operator=(const NodeArena&) = delete;
+    // A fresh node for `owner` in the next free slot; the owner ends it (~ObjectNode) when it goes.
+    ObjectNode* make(Object& owner);
+
+private:
+    union Slot {
+        Slot() {}
+        ~Slot() {}
+        ObjectNode node;
+    };
+    // Chunks double from a few slots (a lone object, a small scene) to a size that keeps a large
+    // scene's nodes in long runs.
+    static constexpr std::size_t kFirstChunk = 8, kLargestChunk = 512;
+    std::vector<std::unique_ptr<Slot[]>> chunks_;
+    std::size_t capacity_ = 0;  // slots in the last chunk
+    std::size_t used_ = 0;      // of them taken
+};
+
+// A list of sibling objects (an object's children, a scene's roots), first drawn first.
+class ObjectList {
+public:
+    class iterator {
+    public:
+        using value_type = Object*;
+        using difference_type = std::ptrdiff_t;
+        iterator() = default;
+        explicit iterator(const ObjectNode* node) : node_(node) {}
+        Object* operator*() const { return node_->owner; }
+        iterator& operator++() { return node_ = node_->next, *this; }
+        iterator operator++(int) {
+            iterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const iterator&, const iterator&) = default;
+
+    private:
+        const ObjectNode* node_ = nullptr;
+    };
+    explicit ObjectList(const ObjectNode* first) : first_(first) {}
+    iterator begin() const { return iterator(first_); }
+    iterator end() const { return iterator(); }
+    bool empty() const { return !first_; }
+
+private:
+    const ObjectNode* first_;
+};
+
+// Each object starts a cache line of its own, with what the game reads and sets every frame first.
 class alignas(64) Object {
 public:
-    explicit Object(std::string name) : name_(std::move(name)) {}
+    // An object of a scene keeps its node in the scene's arena; one outside any scene, in its own.
+    Object(std::string name, std::shared_ptr<NodeArena> arena);
+    explicit Object(std::string name) : Object(std::move(name), std::make_shared<NodeArena>()) {}
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object();
 
     const std::string& name() const { return name_; }
     Object* parent() const { return parent_; }
-    const std::vector<Object*>& children() const { return children_; }
+    ObjectList children() const { return ObjectList(node_->firstChild); }
 
+    // Kept in the object as well as in its node: the game reads and sets it object by object every
+    // frame, mostly to what it already is, the walks read it node by node, and neither should pay
+    // a hop to the other's memory.
     bool activeSelf() const { return active_; }
-    void setActive(bool shown) { active_ = shown; }
+    void setActive(bool shown) {
+        if (shown != active_) active_ = node_->active = shown;
+    }
     // Shown on screen: this object and every ancestor are active.
     bool shownInHierarchy() const;
 
-    Vec3 localPosition() const { return position_; }
-    void setLocalPosition(Vec3 p) { position_ = p; }
-    Vec2 size() const { return size_; }
-    void setSize(Vec2 s) { size_ = s; }
+    Vec3 localPosition() const { return {node_->position.x, node_->position.y, z_}; }
+    void setLocalPosition(Vec3 p) { node_->position = {p.x, p.y}, z_ = p.z; }
+    Vec2 size() const { return node_->size; }
+    void setSize(Vec2 s) { node_->size = s; }
 
     // A uniform scale of the object and everything under it (1 by default): a panel drawn larger
     // on the screen keeps its children's local positions.
-    float scale() const { return scale_; }
-    void setScale(float s) { scale_ = s; }
+    float scale() const { return node_->scale; }
+    void setScale(float s) { node_->scale = s; }
     // The product of this object's scale and its ancestors'.
     float worldScale() const;
 
@@ -68,22 +187,23 @@ public:
     Vec2 worldCentre() const;
     Rect worldRect() const;
 
-    Image* image() { return hasImage_ ? &image_ : nullptr; }
-    const Image* image() const { return hasImage_ ? &image_ : nullptr; }
-    void setImage(const Image& image) { image_ = image, hasImage_ = true; }
+    // The image and the button stay where they are for the object's life: code may hold them.
+    Image* image() { return node_->hasImage ? &node_->image : nullptr; }
+    const Image* image() const { return node_->hasImage ? &node_->image : nullptr; }
+    void setImage(const Image& image) { node_->image = image, node_->hasImage = true; }
 
-    Button* button() { return hasButton_ ? &button_ : nullptr; }
-    const Button* button() const { return hasButton_ ? &button_ : nullptr; }
-    void setButton(Button button) { button_ = std::move(button), hasButton_ = true; }
+    Button* button() { return node_->hasButton ? &node_->button : nullptr; }
+    const Button* button() const { return node_->hasButton ? &node_->button : nullptr; }
+    void setButton(Button button) { node_->button = std::move(button), node_->hasButton = true; }
 
     // Whether a touch on this object stops here (images and buttons do by default). An object
     // that declines lets the touch reach whatever lies beneath it.
-    bool takesTouch() const { return takesTouch_; }
-    void setTakesTouch(bool takes) { takesTouch_ = takes; }
+    bool takesTouch() const { return node_->takesTouch; }
+    void setTakesTouch(bool takes) { node_->takesTouch = takes; }
 
     // Children are drawn and touched only inside this object's rectangle.
-    bool clipsChildren() const { return clips_; }
-    void setClipsChildren(bool clips) { clips_ = clips; }
+    bool clipsChildren() const { return node_->clips; }
+    void setClipsChildren(bool clips) { node_->clips = clips; }
 
     // Music that plays while this object is shown; empty for none.
     const std::string& music() const { return music_; }
@@ -126,22 +246,13 @@ public:
 
 private:
     friend class Scene;
-    // Read by every walk: the first cache line (up to the button's pressable flag), then the image.
-    std::vector<Object*> children_;
-    Vec3 position_;
-    float scale_ = 1.0f;
-    Vec2 size_;
-    bool active_ = true;
-    bool hasImage_ = false;
-    bool hasButton_ = false;
-    bool takesTouch_ = false;
-    bool clips_ = false;
+    ObjectNode* node_;
+    Object* parent_ = nullptr;
+    bool active_ = true;  // the same as node_->active
     bool survives_ = false;
     bool back_ = false;
-    Button button_;
-    Image image_;
-    // The rest.
-    Object* parent_ = nullptr;
+    float z_ = 0;
+    std::shared_ptr<NodeArena> arena_;  // holds node_
     std::vector<Component*> components_;
     std::string name_;
     std::string music_;

@@ -45,10 +45,9 @@ const Picture* PictureLibrary::get(PictureId id) const {
 }
 
 Object& Scene::createObject(std::string name, Object* parent) {
-    objects_.push_back(std::make_unique<Object>(std::move(name)));
+    objects_.push_back(std::make_unique<Object>(std::move(name), arena_));
     Object& o = *objects_.back();
-    o.parent_ = parent;
-    (parent ? parent->children_ : roots_).push_back(&o);
+    link(o, parent);
     byName_.emplace(o.name(), &o);
     return o;
 }
@@ -77,32 +76,51 @@ void Scene::setStartOrder(const std::vector<std::string>& firstObjects) {
                      [&](const Component* a, const Component* b) { return rank(a) < rank(b); });
 }
 
+void Scene::link(Object& o, Object* parent) {
+    ObjectNode& node = *o.node_;
+    ObjectNode*& first = parent ? parent->node_->firstChild : firstRoot_;
+    ObjectNode*& last = parent ? parent->node_->lastChild : lastRoot_;
+    o.parent_ = parent;
+    node.prev = last;
+    node.next = nullptr;
+    (last ? last->next : first) = &node;
+    last = &node;
+}
+
+void Scene::unlink(Object& o) {
+    ObjectNode& node = *o.node_;
+    ObjectNode*& first = o.parent_ ? o.parent_->node_->firstChild : firstRoot_;
+    ObjectNode*& last = o.parent_ ? o.parent_->node_->lastChild : lastRoot_;
+    (node.prev ? node.prev->next : first) = node.next;
+    (node.next ? node.next->prev : last) = node.prev;
+    o.parent_ = nullptr;
+    node.prev = node.next = nullptr;
+}
+
 namespace {
-// The topmost shown object under `p` in `o`'s tree, searched from the top down: a later child lies
+// The topmost shown object under `p` in `n`'s tree, searched from the top down: a later child lies
 // over an earlier one and over its parent, so the first found is the one a preorder walk would
 // find last. A tree whose clip leaves `p` out is not entered at all.
-const Object* topmostAt(const Object& o, Vec2 parentCentre, float parentScale, const Rect& clip, Vec2 p) {
-    if (!o.activeSelf()) return nullptr;
-    const Vec3 local = o.localPosition();
-    const Vec2 c{parentCentre.x + parentScale * local.x, parentCentre.y + parentScale * local.y};
-    const float scale = parentScale * o.scale();
-    const Vec2 half{o.size().x * scale / 2, o.size().y * scale / 2};
+const ObjectNode* topmostAt(const ObjectNode& n, Vec2 parentCentre, float parentScale, const Rect& clip, Vec2 p) {
+    if (!n.active) return nullptr;
+    const Vec2 c{parentCentre.x + parentScale * n.position.x, parentCentre.y + parentScale * n.position.y};
+    const float scale = parentScale * n.scale;
+    const Vec2 half{n.size.x * scale / 2, n.size.y * scale / 2};
     const Rect world{c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y};
-    const auto& children = o.children();
-    if (!children.empty()) {
-        const Rect inner = o.clipsChildren() ? clip.intersect(world) : clip;
+    if (n.lastChild) {
+        const Rect inner = n.clips ? clip.intersect(world) : clip;
         if (inner.contains(p))
-            for (auto it = children.rbegin(); it != children.rend(); ++it)
-                if (const Object* hit = topmostAt(**it, c, scale, inner, p)) return hit;
+            for (const ObjectNode* child = n.lastChild; child; child = child->prev)
+                if (const ObjectNode* hit = topmostAt(*child, c, scale, inner, p)) return hit;
     }
-    return o.takesTouch() && clip.contains(p) && world.contains(p) ? &o : nullptr;
+    return n.takesTouch && clip.contains(p) && world.contains(p) ? &n : nullptr;
 }
 }  // namespace
 
 Object* Scene::hitTest(Vec2 p) const {
     const Rect all{-1e9f, -1e9f, 1e9f, 1e9f};
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
-        if (const Object* hit = topmostAt(**it, Vec2{}, 1, all, p)) return const_cast<Object*>(hit);
+    for (const ObjectNode* root = lastRoot_; root; root = root->prev)
+        if (const ObjectNode* hit = topmostAt(*root, Vec2{}, 1, all, p)) return hit->owner;
     return nullptr;
 }
 
@@ -124,13 +142,10 @@ Scene::Survivors Scene::takeSurvivors() {
     std::vector<Object*> keptList = keptObjects();
     std::unordered_set<const Object*> moving(keptList.begin(), keptList.end());
     if (moving.empty()) return out;
-    // A kept object leaves its parent and becomes a root of every later scene.
+    // A kept object leaves its parent and becomes a root of every later scene; the kept roots
+    // leave this scene's roots.
     for (Object* o : keptList)
-        if (o->survivesLoad() && o->parent_ && !moving.count(o->parent_)) {
-            auto& siblings = o->parent_->children_;
-            siblings.erase(std::find(siblings.begin(), siblings.end(), o));
-            o->parent_ = nullptr;
-        }
+        if (!o->parent_ || (o->survivesLoad() && !moving.count(o->parent_))) unlink(*o);
 
     for (auto it = objects_.begin(); it != objects_.end();) {
         if (moving.count(it->get())) {
@@ -149,7 +164,6 @@ Scene::Survivors Scene::takeSurvivors() {
         }
     }
     std::erase_if(order_, [&](Component* c) { return moving.count(&c->object()) > 0; });
-    std::erase_if(roots_, [&](Object* o) { return moving.count(o) > 0; });
     std::erase_if(music_, [&](Object* o) { return moving.count(o) > 0; });
     for (auto it = byName_.begin(); it != byName_.end();)
         it = moving.count(it->second) ? byName_.erase(it) : std::next(it);
@@ -158,7 +172,7 @@ Scene::Survivors Scene::takeSurvivors() {
 
 void Scene::adoptSurvivors(Survivors survivors, Engine& engine) {
     for (auto& o : survivors.objects) {
-        if (!o->parent_) roots_.push_back(o.get());
+        if (!o->parent_) link(*o, nullptr);
         byName_.emplace(o->name(), o.get());  // the scene's own object of the same name is found first
         if (!o->music().empty()) music_.push_back(o.get());
         objects_.push_back(std::move(o));

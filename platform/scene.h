@@ -38,7 +38,7 @@ private:
 class Scene {
 public:
     Scene(std::string name, Vec2 canvas, PictureLibrary& pictures)
-        : name_(std::move(name)), canvas_(canvas), pictures_(pictures) {}
+        : name_(std::move(name)), canvas_(canvas), arena_(std::make_shared<NodeArena>()), pictures_(pictures) {}
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();
@@ -49,7 +49,7 @@ public:
 
     // The first object created under this name, or null.
     Object* find(std::string_view name) const;
-    const std::vector<Object*>& roots() const { return roots_; }
+    ObjectList roots() const { return ObjectList(firstRoot_); }
 
     // Components in start order (the scene's stated order first, then file order).
     const std::vector<Component*>& components() const { return order_; }
@@ -91,13 +91,19 @@ public:
     // passing each with its placement.
     template <class F>
     void forEachPlaced(F&& visit) const {
-        const Placement top{{}, {}, 1, {-1e9f, -1e9f, 1e9f, 1e9f}, false};
-        for (Object* root : roots_) visitPlaced(*root, top, visit);
+        forEachPlacedNode([&](const ObjectNode& n, const Placement& at) { visit(*n.owner, at); });
     }
     // The same, passing only the clip rectangle.
     template <class F>
     void forEachShown(F&& visit) const {
         forEachPlaced([&](const Object& o, const Placement& at) { visit(o, at.clip); });
+    }
+    // The same, passing each object's node: for the walks that run every frame over every shown
+    // object (the draw list) and read only what the node holds, so never the rest of the object.
+    template <class F>
+    void forEachPlacedNode(F&& visit) const {
+        const Placement top{{}, {}, 1, {-1e9f, -1e9f, 1e9f, 1e9f}, false};
+        for (const ObjectNode* root = firstRoot_; root; root = root->next) visitPlaced(*root, top, visit);
     }
 
     // --- objects kept across scene loads ---
@@ -112,26 +118,29 @@ public:
 
 private:
     template <class F>
-    static void visitPlaced(const Object& o, const Placement& parent, F& visit) {
-        if (!o.activeSelf()) return;
-        const Vec3 local = o.localPosition();
-        const Button* button = o.button();
-        const float scale = parent.scale * o.scale();
-        Placement at{{parent.centre.x + parent.scale * local.x, parent.centre.y + parent.scale * local.y},
-                     {o.size().x * scale / 2, o.size().y * scale / 2},
+    static void visitPlaced(const ObjectNode& n, const Placement& parent, F& visit) {
+        if (!n.active) return;  // and with it everything under it
+        const float scale = parent.scale * n.scale;
+        Placement at{{parent.centre.x + parent.scale * n.position.x, parent.centre.y + parent.scale * n.position.y},
+                     {n.size.x * scale / 2, n.size.y * scale / 2},
                      scale,
                      parent.clip,
-                     parent.onRestingButton || (button && !button->pressable)};
-        visit(o, at);
-        if (o.children().empty()) return;
-        if (o.clipsChildren()) at.clip = at.clip.intersect(at.world());
-        for (Object* child : o.children()) visitPlaced(*child, at, visit);
+                     parent.onRestingButton || (n.hasButton && !n.button.pressable)};
+        visit(n, at);
+        if (!n.firstChild) return;
+        if (n.clips) at.clip = at.clip.intersect(at.world());
+        for (const ObjectNode* child = n.firstChild; child; child = child->next) visitPlaced(*child, at, visit);
     }
+    // Adds `o` as the last child of `parent` (the last root when null), or takes it out of its list.
+    void link(Object& o, Object* parent);
+    void unlink(Object& o);
 
     std::string name_;
     Vec2 canvas_;
+    std::shared_ptr<NodeArena> arena_;  // this scene's objects' nodes, in creation order
     std::vector<std::unique_ptr<Object>> objects_;
-    std::vector<Object*> roots_;
+    ObjectNode* firstRoot_ = nullptr;
+    ObjectNode* lastRoot_ = nullptr;
     std::unordered_map<std::string, Object*> byName_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Component*> order_;

@@ -1,6 +1,7 @@
 // The draw list and the hit test over a nested tree: places worked out on the way down agree with
 // each object's own world rectangle, dimming reaches everything on a resting button, clipping
-// windows nest. Tests (tests/platform).
+// windows nest, and both follow the tree as it changes (objects shown, hidden, added at run time,
+// kept across a load). Tests (tests/platform).
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
@@ -69,6 +70,109 @@ TEST(DrawList, PlacesDimmingAndClipsFollowTheWholeTree) {
         engine::Object* hit = h.tap(name);
         EXPECT_EQ(hit ? hit->name() : "", name);
     }
+}
+
+// Each object draws the picture of its own name, so a draw list reads as the names it shows.
+constexpr const char* kRoom = R"({
+  "scene": "Room", "canvas": [720, 1280],
+  "pictures": {"Back": {"placeholder": "B"}, "Table": {"placeholder": "T"}, "Lamp": {"placeholder": "L"},
+               "Shade": {"placeholder": "S"}, "Cover": {"placeholder": "C"}, "Vase": {"placeholder": "V"}},
+  "objects": [
+    {"name": "Back", "size": [720, 1280], "picture": "Back"},
+    {"name": "Room", "pos": [0, 100], "children": [
+      {"name": "Table", "pos": [-150, 0], "size": [200, 200], "picture": "Table"},
+      {"name": "Lamp", "pos": [150, 0], "size": [100, 100], "picture": "Lamp", "survive": true, "children": [
+        {"name": "Shade", "pos": [0, 30], "size": [50, 20], "picture": "Shade"}
+      ]}
+    ]},
+    {"name": "Cover", "pos": [0, -500], "size": [300, 100], "picture": "Cover", "active": false}
+  ]})";
+constexpr const char* kHall = R"({
+  "scene": "Hall", "canvas": [720, 1280],
+  "pictures": {"Hall": {"placeholder": "H"}, "Door": {"placeholder": "D"}},
+  "objects": [
+    {"name": "Hall", "size": [720, 1280], "picture": "Hall"},
+    {"name": "Door", "pos": [0, 200], "size": [200, 300], "picture": "Door"}
+  ]})";
+
+// The names the draw list shows, in drawing order; each item must lie where its object's own
+// world rectangle (worked out up the tree, not by the walk) says.
+std::vector<std::string> drawn(const testing_support::Harness& h) {
+    std::vector<engine::DrawItem> items;
+    h.engine->drawList(items);
+    std::vector<std::string> names;
+    for (const engine::DrawItem& item : items) {
+        names.push_back(h.scene().pictures().get(item.picture)->name);
+        EXPECT_EQ(item.rect, canvasRectOf(h.scene(), h.object(names.back()))) << names.back();
+    }
+    return names;
+}
+
+// What a touch at the centre of `name` lands on, by the scene's hit test.
+std::string hitAt(const testing_support::Harness& h, const std::string& name) {
+    const engine::Object* hit = h.scene().hitTest(h.object(name).worldCentre());
+    return hit ? hit->name() : "";
+}
+
+using Names = std::vector<std::string>;
+
+TEST(DrawList, FollowsTheTreeAsObjectsAreShownAddedAndKeptAcrossALoad) {
+    TempDir dir;
+    dir.write("scenes/Room.json", kRoom);
+    dir.write("scenes/Hall.json", kHall);
+    engine::ComponentRegistry none;
+    auto h = testing_support::makeHarness(none, dir.path().string());
+    h.engine->loadScene("Room");
+    EXPECT_EQ(drawn(h), (Names{"Back", "Table", "Lamp", "Shade"}));
+    EXPECT_EQ(hitAt(h, "Shade"), "Shade");
+    EXPECT_EQ(hitAt(h, "Cover"), "Back") << "a hidden object takes no touch";
+
+    // Hidden and shown between two frames: a hidden parent takes its whole tree away.
+    h.object("Room").setActive(false);
+    h.object("Cover").setActive(true);
+    EXPECT_EQ(drawn(h), (Names{"Back", "Cover"}));
+    EXPECT_EQ(hitAt(h, "Table"), "Back");
+    EXPECT_EQ(hitAt(h, "Cover"), "Cover");
+
+    // Changed through the pointers the game holds, then moved and shown again.
+    engine::Image* shade = h.object("Shade").image();
+    shade->alpha = 0;
+    h.object("Room").setActive(true);
+    h.object("Room").setLocalPosition({40, -60, 0});
+    EXPECT_EQ(drawn(h), (Names{"Back", "Table", "Lamp", "Cover"}));
+    shade->alpha = 1;
+    EXPECT_EQ(drawn(h), (Names{"Back", "Table", "Lamp", "Shade", "Cover"}));
+
+    // Added at run time: a child drawn after its parent's earlier children, a root drawn last.
+    engine::Scene& scene = h.scene();
+    engine::Object& vase = scene.createObject("Vase", &h.object("Table"));
+    vase.setSize({40, 80});
+    vase.setImage({scene.pictures().id("Vase"), 1});
+    vase.setTakesTouch(true);
+    engine::Object& top = scene.createObject("Top", nullptr);
+    top.setSize({720, 1280});
+    top.setImage({scene.pictures().id("Back"), 1});
+    top.setTakesTouch(true);
+    EXPECT_EQ(drawn(h), (Names{"Back", "Table", "Vase", "Lamp", "Shade", "Cover", "Back"}));
+    EXPECT_EQ(hitAt(h, "Vase"), "Top");
+    top.setTakesTouch(false);
+    EXPECT_EQ(hitAt(h, "Vase"), "Vase");
+    EXPECT_EQ(hitAt(h, "Shade"), "Shade");
+
+    // The lamp leaves its room for the hall, shade and all, and is drawn over the hall's own
+    // objects at its local position, now its world position.
+    h.engine->loadScene("Hall");
+    EXPECT_EQ(drawn(h), (Names{"Hall", "Door", "Lamp", "Shade"}));
+    EXPECT_EQ(h.object("Lamp").worldCentre(), (engine::Vec2{150, 0}));
+    EXPECT_EQ(h.object("Lamp").parent(), nullptr);
+    EXPECT_EQ(hitAt(h, "Shade"), "Shade");
+    EXPECT_EQ(hitAt(h, "Door"), "Door");
+    // The image the game held before the load is still the one drawn.
+    shade->alpha = 0;
+    EXPECT_EQ(drawn(h), (Names{"Hall", "Door", "Lamp"}));
+    h.object("Lamp").setActive(false);
+    EXPECT_EQ(drawn(h), (Names{"Hall", "Door"}));
+    EXPECT_EQ(hitAt(h, "Shade"), "Hall");
 }
 
 }  // namespace
