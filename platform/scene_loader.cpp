@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -34,25 +33,84 @@ std::string xmlEscape(const std::string& text) {
 
 // Limits no scene of the game comes near; past them a file is damaged or hostile.
 constexpr int kMaxObjectDepth = 100;    // objects inside objects
-constexpr int kMaxJsonDepth = 400;      // JSON values inside values (each object level takes two)
+constexpr int kMaxJsonDepth = 400;      // JSON objects and arrays inside each other (an object level takes two)
 constexpr double kMaxCanvas = 4096;     // canvas and object sizes, in canvas pixels
 constexpr double kMaxCoordinate = 1e6;  // positions
 constexpr double kMinScale = 0.01, kMaxScale = 100;  // an object drawn larger or smaller than its size
 
-// JSON parsed with two checks nlohmann-json leaves out: a key given twice in one object (the
-// parser would keep the last silently) and nesting deep enough to exhaust the stack later.
-Json parseScene(const std::string& text, const std::string& file) {
-    std::vector<std::unordered_set<std::string>> open;  // the keys of every object being read
-    Json::parser_callback_t check = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        if (depth > kMaxJsonDepth)
-            throw ContentError(file + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
-        if (event == Json::parse_event_t::object_start) open.emplace_back();
-        if (event == Json::parse_event_t::object_end && !open.empty()) open.pop_back();
-        if (event == Json::parse_event_t::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second)
-            throw ContentError(file + ": the key \"" + parsed.get<std::string>() + "\" appears twice in one object");
+// Builds the document as nlohmann-json's own parser does (through its SAX interface), with two
+// checks that parser leaves out: a key given twice in one object (it would keep the last silently)
+// and nesting deep enough to exhaust the stack later. (The parser's callback form could check both,
+// but it pays a call through std::function and a set of keys for every value: reading the game's
+// scene took twice as long.)
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(const std::string& file) : file_(file) {}
+
+    Json take() { return std::move(root_); }
+
+    bool null() { return put(nullptr); }
+    bool boolean(bool value) { return put(value); }
+    bool number_integer(Json::number_integer_t value) { return put(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return put(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return put(value); }
+    bool string(Json::string_t& value) { return put(std::move(value)); }
+    bool binary(Json::binary_t& value) { return put(Json::binary(std::move(value))); }
+
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool key(Json::string_t& key) {
+        auto [at, fresh] = open_.back()->get_ref<Json::object_t&>().try_emplace(key);
+        if (!fresh) throw ContentError(file_ + ": the key \"" + key + "\" appears twice in one object");
+        slot_ = &at->second;
         return true;
-    };
-    return Json::parse(text, check);
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_array() { return close(); }
+
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        throw e;
+    }
+
+private:
+    // Where the next value goes: the root, the end of the array being read, or the value of the
+    // key just read. (An open container's place stays put: only the innermost one grows.)
+    Json& next() {
+        if (open_.empty()) return root_;
+        Json& inner = *open_.back();
+        if (!inner.is_array()) return *slot_;
+        auto& entries = inner.get_ref<Json::array_t&>();
+        return entries.emplace_back();
+    }
+    template <class Value>
+    bool put(Value&& value) {
+        next() = Json(std::forward<Value>(value));
+        return true;
+    }
+    bool open(Json container) {
+        if (open_.size() >= std::size_t(kMaxJsonDepth))
+            throw ContentError(file_ + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
+        Json& at = next();
+        at = std::move(container);
+        open_.push_back(&at);
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    const std::string& file_;
+    Json root_;
+    std::vector<Json*> open_;  // the objects and arrays being read, innermost last
+    Json* slot_ = nullptr;     // the value of the key just read
+};
+
+Json parseScene(const std::string& text, const std::string& file) {
+    DocumentBuilder builder(file);
+    Json::sax_parse(text, &builder);
+    return builder.take();
 }
 
 class Builder {

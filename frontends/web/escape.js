@@ -66,6 +66,10 @@
     hidden: false,
     started: 0,  // sounds started so far (inspection)
 
+    // The context that plays sounds is made at the player's first touch, not before: making one
+    // holds the page up for a long moment, and browsers let it play only after a gesture anyway.
+    // Until then sounds are decoded by an offline context, which costs nothing to make (a decoded
+    // sound plays in any context).
     context() {
       if (this.ctx) return this.ctx;
       const AC = window.AudioContext || window.webkitAudioContext;
@@ -77,12 +81,24 @@
       }
       return this.ctx;
     },
+    decoder() {
+      if (this.ctx) return this.ctx;
+      if (this.offline === undefined) {
+        const OAC = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+        try {
+          this.offline = OAC ? new OAC(1, 1, 44100) : null;
+        } catch (e) {
+          this.offline = null;
+        }
+      }
+      return this.offline || this.context();
+    },
 
     // Fetches and decodes a content file once; a missing or undecodable file is skipped silently.
     load(file) {
       let p = this.buffers.get(file);
       if (p) return p;
-      const ac = this.context();
+      const ac = this.decoder();
       p = !ac ? Promise.resolve(null) : fetch(versioned('content/' + file))
         .then((r) => (r.ok ? r.arrayBuffer() : null))
         .then((data) => data && new Promise((resolve, reject) => ac.decodeAudioData(data, resolve, reject)))
@@ -92,7 +108,7 @@
     },
 
     play(file) {
-      const ac = this.context();
+      const ac = this.ctx;
       if (!ac || !this.unlocked || this.hidden) return;
       this.load(file).then((buffer) => {
         if (!buffer || ac.state !== 'running') return;
@@ -104,8 +120,8 @@
       });
     },
 
-    // Follows the engine: the music to loop now, or '' for none. Before the first tap the loop is
-    // set up on the suspended context, so it starts with the unlock.
+    // Follows the engine: the music to loop now, or '' for none. Before the first touch there is
+    // no context to play it: the loop starts with the unlock.
     music(file) {
       if (file === this.musicFile) return;
       this.musicFile = file;
@@ -113,7 +129,10 @@
         try { this.musicSource.stop(); } catch (e) { /* never started */ }
         this.musicSource = null;
       }
-      const ac = this.context();
+      this.startMusic();
+    },
+    startMusic() {
+      const ac = this.ctx, file = this.musicFile;
       if (!file || !ac) return;
       this.load(file).then((buffer) => {
         if (!buffer || this.musicFile !== file || this.musicSource) return;
@@ -137,6 +156,7 @@
         source.buffer = ac.createBuffer(1, 1, 22050);
         source.connect(ac.destination);
         source.start();
+        this.startMusic();
       }
       if (ac.state !== 'running') ac.resume().catch(() => {});
     },

@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -112,6 +113,7 @@ public:
         std::vector<web::PackedFile> files = web::readContentPack(*kept);
         for (web::PackedFile& file : files) packed_[std::move(file.path)] = file.bytes;
         packs_.push_back(std::move(kept));
+        sounds_.clear();  // (a pack may bring a scene's sounds or a newer copy of its file)
         return files.size();
     }
 
@@ -127,28 +129,53 @@ public:
     }
 
     // The sound files scene NAME names, in the order it needs them: music first (it plays as soon
-    // as the scene shows), then the rest.
-    std::vector<std::string> soundsOf(const std::string& name) const {
-        std::vector<std::string> music, rest;
-        auto doc = nlohmann::json::parse(read("scenes/" + name + ".json").value_or(""), nullptr, false);
-        auto walk = [&](auto& self, const nlohmann::json& j, bool isMusic) -> void {
-            if (j.is_string()) {
-                const std::string& file = j.get_ref<const std::string&>();
-                if (file.starts_with("sounds/") && packed_.count(file)) (isMusic ? music : rest).push_back(file);
-            } else if (j.is_object()) {
-                for (const auto& [key, value] : j.items()) self(self, value, key == "music");
-            } else if (j.is_array()) {
-                for (const auto& value : j) self(self, value, false);
-            }
-        };
-        walk(walk, doc, false);
-        music.insert(music.end(), rest.begin(), rest.end());
-        return music;
+    // as the scene shows), then the rest. Read once per scene, through the JSON parser's events
+    // (no document is built: the game's scene is large).
+    const std::vector<std::string>& soundsOf(const std::string& name) const {
+        auto known = sounds_.find(name);
+        if (known != sounds_.end()) return known->second;
+        SoundNames names(packed_);
+        nlohmann::json::sax_parse(read("scenes/" + name + ".json").value_or(""), &names,
+                                  nlohmann::json::input_format_t::json, false);
+        names.music.insert(names.music.end(), names.rest.begin(), names.rest.end());
+        return sounds_[name] = std::move(names.music);
     }
 
 private:
+    using Packed = std::map<std::string, std::string_view, std::less<>>;
+
+    // The packed sound files a scene's text names, as the parser reads it: a string value under the
+    // key "music" is music, any other is the rest. A damaged file names what it named up to the fault.
+    struct SoundNames {
+        using Json = nlohmann::json;
+        explicit SoundNames(const Packed& packed) : packed(packed) {}
+        const Packed& packed;
+        std::vector<std::string> music, rest;
+        bool afterMusicKey = false;
+
+        bool string(Json::string_t& file) {
+            bool isMusic = std::exchange(afterMusicKey, false);
+            if (file.starts_with("sounds/") && packed.count(file)) (isMusic ? music : rest).push_back(file);
+            return true;
+        }
+        bool key(Json::string_t& key) { return afterMusicKey = key == "music", true; }
+        bool start_object(std::size_t) { return value(); }
+        bool start_array(std::size_t) { return value(); }
+        bool end_object() { return true; }
+        bool end_array() { return true; }
+        bool value() { return afterMusicKey = false, true; }
+        bool null() { return value(); }
+        bool boolean(bool) { return value(); }
+        bool number_integer(Json::number_integer_t) { return value(); }
+        bool number_unsigned(Json::number_unsigned_t) { return value(); }
+        bool number_float(Json::number_float_t, const Json::string_t&) { return value(); }
+        bool binary(Json::binary_t&) { return value(); }
+        bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+    };
+
     std::vector<std::unique_ptr<std::string>> packs_;  // the packs taken in, which packed_ points into
-    std::map<std::string, std::string_view, std::less<>> packed_;
+    Packed packed_;
+    mutable std::map<std::string, std::vector<std::string>, std::less<>> sounds_;  // by scene, as read
 };
 
 // One draw item as the page reads it: picture id, rect x y w h, clip x y w h, alpha.
