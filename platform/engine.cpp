@@ -42,6 +42,7 @@ Engine::Engine(const ComponentRegistry& registry, std::unique_ptr<ContentSource>
 
 Engine::~Engine() {
     pending_.clear();
+    building_.clear();
     prepared_.clear();
     scene_.reset();
     services_.store->flush();
@@ -57,16 +58,42 @@ void Engine::loadScene(const std::string& name) {
 }
 
 Scene& Engine::prepareScene(const std::string& name) {
+    building_.erase(name);  // (built anew from the file)
     std::unique_ptr<Scene> built = buildScene(name, *this);
     Scene& scene = *built;
     prepared_[name] = std::move(built);
     return scene;
 }
 
+Scene* Engine::prepareSceneWhile(const std::string& name, const std::function<bool()>& more) {
+    auto at = building_.find(name);
+    if (at == building_.end()) at = building_.emplace(name, SceneBuild(name, *this)).first;
+    bool done;
+    try {
+        done = at->second.advance(more);
+    } catch (const ContentError&) {
+        building_.erase(at);
+        throw;
+    }
+    if (!done) return nullptr;
+    std::unique_ptr<Scene> built = at->second.take();
+    building_.erase(at);
+    Scene& scene = *built;
+    prepared_[name] = std::move(built);
+    return &scene;
+}
+
 void Engine::loadNow(const std::string& name) {
     Busy busy(busy_);
     std::unique_ptr<Scene> next;
-    if (auto kept = prepared_.find(name); kept != prepared_.end()) {
+    if (auto half = building_.find(name); half != building_.end()) {
+        // Being built ahead: finished now. (A fault found on the way is the load's, as if it
+        // had built the scene itself.)
+        SceneBuild build = std::move(half->second);
+        building_.erase(half);
+        build.advance([] { return true; });
+        next = build.take();
+    } else if (auto kept = prepared_.find(name); kept != prepared_.end()) {
         next = std::move(kept->second);
         prepared_.erase(kept);
     } else {

@@ -19,6 +19,7 @@
 #include "platform/progress_store.h"
 #include "platform/reflect.h"
 #include "platform/scene.h"
+#include "platform/scene_loader.h"
 #include "platform/services.h"
 
 namespace engine {
@@ -88,6 +89,11 @@ public:
     // finds); a later prepare of NAME replaces it, a load uses it once. Throws ContentError as a
     // load would, changing nothing.
     Scene& prepareScene(const std::string& name);
+    // The same, a piece at a time (SceneBuild): starts building NAME, or goes on with the build
+    // started by an earlier call, while `more` says so. Returns the built scene once it is done
+    // and kept, null while there is more to do. A load of NAME meanwhile finishes the build and
+    // uses it. Throws ContentError as prepareScene does; the build is then dropped.
+    Scene* prepareSceneWhile(const std::string& name, const std::function<bool()>& more);
     // One frame of `seconds` (counted in whole ticks, the rounding carried to the next frame): the
     // input point (`deliverTouch`), then due delayed calls (oldest first, ties in scheduling order;
     // calls scheduled during the pass wait for a later frame), due advert events, posted events,
@@ -176,6 +182,7 @@ private:
     PictureLibrary pictures_;
     std::unique_ptr<Scene> scene_;
     std::unordered_map<std::string, std::unique_ptr<Scene>> prepared_;  // by name, for their next load
+    std::unordered_map<std::string, SceneBuild> building_;  // scenes being prepared a piece at a time
     std::vector<Pending> pending_;  // a binary heap, earliest (due, seq) at the front
     std::vector<Pending> due_;      // the calls of the running pass, taken out of the heap
     std::vector<std::function<void()>> events_;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -113,20 +114,68 @@ Json parseScene(const std::string& text, const std::string& file) {
     return builder.take();
 }
 
+// Builds a scene from its parsed file a piece at a time: its pictures one by one, then its objects
+// one by one in file order (each before its children), then each object's button calls and fields,
+// then the start order. `advance` works while `more` allows (at least one piece) and returns true
+// once the scene is built.
 class Builder {
 public:
-    Builder(std::string file, Engine& engine) : file_(std::move(file)), engine_(engine) {}
+    Builder(std::string file, Engine& engine, Json doc) : file_(std::move(file)), engine_(engine), doc_(std::move(doc)) {}
 
-    std::unique_ptr<Scene> build(const Json& doc) {
+    bool advance(const std::function<bool()>& more) {
         try {
-            return buildChecked(doc);
+            do {
+                if (step()) return true;
+            } while (more());
+            return false;
         } catch (const Json::exception& e) {
             fail(e.what());  // a value of the wrong type somewhere: name the object it is in
         }
     }
 
+    std::unique_ptr<Scene> take() { return std::move(scene_); }
+
 private:
-    std::unique_ptr<Scene> buildChecked(const Json& doc) {
+    enum class Phase { Start, Pictures, Objects, Fields, Done };
+
+    // One piece of the build; true once the scene is built.
+    bool step() {
+        for (;;) {
+            switch (phase_) {
+                case Phase::Start:
+                    start();
+                    continue;
+                case Phase::Pictures:
+                    if (nextPicture_ == pictures_->end()) {
+                        phase_ = Phase::Objects;
+                        continue;
+                    }
+                    readPicture(nextPicture_.key(), nextPicture_.value());
+                    ++nextPicture_;
+                    return false;
+                case Phase::Objects:
+                    if (toCreate_.empty()) {
+                        phase_ = Phase::Fields;
+                        continue;
+                    }
+                    createNext();
+                    return false;
+                case Phase::Fields:
+                    if (resolved_ == deferred_.size()) {
+                        finish();
+                        phase_ = Phase::Done;
+                        return true;
+                    }
+                    resolve(*deferred_[resolved_].first, *deferred_[resolved_].second);
+                    ++resolved_;
+                    return false;
+                case Phase::Done: return true;
+            }
+        }
+    }
+
+    void start() {
+        const Json& doc = doc_;
         where_ = "";
         if (!doc.is_object()) fail("the file must hold one JSON object");
         std::string name = text(doc, "scene");
@@ -135,10 +184,18 @@ private:
             fail("\"canvas\" must be 1 to " + std::to_string(int(kMaxCanvas)) + " pixels each way");
         scene_ = std::make_unique<Scene>(name, canvas, engine_.pictures());
 
-        if (doc.contains("pictures")) readPictures(doc["pictures"]);
+        static const Json none = Json::object();
+        pictures_ = doc.contains("pictures") ? &doc["pictures"] : &none;
+        if (!pictures_->is_object()) fail("\"pictures\" must map names to pictures");
+        nextPicture_ = pictures_->begin();
         if (!doc.contains("objects") || !doc["objects"].is_array()) fail("\"objects\" must be a list");
-        for (const Json& o : doc["objects"]) createObject(o, nullptr, 1);
-        for (auto& [object, json] : deferred_) resolve(*object, *json);
+        const Json& objects = doc["objects"];
+        for (auto o = objects.rbegin(); o != objects.rend(); ++o) toCreate_.push_back({&*o, nullptr, 1});
+        phase_ = Phase::Pictures;
+    }
+
+    void finish() {
+        const Json& doc = doc_;
         where_ = "";
         if (doc.contains("start_order")) {
             auto first = doc["start_order"].get<std::vector<std::string>>();
@@ -146,7 +203,6 @@ private:
                 if (!scene_->find(n)) fail("\"start_order\" names no object \"" + n + "\"");
             scene_->setStartOrder(first);
         }
-        return std::move(scene_);
     }
 
     [[noreturn]] void fail(const std::string& message) const {
@@ -194,31 +250,37 @@ private:
         }
     }
 
-    void readPictures(const Json& pictures) {
-        if (!pictures.is_object()) fail("\"pictures\" must map names to pictures");
-        for (auto& [name, def] : pictures.items()) {
-            Picture p{name, {}, {}};
-            if (!def.is_object()) fail("picture \"" + name + "\" must be an object");
-            if (def.contains("words")) p.words = text(def, "words");
-            if (def.contains("file")) {
-                std::string path = def["file"].get<std::string>();
-                auto svg = readContent(path, "picture \"" + name + "\"");
-                if (!svg) fail("picture \"" + name + "\": file " + path + " not found");
-                p.svg = std::move(*svg);
-            } else if (def.contains("placeholder")) {
-                Vec2 placeholderSize = def.contains("size") ? size(def["size"]) : Vec2{700, 600};
-                p.svg = placeholderSvg(def["placeholder"].get<std::string>(), def.value("fill", "#b0a890"), placeholderSize);
-            } else {
-                fail("picture \"" + name + "\" needs \"file\" or \"placeholder\"");
-            }
-            engine_.pictures().add(std::move(p));
+    void readPicture(const std::string& name, const Json& def) {
+        where_ = "";
+        Picture p{name, {}, {}};
+        if (!def.is_object()) fail("picture \"" + name + "\" must be an object");
+        if (def.contains("words")) p.words = text(def, "words");
+        if (def.contains("file")) {
+            std::string path = def["file"].get<std::string>();
+            auto svg = readContent(path, "picture \"" + name + "\"");
+            if (!svg) fail("picture \"" + name + "\": file " + path + " not found");
+            p.svg = std::move(*svg);
+        } else if (def.contains("placeholder")) {
+            Vec2 placeholderSize = def.contains("size") ? size(def["size"]) : Vec2{700, 600};
+            p.svg = placeholderSvg(def["placeholder"].get<std::string>(), def.value("fill", "#b0a890"), placeholderSize);
+        } else {
+            fail("picture \"" + name + "\" needs \"file\" or \"placeholder\"");
         }
+        engine_.pictures().add(std::move(p));
     }
 
     PictureId pictureNamed(const std::string& name) const {
         PictureId id = engine_.pictures().id(name);
         if (id == kNoPicture) fail("unknown picture \"" + name + "\"");
         return id;
+    }
+
+    // The next object of the work list; its children go to the front of the list, so that objects
+    // are made in file order, each before its children.
+    void createNext() {
+        auto [json, parent, depth] = toCreate_.back();
+        toCreate_.pop_back();
+        createObject(*json, parent, depth);
     }
 
     void createObject(const Json& j, Object* parent, int depth) {
@@ -292,8 +354,9 @@ private:
         deferred_.emplace_back(&o, &j);
         if (j.contains("children")) {
             if (!j["children"].is_array()) fail("\"children\" must be a list");
-            for (const Json& child : j["children"]) createObject(child, &o, depth + 1);
-            where_ = name;
+            const Json& children = j["children"];
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                toCreate_.push_back({&*child, &o, depth + 1});
         }
     }
 
@@ -419,11 +482,23 @@ private:
         });
     }
 
+    struct ToCreate {
+        const Json* json;
+        Object* parent;
+        int depth;
+    };
+
     std::string file_;
     Engine& engine_;
+    const Json doc_;
     std::unique_ptr<Scene> scene_;
     std::string where_;
-    std::vector<std::pair<Object*, const Json*>> deferred_;
+    Phase phase_ = Phase::Start;
+    const Json* pictures_ = nullptr;
+    Json::const_iterator nextPicture_;
+    std::vector<ToCreate> toCreate_;  // objects still to make, the next last
+    std::vector<std::pair<Object*, const Json*>> deferred_;  // objects made, whose calls and fields wait
+    std::size_t resolved_ = 0;  // ... of which this many are done
 };
 
 }  // namespace
@@ -460,20 +535,49 @@ std::string placeholderSvg(const std::string& label, const std::string& fill, Ve
     return out + "</svg>";
 }
 
-std::unique_ptr<Scene> buildScene(const std::string& name, Engine& engine) {
-    std::string file = "scenes/" + name + ".json";
+struct SceneBuild::Work {
+    std::string file;
+    Engine& engine;
+    std::unique_ptr<Builder> builder;  // once the file is read
+};
+
+SceneBuild::SceneBuild(const std::string& name, Engine& engine)
+    : work_(std::make_unique<Work>(Work{"scenes/" + name + ".json", engine, nullptr})) {
     for (char ch : name)
         if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'))
             throw ContentError("scene name \"" + name + "\" may hold only letters, digits and _");
-    auto text = engine.content().read(file);
-    if (!text) throw ContentError("no scene \"" + name + "\" (" + file + " not found)");
-    Json doc;
-    try {
-        doc = parseScene(*text, file);
-    } catch (const Json::exception& e) {
-        throw ContentError(file + ": " + e.what());
+}
+
+SceneBuild::~SceneBuild() = default;
+SceneBuild::SceneBuild(SceneBuild&&) noexcept = default;
+
+bool SceneBuild::advance(const std::function<bool()>& more) {
+    if (!work_->builder) {  // the first piece: the file read and parsed
+        auto text = work_->engine.content().read(work_->file);
+        if (!text) throw ContentError("no scene \"" + name() + "\" (" + work_->file + " not found)");
+        Json doc;
+        try {
+            doc = parseScene(*text, work_->file);
+        } catch (const Json::exception& e) {
+            throw ContentError(work_->file + ": " + e.what());
+        }
+        work_->builder = std::make_unique<Builder>(work_->file, work_->engine, std::move(doc));
+        if (!more()) return false;
     }
-    return Builder(file, engine).build(doc);
+    return work_->builder->advance(more);
+}
+
+std::unique_ptr<Scene> SceneBuild::take() { return work_->builder ? work_->builder->take() : nullptr; }
+
+std::string SceneBuild::name() const {
+    constexpr std::size_t folder = sizeof("scenes/") - 1, extension = sizeof(".json") - 1;
+    return work_->file.substr(folder, work_->file.size() - folder - extension);
+}
+
+std::unique_ptr<Scene> buildScene(const std::string& name, Engine& engine) {
+    SceneBuild build(name, engine);
+    build.advance([] { return true; });
+    return build.take();
 }
 
 }  // namespace engine

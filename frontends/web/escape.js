@@ -757,15 +757,19 @@
   }
 
   // Builds the scenes not shown ahead (the engine keeps them for their next load) and loads their
-  // pictures to be decoded, then rasterises what they show first, one piece of rest work at a time.
-  let prepareQueued = false;
+  // pictures to be decoded, then rasterises what they show first, one piece of rest work at a time
+  // (the engine builds a scene in pieces too, as long as each is given). Asked again while it goes
+  // on (the player moved to another scene), it starts again once done.
+  let preparing = false;
+  let prepareAgain = false;
   let bandWaiting = null;  // the rasterising ahead, waiting for a picture it needs to be decoded
   function prepareAhead() {
-    if (prepareQueued) return;
-    prepareQueued = true;
-    atRest.push(() => {
-      prepareQueued = false;
-      M._web_prepare_scenes();  // a failure is logged; those scenes are built when entered
+    if (preparing) return void (prepareAgain = true);
+    preparing = true;
+    const build = (ms) => {
+      // (A failure is logged; those scenes are built when entered.)
+      if (M._web_prepare_scenes(ms) === 1) return void atRest.unshift(build);
+      preparing = false;
       preparedDone = 0;
       syncPictures();
       // What they show first is decoded before the rest of their pictures.
@@ -777,20 +781,24 @@
         else if (more === 'wait') bandWaiting = band;  // back once another of those pictures is decoded
       };
       atRest.push(band);
-    });
+      if (prepareAgain) prepareAgain = false, prepareAhead();
+    };
+    atRest.push(build);
   }
 
   // Work that would cost a frame, done once the screen has shown nothing new for half a second
   // (after the title's fade, not during it), in what is left of the frame's time budget: pieces
-  // start one after another while the frame (begun at START) has used less than the budget.
+  // start one after another while the frame (begun at START) has used less than the budget, and
+  // each is told how many milliseconds are left.
   const atRest = [];
   let scenesIn = false;  // the other scenes and their pictures taken in
   let soundsDone = false;
   const REST_FRAMES = 30;
   const FRAME_BUDGET_MS = 8;
   function restWork(start) {
-    while (restFrames >= REST_FRAMES && atRest.length && !decoding && performance.now() - start < FRAME_BUDGET_MS)
-      atRest.shift()();
+    let left;
+    while (restFrames >= REST_FRAMES && atRest.length && !decoding && (left = FRAME_BUDGET_MS - (performance.now() - start)) > 0)
+      atRest.shift()(left);
   }
 
   let noticeShown = false;

@@ -25,6 +25,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -201,6 +202,13 @@ struct Game {
     std::vector<engine::DrawItem> items;
     std::vector<float> flat;
     std::vector<float> prepared;  // what the next scenes show first (web_prepare_scenes)
+    // The scenes being built ahead, a piece at a time: the next is scenes[next].
+    struct Preparing {
+        std::vector<std::string> scenes;
+        std::size_t next = 0;
+        std::vector<engine::DrawItem> shown;  // what those built so far show first
+    };
+    std::optional<Preparing> preparing;
     std::string text;  // backs the strings handed to the page
     engine::ScreenWords words;  // the screen as the accessible layer last read it
     std::string wordsJson;      // backs the text web_screen_words returns
@@ -351,34 +359,47 @@ EMSCRIPTEN_KEEPALIVE int web_add_content(const char* data, int size) {
 
 // Builds every scene but the current one ahead (the engine keeps each for its next load) and loads
 // their pictures, so that the page can decode them before they are needed; keeps what each of
-// those scenes shows as its file lays it out (the page rasterises those pictures ahead). Returns
-// how many scenes, or -1 when one failed (the reason goes to the log; that scene is then built
-// when it is entered, as it would have been anyway).
-EMSCRIPTEN_KEEPALIVE int web_prepare_scenes() {
-    const std::string current = state->engine->scene() ? state->engine->scene()->name() : "";
-    int prepared = 0;
-    std::vector<engine::DrawItem> all, shown;
+// those scenes shows as its file lays it out (the page rasterises those pictures ahead). The work
+// goes a piece at a time: each call works for about MS milliseconds (one piece at least) and
+// returns 1 while there is more, then 0, or -1 when a scene failed (the reason goes to the log;
+// that scene is then built when it is entered, as it would have been anyway). A scene entered
+// meanwhile is not built ahead; a call after the last starts anew.
+EMSCRIPTEN_KEEPALIVE int web_prepare_scenes(double ms) {
+    const double until = emscripten_get_now() + ms;
+    auto more = [until] { return emscripten_get_now() < until; };
+    auto current = [] { return state->engine->scene() ? state->engine->scene()->name() : std::string(); };
+    if (!state->preparing) {
+        state->preparing.emplace();
+        for (const std::string& name : state->content->scenes())
+            if (name != current()) state->preparing->scenes.push_back(name);
+    }
+    Game::Preparing& p = *state->preparing;
     try {
-        for (const std::string& name : state->content->scenes()) {
-            if (name == current) continue;
-            game::composeFirstFrame(state->engine->prepareScene(name), state->engine->store(), shown);
-            all.insert(all.end(), shown.begin(), shown.end());
-            ++prepared;
+        for (; p.next < p.scenes.size(); ++p.next) {
+            const std::string& name = p.scenes[p.next];
+            if (name == current()) continue;
+            engine::Scene* built = state->engine->prepareSceneWhile(name, more);
+            if (!built) return 1;
+            std::vector<engine::DrawItem> shown;
+            game::composeFirstFrame(*built, state->engine->store(), shown);
+            p.shown.insert(p.shown.end(), shown.begin(), shown.end());
+            if (!more() && p.next + 1 < p.scenes.size()) return ++p.next, 1;
         }
         // The adverts that may show before the player asks for one (the interstitial as a game
         // starts, the banner).
-        shown.clear();
+        std::vector<engine::DrawItem> shown;
         state->engine->ads().drawAhead(state->engine->pictures(), state->engine->scene()->canvas(), shown);
-        all.insert(all.end(), shown.begin(), shown.end());
+        p.shown.insert(p.shown.end(), shown.begin(), shown.end());
     } catch (const std::exception& e) {
+        state->preparing.reset();
         report("preparing the next scenes failed", e);
         return -1;
     }
-    flatten(all, state->prepared);
-    return prepared;
+    flatten(p.shown, state->prepared);
+    state->preparing.reset();
+    return 0;
 }
 
-// What web_prepare_scenes found the next scenes show first: item count and items (kItemFloats).
 EMSCRIPTEN_KEEPALIVE int web_prepared_count() { return int(state->prepared.size() / kItemFloats); }
 EMSCRIPTEN_KEEPALIVE const float* web_prepared_list() { return state->prepared.data(); }
 

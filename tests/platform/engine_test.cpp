@@ -380,6 +380,56 @@ TEST_F(EngineTest, APreparedSceneIsBuiltAheadAndStartedByItsNextLoadOnly) {
     EXPECT_NE(h.scene().find("D"), nullptr);
 }
 
+// A scene built ahead a piece at a time (the web page does it between frames) is the scene built
+// at once; a load while it is being built finishes it; a fault part way drops it.
+TEST_F(EngineTest, ASceneBuiltAheadInPiecesIsTheSceneBuiltAtOnce) {
+    std::vector<engine::DrawItem> atOnce, inPieces;
+    engine::composeDrawList(h.engine->prepareScene("First"), atOnce);
+    journal().clear();
+    int pieces = 1;
+    engine::Scene* built;
+    while (!(built = h.engine->prepareSceneWhile("First", [] { return false; }))) ++pieces;
+    engine::composeDrawList(*built, inPieces);
+    EXPECT_EQ(inPieces, atOnce);
+    // The file read, its one picture, its 18 objects and their fields, and the start order.
+    EXPECT_EQ(pieces, 1 + 1 + 18 + 18 + 1);
+    EXPECT_EQ(journal(), std::vector<std::string>{}) << "built, not created or started";
+
+    // Every object in file order, each before its children, with its calls bound: "Over" calls
+    // B then A, in the scene built ahead as in the one the first load built.
+    h.engine->loadScene("First");
+    EXPECT_EQ(journal(), (std::vector<std::string>{"A:awake", "B:awake", "Sleeper:awake", "B:start", "A:start"}));
+    journal().clear();
+    EXPECT_EQ(touchWorld(0, 0), h.scene().find("Over"));
+    EXPECT_EQ(std::vector<std::string>(journal().begin(), journal().begin() + 2),
+              (std::vector<std::string>{"B:Hit", "A:Second"}));
+
+    // A load in the middle of the build finishes it, and takes it.
+    ASSERT_EQ(h.engine->prepareSceneWhile("Second", [] { return false; }), nullptr);
+    dir.write("scenes/Second.json", R"({"scene": "Second", "objects": [{"name": "D"}]})");
+    h.engine->loadScene("Second");
+    EXPECT_NE(h.scene().find("C"), nullptr) << "the file as the build read it";
+    ASSERT_EQ(h.engine->prepareSceneWhile("Second", [] { return false; }), nullptr) << "a build of its own";
+
+    // A fault found part way throws, keeps nothing and leaves the shown scene; a next try starts over.
+    dir.write("scenes/Broken.json", R"({"scene": "Broken", "objects": [{"name": "X"}, {"name": "X"}]})");
+    auto tryBroken = [&] {
+        int calls = 0;
+        try {
+            while (!h.engine->prepareSceneWhile("Broken", [] { return false; })) ++calls;
+        } catch (const engine::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find("second object"), std::string::npos) << e.what();
+            return calls;
+        }
+        ADD_FAILURE() << "Broken was built";
+        return calls;
+    };
+    const int first = tryBroken();
+    EXPECT_GT(first, 1) << "found part way";
+    EXPECT_EQ(tryBroken(), first);
+    EXPECT_NE(h.scene().find("C"), nullptr);
+}
+
 TEST_F(EngineTest, ALoadAskedForByAHandlerHappensOnceTheHandlerReturns) {
     journal().clear();
     h.engine->call(probe("A"), *probeRegistry().find("Probe")->handler("Reload"));
