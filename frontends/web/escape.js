@@ -1047,6 +1047,8 @@
     return result.value;
   }
 
+  const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
   async function boot() {
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function')
       return fail('nowasm', 'this browser has no WebAssembly');
@@ -1079,7 +1081,12 @@
     } catch (e) {
       return failWith(e);
     }
+    // The engine starts in pieces, a task each, so that no one task holds the page up for long:
+    // the game's class tables, the title scene, then each picture of the first frame rasterised.
     // The engine is the page's only once it has started: a failed start leaves nothing to call.
+    await nextTask();
+    module._web_classes();
+    await nextTask();
     const started = handOver(titlePack, module._web_start, module);
     if (started === 2) return fail('damaged', logLines[logLines.length - 1], [versioned(dataFile)]);
     if (started !== 0) return fail('start', logLines[logLines.length - 1] || 'the engine did not start');
@@ -1093,6 +1100,18 @@
     const shown = M._web_compose() * ITEM_FLOATS, first = M._web_draw_list() >> 2;
     for (let i = shown - ITEM_FLOATS; i >= 0; i -= ITEM_FLOATS) hurry(pictures[M.HEAPF32[first + i]]);
     pumpDecodes();
+    const sizes = [];
+    for (let i = 0; i < shown; i += ITEM_FLOATS) {
+      const [, , w, h] = devicePixels(M.HEAPF32[first + i + 1], M.HEAPF32[first + i + 2], M.HEAPF32[first + i + 3],
+                                      M.HEAPF32[first + i + 4]);
+      sizes.push([pictures[M.HEAPF32[first + i]], w, h]);
+    }
+    for (const [picture, w, h] of sizes) {
+      if (!picture || !picture.ready || w <= 0 || h <= 0) continue;  // (drawn once decoded)
+      await nextTask();
+      if (failedWith) return;
+      bitmapOf(picture, w, h);
+    }
     if (document.hidden) paused = true;
     else rafId = requestAnimationFrame(frame);
   }

@@ -240,6 +240,15 @@ engine::Engine* web::runningEngine() { return state ? state->engine.get() : null
 
 extern "C" {
 
+// Makes the game's class tables, which web_start would make otherwise: the page calls this first,
+// in a task of its own, so that neither holds the page up for long. (A fault shows in web_start.)
+EMSCRIPTEN_KEEPALIVE void web_classes() {
+    try {
+        game::gameRegistry();
+    } catch (const std::exception&) {
+    }
+}
+
 // Builds the engine over the title's content pack (SIZE bytes at DATA, pack.py) and loads the
 // title scene. Returns 0; 2 when the pack is damaged, 1 when the game cannot start for another
 // reason (the reason goes to the log). A failed start leaves nothing behind: the page may try again.
