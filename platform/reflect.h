@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
@@ -73,21 +75,56 @@ template <> struct FieldKindOf<PictureList> { static constexpr FieldKind value =
 template <> struct FieldKindOf<Sound> { static constexpr FieldKind value = FieldKind::SoundClip; };
 template <> struct FieldKindOf<SoundPlayer*> { static constexpr FieldKind value = FieldKind::Player; };
 
+// A call a class table holds: a plain function with the bytes of a member pointer (or another small
+// value) beside it, or else a closure. The table has hundreds of entries; a std::function for each
+// kind of entry would bring a heap copy and a small table of functions of its own into the engine.
+template <class Signature>
+class TableCall;
+template <class R, class... Args>
+class TableCall<R(Args...)> {
+public:
+    using Function = R (*)(const TableCall&, Args...);
+
+    TableCall() = default;
+    // `function` is called with this call (whose `data<P>()` gives `data` back) and the arguments.
+    template <class P>
+    TableCall(Function function, const P& data) : function_(function) {
+        static_assert(std::is_trivially_copyable_v<P> && sizeof(P) <= sizeof(bytes_), "a member pointer or as small");
+        std::memcpy(bytes_, &data, sizeof(P));
+    }
+    explicit TableCall(std::function<R(Args...)> closure) : closure_(std::move(closure)) {}
+
+    R operator()(Args... args) const {
+        return function_ ? function_(*this, std::forward<Args>(args)...) : closure_(std::forward<Args>(args)...);
+    }
+    template <class P>
+    P data() const {
+        P p;
+        std::memcpy(&p, bytes_, sizeof(P));
+        return p;
+    }
+
+private:
+    Function function_ = nullptr;
+    alignas(std::max_align_t) unsigned char bytes_[2 * sizeof(void*) + sizeof(int)] = {};
+    std::function<R(Args...)> closure_;
+};
+
 // What a link field knows of its target: the class it needs and the object it is found on.
 struct LinkInfo {
     std::string type;          // the target's class, as the tables name it (`ItemManager`)
     std::string defaultName;   // the object it is found on unless the scene names another
     // The component of the link's C++ class on `object`, or null.
-    std::function<Component*(const Object& object)> find;
+    Component* (*find)(const Object& object) = nullptr;
     // Sets the link (object and component together, both null to clear it).
-    std::function<void(Component& owner, Object* object, Component* target)> set;
+    TableCall<void(Component& owner, Object* object, Component* target)> set;
 };
 
 struct FieldInfo {
     std::string name;
     FieldKind kind;
     // Points at a value of the type `kind` names; for a link, at its `Object*`.
-    std::function<void*(Component&)> address;
+    TableCall<void*(Component&)> address;
     bool required = false;                     // the scene must set it, and not to null (objects the logic drives)
     std::shared_ptr<const LinkInfo> link;      // for FieldKind::Link
     int entries = 0;                           // a list the logic reads this many entries of (0: not said)
@@ -140,7 +177,7 @@ Overloaded(F...) -> Overloaded<F...>;
 // A handler (what a control calls) or a step (what a delayed call names): no arguments, no result.
 struct MethodInfo {
     std::string name;
-    std::function<void(Component&)> run;
+    TableCall<void(Component&)> run;
 };
 
 // One component class's table. It is built once, in place, and never copied: its name indexes
@@ -152,7 +189,7 @@ struct ClassInfo {
 
     std::string type;
     std::type_index cppType = typeid(void);  // the C++ class behind `type` (two names may share one)
-    std::function<std::unique_ptr<Component>()> create;
+    std::unique_ptr<Component> (*create)() = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> handlers;
     std::vector<MethodInfo> steps;
@@ -163,6 +200,11 @@ struct ClassInfo {
 
     // Builds the name indexes; throws ContentError on a duplicate name.
     void seal();
+
+    // (For Describe: one call in each of its entries, rather than the same code in each.)
+    void addField(std::string name, FieldKind kind, TableCall<void*(Component&)> address, int entries = 0,
+                  std::shared_ptr<const LinkInfo> link = nullptr);
+    void addMethod(std::vector<MethodInfo>& to, std::string name, TableCall<void(Component&)> run);
 
 private:
     std::unordered_map<std::string_view, const FieldInfo*> fieldIndex_;
@@ -190,9 +232,10 @@ public:
     template <class M, class B>
         requires std::is_base_of_v<B, T>
     Describe& field(std::string name, M B::*member) {
-        info_.fields.push_back({std::move(name), FieldKindOf<M>::value,
-                                [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }, false,
-                                nullptr});
+        using Member = M B::*;
+        info_.addField(std::move(name), FieldKindOf<M>::value,
+                       {[](const Address& a, Component& c) -> void* { return &(static_cast<T&>(c).*a.template data<Member>()); },
+                        member});
         return *this;
     }
 
@@ -203,11 +246,16 @@ public:
         if (index < 0 || std::size_t(index) >= N)
             describeError(info_.type + "." + name + ": entry " + std::to_string(index) + " is outside its array of " +
                           std::to_string(N));
-        info_.fields.push_back({std::move(name), FieldKindOf<E>::value,
-                                [member, index](Component& c) -> void* {
-                                    return &(static_cast<T&>(c).*member)[std::size_t(index)];
-                                },
-                                false, nullptr});
+        struct Entry {
+            std::array<E, N> B::*member;
+            int index;
+        };
+        info_.addField(std::move(name), FieldKindOf<E>::value,
+                       {[](const Address& a, Component& c) -> void* {
+                            const auto [member, index] = a.template data<Entry>();
+                            return &(static_cast<T&>(c).*member)[std::size_t(index)];
+                        },
+                        Entry{member, index}});
         return *this;
     }
 
@@ -216,18 +264,24 @@ public:
     template <class C, class B>
         requires std::is_base_of_v<B, T>
     Describe& link(std::string name, Link<C> B::*member, std::string defaultName) {
+        using Member = Link<C> B::*;
         auto info = std::make_shared<LinkInfo>();
         info->type = C::kType;
         info->defaultName = std::move(defaultName);
         info->find = [](const Object& o) -> Component* { return componentOn<C>(o); };
-        info->set = [member](Component& owner, Object* object, Component* target) {
-            Link<C>& l = static_cast<T&>(owner).*member;
-            l.object = object;
-            l.component = static_cast<C*>(target);  // `target` came from `find`: it is a C
-        };
-        info_.fields.push_back({std::move(name), FieldKind::Link,
-                                [member](Component& c) -> void* { return &(static_cast<T&>(c).*member).object; },
-                                false, std::move(info)});
+        info->set = {[](const TableCall<void(Component&, Object*, Component*)>& call, Component& owner, Object* object,
+                        Component* target) {
+                         Link<C>& l = static_cast<T&>(owner).*call.template data<Member>();
+                         l.object = object;
+                         l.component = static_cast<C*>(target);  // `target` came from `find`: it is a C
+                     },
+                     member};
+        info_.addField(std::move(name), FieldKind::Link,
+                       {[](const Address& a, Component& c) -> void* {
+                            return &(static_cast<T&>(c).*a.template data<Member>()).object;
+                        },
+                        member},
+                       0, std::move(info));
         return *this;
     }
 
@@ -235,9 +289,13 @@ public:
     template <std::size_t N, class B>
         requires std::is_base_of_v<B, T>
     Describe& field(std::string name, std::array<int, N> B::*member) {
-        info_.fields.push_back({std::move(name), FieldKind::IntArray,
-                                [member](Component& c) -> void* { return (static_cast<T&>(c).*member).data(); }, false,
-                                nullptr, int(N)});
+        using Member = std::array<int, N> B::*;
+        info_.addField(std::move(name), FieldKind::IntArray,
+                       {[](const Address& a, Component& c) -> void* {
+                            return (static_cast<T&>(c).*a.template data<Member>()).data();
+                        },
+                        member},
+                       int(N));
         return *this;
     }
 
@@ -257,22 +315,22 @@ public:
     template <class B>
         requires std::is_base_of_v<B, T>
     Describe& handler(std::string name, void (B::*method)()) {
-        info_.handlers.push_back({std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+        info_.addMethod(info_.handlers, std::move(name), memberMethod(method));
         return *this;
     }
     Describe& handler(std::string name, std::function<void(T&)> fn) {
-        info_.handlers.push_back({std::move(name), [fn = std::move(fn)](Component& c) { fn(static_cast<T&>(c)); }});
+        info_.addMethod(info_.handlers, std::move(name), closure(std::move(fn)));
         return *this;
     }
 
     template <class B>
         requires std::is_base_of_v<B, T>
     Describe& step(std::string name, void (B::*method)()) {
-        info_.steps.push_back({std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+        info_.addMethod(info_.steps, std::move(name), memberMethod(method));
         return *this;
     }
     Describe& step(std::string name, std::function<void(T&)> fn) {
-        info_.steps.push_back({std::move(name), [fn = std::move(fn)](Component& c) { fn(static_cast<T&>(c)); }});
+        info_.addMethod(info_.steps, std::move(name), closure(std::move(fn)));
         return *this;
     }
 
@@ -291,9 +349,20 @@ public:
     }
 
 private:
+    using Address = TableCall<void*(Component&)>;
+    using Method = TableCall<void(Component&)>;
+
+    template <class B>
+    static Method memberMethod(void (B::*method)()) {
+        using Member = void (B::*)();
+        return {[](const Method& m, Component& c) { (static_cast<T&>(c).*m.template data<Member>())(); }, method};
+    }
+    static Method closure(std::function<void(T&)> fn) {
+        return Method([fn = std::move(fn)](Component& c) { fn(static_cast<T&>(c)); });
+    }
     template <class Row, class Worker>
     static MethodInfo rowMethod(const Row& row, Worker worker) {
-        return {std::string(row.name), [worker, row](Component& c) { std::invoke(worker, static_cast<T&>(c), row); }};
+        return {std::string(row.name), Method([worker, row](Component& c) { std::invoke(worker, static_cast<T&>(c), row); })};
     }
 
     ClassInfo& info_;

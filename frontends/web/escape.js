@@ -4,7 +4,7 @@
 //
 // Supports:
 //   [x] touch, pen and mouse (pointer events; touch events where those are missing)
-//   [x] letterbox into the safe area, HiDPI up to a pixel ratio of 3, no zoom or scroll of the game
+//   [x] letterbox into the safe area, HiDPI up to a pixel ratio of 2, no zoom or scroll of the game
 //   [x] the title first: the other scenes and their pictures fetched in one file after its first
 //       frame (a tap before they are in waits for them, under the loading bar), built ahead
 //   [x] SVG pictures, decoded ahead of need (the next scenes' while the title rests), rasterised
@@ -33,11 +33,15 @@
   const BUILD = {"digests": {}, "sizes": {}, "version": "dev"};
   const versioned = (file) => file + '?v=' + BUILD.version;
 
-  // Device pixels per CSS pixel for the canvas, at most (a phone's own ratio up to this).
-  let maxPixelRatio = 3;
+  // Device pixels per CSS pixel for the canvas, at most (a phone's own ratio up to this). The
+  // pictures are vectors drawn for a 720 x 1280 canvas: a phone's 3 would draw them at 1.6 times
+  // that, which looks the same at arm's length, and every changed frame would cost the browser
+  // 2.25 times the pixels of 2 to paint and show (a slow phone's fades stuttered at 3).
+  let maxPixelRatio = 2;
   const MAX_FRAME_SECONDS = 0.1;
   const ITEM_FLOATS = 10;  // picture, rect x y w h, clip x y w h, alpha (web_main.cpp)
   const TITLE_FILES = ['escape_engine.wasm', 'escape_title.data'];  // fetched before the title shows
+  const ENGINE_CODE = TITLE_FILES[0];
   const SCENES_FILE = 'escape_scenes.data';  // the other scenes and their pictures (pack.py)
   const ENGINE_SCRIPT = 'escape_engine.js';  // the engine's own loader (Emscripten)
 
@@ -311,8 +315,10 @@
   // The title's pictures, decoded from its pack while the engine is still on its way, so that the
   // first frame need not wait for them; found again by their SVG text, which is what the engine
   // hands over for each picture. One at a time, in the pack's order (the title's own first), and
-  // none started once the engine has taken over.
+  // none started once the engine's code is in (each costs the page a long moment, which its start
+  // must not wait behind): from then on the engine says what the first frame needs.
   const early = new Map();  // SVG text -> { image, decoded }
+  let engineArrived = false;
   function decodeEarly(pack) {
     const bytes = new Uint8Array(pack);
     const end = bytes.indexOf(10);
@@ -331,7 +337,7 @@
       at += size;
     }
     const next = () => {
-      if (M || !svgs.length) return;
+      if (engineArrived || !svgs.length) return;
       const svg = svgs.shift();
       const decoding = decodeSvg(svg);
       early.set(svg, decoding);
@@ -1002,7 +1008,10 @@
           controller.error(fileFailure('download', file, e.message));
           return;
         }
-        if (chunk.done) return controller.close();
+        if (chunk.done) {
+          if (file === ENGINE_CODE) engineArrived = true;
+          return controller.close();
+        }
         received.set(file, received.get(file) + chunk.value.byteLength);
         showProgress(firstFrameAt === null ? TITLE_FILES : [SCENES_FILE]);
         controller.enqueue(chunk.value);
@@ -1081,6 +1090,7 @@
     } catch (e) {
       return failWith(e);
     }
+    engineArrived = true;
     // The engine starts in pieces, a task each, so that no one task holds the page up for long:
     // the game's class tables, the title scene, then each picture of the first frame rasterised.
     // The engine is the page's only once it has started: a failed start leaves nothing to call.

@@ -17,12 +17,27 @@ import sys
 FIRST_SCENE = "TitleScene"  # the scene web_start loads
 
 
+def shown_pictures(objects):
+    """The pictures the objects show as the file lays them out, in drawing order: each object
+    before its children, a hidden object's children hidden with it."""
+    for o in objects:
+        if o.get("active", True) is False:
+            continue
+        if isinstance(o.get("picture"), str):
+            yield o["picture"]
+        yield from shown_pictures(o.get("children", []))
+
+
 def first_scene_files(content):
-    """The files the first scene reads: its own, and the file of each picture it defines."""
+    """The files the first scene reads: its own, and the file of each picture it defines, those it
+    shows at once first (the page decodes the pictures in this order while the engine arrives)."""
     scene = f"scenes/{FIRST_SCENE}.json"
     doc = json.loads((content / scene).read_text())
+    pictures = doc.get("pictures", {})
+    shown = [name for name in dict.fromkeys(shown_pictures(doc.get("objects", []))) if name in pictures]
     files = [scene]
-    for name, picture in doc.get("pictures", {}).items():
+    for name in shown + [name for name in pictures if name not in shown]:
+        picture = pictures[name]
         if "file" in picture:
             if not (content / picture["file"]).is_file():
                 sys.exit(f"pack.py: {scene}: picture {name}: no file {picture['file']}")

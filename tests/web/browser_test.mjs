@@ -171,10 +171,10 @@ describe('the web game on a phone', { concurrency: false }, () => {
     await assertBarsContinueEdges(await screenshot('title-continue-dimmed'), 'title');
   });
 
-  it('letterboxes other screens too, capping the pixel ratio at 3', async () => {
+  it('letterboxes other screens too, capping the pixel ratio at 2', async () => {
     const cases = [
-      { what: 'phone on its side', viewport: { width: 844, height: 390 }, dpr: 3, css: [219, 390], back: [657, 1170] },
-      { what: 'small phone, ratio 4', viewport: { width: 360, height: 640 }, dpr: 4, css: [360, 640], back: [1080, 1920] },
+      { what: 'phone on its side', viewport: { width: 844, height: 390 }, dpr: 3, css: [219, 390], back: [438, 780] },
+      { what: 'small phone, ratio 4', viewport: { width: 360, height: 640 }, dpr: 4, css: [360, 640], back: [720, 1280] },
       { what: 'desktop window', viewport: { width: 1200, height: 800 }, dpr: 1, css: [450, 800], back: [450, 800] },
     ];
     for (const c of cases) {
