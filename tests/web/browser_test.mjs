@@ -134,7 +134,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
     server?.close();
   });
 
-  it('draws the title letterboxed into the phone screen at the device pixel ratio', async () => {
+  it('draws the title letterboxed into the phone screen, backed at twice its CSS size on a ratio-3 phone', async () => {
     await openGame();
     assert.equal(await page.evaluate(() => window.EscapeGame.scene()), 'TitleScene');
     const layout = await page.evaluate(() => {
@@ -149,7 +149,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
     // 720 x 1280 into 390 x 844: full width, 693 px high, centred with bars above and below.
     assert.deepEqual([layout.x, layout.w, layout.h], [0, 390, 693]);
     assert.ok(Math.abs(layout.y - (844 - 693) / 2) <= 0.5, `canvas top at ${layout.y}`);
-    assert.deepEqual([layout.backW, layout.backH], [390 * 3, 693 * 3]);
+    assert.deepEqual([layout.backW, layout.backH], [390 * 2, 693 * 2]);
     assert.equal(layout.scrolls, false);
     assert.equal(layout.touchAction, 'none');
     // The page may zoom for a player who needs it larger; the canvas refuses by its touch-action.
