@@ -42,8 +42,8 @@ constexpr double kMinScale = 0.01, kMaxScale = 100;  // an object drawn larger o
 // Builds the document as nlohmann-json's own parser does (through its SAX interface), with two
 // checks that parser leaves out: a key given twice in one object (it would keep the last silently)
 // and nesting deep enough to exhaust the stack later. (The parser's callback form could check both,
-// but it pays a call through std::function and a set of keys for every value: reading the game's
-// scene took twice as long.)
+// but it pays a call through std::function and a set of keys for every value: the game's scene
+// took half as long again to read.)
 class DocumentBuilder {
 public:
     explicit DocumentBuilder(const std::string& file) : file_(file) {}
