@@ -58,11 +58,8 @@ void Engine::loadScene(const std::string& name) {
 }
 
 Scene& Engine::prepareScene(const std::string& name) {
-    building_.erase(name);  // (built anew from the file)
-    std::unique_ptr<Scene> built = buildScene(name, *this);
-    Scene& scene = *built;
-    prepared_[name] = std::move(built);
-    return scene;
+    building_.erase(name);  // (built anew from the file, at once)
+    return *prepareSceneWhile(name, [] { return true; });
 }
 
 Scene* Engine::prepareSceneWhile(const std::string& name, const std::function<bool()>& more) {

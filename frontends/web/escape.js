@@ -1106,17 +1106,13 @@
     sceneName = M.UTF8ToString(M._web_scene_name());
     layout();
     syncPictures();
-    // What the first frame shows is decoded first, starting now.
-    const shown = M._web_compose() * ITEM_FLOATS, first = M._web_draw_list() >> 2;
-    for (let i = shown - ITEM_FLOATS; i >= 0; i -= ITEM_FLOATS) hurry(pictures[M.HEAPF32[first + i]]);
+    // What the first frame shows is decoded first, starting now, then rasterised at its size.
+    // (A copy: the engine's memory may move while the loop below waits.)
+    const shown = M._web_compose() * ITEM_FLOATS, at = M._web_draw_list() >> 2, list = M.HEAPF32.slice(at, at + shown);
+    for (let i = shown - ITEM_FLOATS; i >= 0; i -= ITEM_FLOATS) hurry(pictures[list[i]]);
     pumpDecodes();
-    const sizes = [];
     for (let i = 0; i < shown; i += ITEM_FLOATS) {
-      const [, , w, h] = devicePixels(M.HEAPF32[first + i + 1], M.HEAPF32[first + i + 2], M.HEAPF32[first + i + 3],
-                                      M.HEAPF32[first + i + 4]);
-      sizes.push([pictures[M.HEAPF32[first + i]], w, h]);
-    }
-    for (const [picture, w, h] of sizes) {
+      const picture = pictures[list[i]], [, , w, h] = devicePixels(list[i + 1], list[i + 2], list[i + 3], list[i + 4]);
       if (!picture || !picture.ready || w <= 0 || h <= 0) continue;  // (drawn once decoded)
       await nextTask();
       if (failedWith) return;
