@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web game into OUTDIR: the engine and game compiled with em++, the page, and the content
-# (what the title needs in one pack; the other scenes in another and the sounds as files, which the
-# page fetches after the title shows), then site.py's icons, manifest, service worker and
-# compressed copies. Front end (frontends/web).
+# (what the title needs in one pack, which goes inside the page; the other scenes in another and the
+# sounds as files, which the page fetches after the title shows), then site.py's page, icons,
+# manifest, service worker and compressed copies. Front end (frontends/web).
 #
 #   frontends/web/build.sh [--test-hooks] [OUTDIR]      (default: build-web/site)
 #
@@ -42,23 +42,22 @@ command -v em++ >/dev/null || { echo "build.sh: em++ not found (apt-get install 
 # nlohmann-json is header-only: give em++ that folder alone, not the rest of /usr/include.
 [ -e "$work/include/nlohmann" ] || ln -s /usr/include/nlohmann "$work/include/nlohmann"
 
-# The content goes in two packs (pack.py): what the title needs, fetched with the engine; the other
-# scenes and their pictures, which the page fetches after the title's first frame. Sounds stay
-# separate files that the page fetches then too; the title's pack lists them so that the engine
-# knows they exist.
+# The content goes in two packs (pack.py): what the title needs, which site.py puts inside the page;
+# the other scenes and their pictures, which the page fetches after the title's first frame. Sounds
+# stay separate files that the page fetches then too; the title's pack lists them so that the
+# engine knows they exist.
 content="$root/content"
 python="$(command -v /usr/bin/python3 || command -v python3)"
-"$python" "$here/pack.py" "$content" "$out/escape_title.data" "$out/escape_scenes.data"
-rm -f "$out/escape_engine.data"  # the title's content before it had a pack of its own
+"$python" "$here/pack.py" "$content" "$work/escape_title.data" "$out/escape_scenes.data"
+# What older builds served as files of their own, and the page now holds.
+rm -f "$out/escape_engine.data" "$out/escape_title.data" "$out/escape_engine.js" "$out/escape.js" "$out/a11y.js"
 rm -rf "$out/content/sounds"
 if [ -d "$content/sounds" ]; then cp -r "$content/sounds" "$out/content/sounds"; fi
 
 make --no-print-directory -s -C "$root" -j"$(nproc)" -f "$here/web.mk" ROOT="$root" WORK="$work" \
     TEST_HOOKS="$([ "$kind" = test-hooks ] && echo 1 || echo 0)"
-# (Copied only when they changed, so that an unchanged engine keeps its files' times.)
-for f in escape_engine.js escape_engine.wasm; do
-    cmp -s "$work/engine/$f" "$out/$f" || cp "$work/engine/$f" "$out/$f"
-done
+# (Copied only when it changed, so that an unchanged engine keeps its file's time.)
+cmp -s "$work/engine/escape_engine.wasm" "$out/escape_engine.wasm" || cp "$work/engine/escape_engine.wasm" "$out/"
 
-"$python" "$here/site.py" "$out"
+"$python" "$here/site.py" "$out" "$work/engine/escape_engine.js" "$work/escape_title.data"
 echo "web game built in $out ($kind build)"

@@ -40,10 +40,10 @@
   let maxPixelRatio = 2;
   const MAX_FRAME_SECONDS = 0.1;
   const ITEM_FLOATS = 10;  // picture, rect x y w h, clip x y w h, alpha (web_main.cpp)
-  const TITLE_FILES = ['escape_engine.wasm', 'escape_title.data'];  // fetched before the title shows
-  const ENGINE_CODE = TITLE_FILES[0];
+  const ENGINE_CODE = 'escape_engine.wasm';  // the one file fetched before the title shows
+  const TITLE_FILES = [ENGINE_CODE];
   const SCENES_FILE = 'escape_scenes.data';  // the other scenes and their pictures (pack.py)
-  const ENGINE_SCRIPT = 'escape_engine.js';  // the engine's own loader (Emscripten)
+  const PAGE = 'index.html';  // which brings the title's content pack, and this script
 
   const canvas = document.getElementById('game');
   const stage = document.getElementById('stage');
@@ -1058,29 +1058,31 @@
 
   const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
+  // The title's content pack, which the page brings as text (site.py keeps its bytes as they are).
+  function titlePack() {
+    const block = document.getElementById('title-pack');
+    return new TextEncoder().encode(block ? block.textContent : '').buffer;
+  }
+
+  // The engine's loader (Emscripten's, which defines createEscapeEngine), put here by the build:
+  // @ENGINE_LOADER@
+
   async function boot() {
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function')
       return fail('nowasm', 'this browser has no WebAssembly');
-    const [wasmFile, dataFile] = TITLE_FILES;
-    const wasm = download(wasmFile, 'application/wasm');
-    const data = fetchPack(dataFile);
-    data.then(decodeEarly, () => {});
-    const code = import('./' + versioned(ENGINE_SCRIPT)).catch((e) => {
-      throw fileFailure(e instanceof SyntaxError ? 'damaged' : 'download', ENGINE_SCRIPT, e && e.message);
-    });
+    const wasm = download(ENGINE_CODE, 'application/wasm');
     wasm.catch(() => {});  // reported through the engine's start below
-    data.catch(() => {});  // (reported once the engine's script is in too)
-    let module, titlePack;
+    const pack = titlePack();
+    decodeEarly(pack);
+    let module;
     try {
-      const [pack, engine] = await Promise.all([data, code]);
       let wasmFailed = null;
-      titlePack = pack;
       module = await new Promise((resolve, reject) => {
-        engine.default({
+        createEscapeEngine({
           escape: hooks, print: log, printErr: log,
           // The engine's code comes from the download above, not its own.
           instantiateWasm(imports, receive) {
-            compileEngine(wasm, wasmFile, imports)
+            compileEngine(wasm, ENGINE_CODE, imports)
               .then((result) => receive(result.instance, result.module), (e) => reject((wasmFailed = e)));
             return {};
           },
@@ -1097,8 +1099,8 @@
     await nextTask();
     module._web_classes();
     await nextTask();
-    const started = handOver(titlePack, module._web_start, module);
-    if (started === 2) return fail('damaged', logLines[logLines.length - 1], [versioned(dataFile)]);
+    const started = handOver(pack, module._web_start, module);
+    if (started === 2) return fail('damaged', logLines[logLines.length - 1], [PAGE]);
     if (started !== 0) return fail('start', logLines[logLines.length - 1] || 'the engine did not start');
     M = module;
     view.refW = M._web_canvas_width();

@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
-"""Finishes a web build in OUTDIR after the engine is compiled: the page and its script with this
-build's version, the icons and manifest that make the game installable, the service worker with
-the digest of every file, and compressed copies (gzip, and brotli when Debian's `brotli` is there)
-for the server to send. Front end (frontends/web); run by build.sh.
+"""Finishes a web build in OUTDIR after the engine is compiled: the page with this build's version,
+the icons and manifest that make the game installable, the service worker with the digest of every
+file, and compressed copies (gzip, and brotli when Debian's `brotli` is there) for the server to
+send. Front end (frontends/web); run by build.sh.
 
-    python3 frontends/web/site.py OUTDIR
+    python3 frontends/web/site.py OUTDIR ENGINE_LOADER TITLE_PACK
+
+The page (index.html) carries all that the title needs but the engine's code: its own script
+(escape.js) with the engine's loader (ENGINE_LOADER, Emscripten's) inside it, the accessible layer
+(a11y.js) and the title's content pack (TITLE_PACK, pack.py), whose files are text. On a slow
+network a request costs a long wait before its first byte: the page's bytes arrive while the
+request for the engine's code, sent from the page's first lines, is still waiting for its own.
 
 The version is a digest of everything the page can fetch, so an unchanged build keeps its version
 and a changed one gets a new one. Run again on a changed OUTDIR, it makes a new deploy of it.
@@ -43,10 +49,14 @@ MANIFEST = {
     ],
 }
 
-# The files the loading bar follows: those the page downloads before the title can show, and the
-# other scenes' pack it fetches after (the bar shows again if a tap has to wait for it). The page
-# checks each against its digest, to tell a damaged file from one that did not arrive.
-SIZED_FILES = ["escape_engine.wasm", "escape_title.data", "escape_scenes.data"]
+# The files the loading bar follows: the engine's code, which the page downloads before the title
+# can show, and the other scenes' pack it fetches after (the bar shows again if a tap has to wait
+# for it). The page checks each against its digest, to tell a damaged file from one that did not
+# arrive.
+SIZED_FILES = ["escape_engine.wasm", "escape_scenes.data"]
+# Where index.html takes in what it carries, and where escape.js takes in the engine's loader.
+PAGE_PARTS = re.compile(r"@(VERSION|TITLE_PACK|PAGE_SCRIPT|A11Y_SCRIPT)@")
+LOADER_MARK = "// @ENGINE_LOADER@\n"
 # Worth compressing; the sounds (MP3) and icons (PNG) are compressed already.
 COMPRESS = {".html", ".js", ".wasm", ".data", ".json", ".webmanifest", ".svg", ".txt"}
 SKIP = {"sw.js"}  # the service worker is not a file of the build it keeps
@@ -68,6 +78,43 @@ def fill(template, marker, value):
     if not pattern.search(template):
         sys.exit(f"site.py: no 'const {marker} = ...;' line to fill")
     return pattern.sub(lambda m: m.group(1) + json.dumps(value, sort_keys=True) + ";", template, count=1)
+
+
+def inside_page(name, text):
+    """TEXT, checked to come out of a <script> element of the page exactly as it went in: the HTML
+    parser ends the element at "</script", reads "<!--" and "<script" specially inside it, and turns
+    carriage returns into line feeds and NULs into U+FFFD."""
+    lowered = text.lower()
+    for bad in ("</script", "<!--", "<script"):
+        if bad in lowered:
+            sys.exit(f"site.py: {name} holds {bad!r}, which cannot stand inside the page")
+    for char, what in (("\r", "a carriage return"), ("\0", "a NUL")):
+        if char in text:
+            sys.exit(f"site.py: {name} holds {what}, which the page would not keep")
+    return text
+
+
+def pack_text(path):
+    """The title's content pack as text for the page, which reads its UTF-8 bytes back (escape.js)."""
+    try:
+        return inside_page(path.name, path.read_bytes().decode("utf-8"))
+    except UnicodeDecodeError as e:
+        sys.exit(f"site.py: {path.name} is not UTF-8 text ({e}), and the page carries it as text")
+
+
+def with_loader(script, loader):
+    """The page's script with the engine's loader in it, at the marker line."""
+    if script.count(LOADER_MARK) != 1:
+        sys.exit(f"site.py: escape.js needs one line {LOADER_MARK.strip()!r} for the engine's loader")
+    return script.replace(LOADER_MARK, loader.rstrip("\n") + "\n")
+
+
+def fill_page(page, parts):
+    """index.html with each @PART@ replaced, in one pass (what goes in is not read for markers)."""
+    missing = set(parts) - set(PAGE_PARTS.findall(page))
+    if missing:
+        sys.exit(f"site.py: index.html has no place for {', '.join(sorted(missing))}")
+    return PAGE_PARTS.sub(lambda m: parts[m.group(1)], page)
 
 
 def icons(out):
@@ -117,28 +164,32 @@ def compress(out, files):
 
 
 def main(argv):
-    if len(argv) != 1:
+    if len(argv) != 3:
         sys.exit(__doc__)
     out = pathlib.Path(argv[0]).resolve()
+    loader, title_pack = (pathlib.Path(a) for a in argv[1:])
     icons(out)
     write_if_changed(out / "manifest.webmanifest", json.dumps(MANIFEST, indent=2) + "\n")
 
-    # The page and its script, first as written, to take the digest of what they hold...
-    page = (HERE / "index.html").read_text()
+    # The page with what it carries, first without its version, to take the digest of what it holds...
     script = fill((HERE / "escape.js").read_text(), "BUILD", {
         "version": "dev", "sizes": {f: (out / f).stat().st_size for f in SIZED_FILES},
         "digests": {f: sha256(out / f) for f in SIZED_FILES}})
-    (out / "index.html").write_text(page)
-    (out / "escape.js").write_text(script)
-    write_if_changed(out / "a11y.js", (HERE / "a11y.js").read_text())
+    script = inside_page("escape.js with the engine's loader", with_loader(script, loader.read_text()))
+    template = (HERE / "index.html").read_text()
+    parts = {"TITLE_PACK": pack_text(title_pack), "A11Y_SCRIPT": inside_page("a11y.js", (HERE / "a11y.js").read_text())}
+
+    def page(version):
+        versioned = script.replace('"version": "dev"', f'"version": "{version}"', 1)
+        return fill_page(template, {**parts, "VERSION": version, "PAGE_SCRIPT": versioned})
+
+    (out / "index.html").write_text(page("dev"))
     digests = {rel: sha256(out / rel) for rel in site_files(out)}
     version = hashlib.sha256(json.dumps(digests, sort_keys=True).encode()).hexdigest()[:16]
 
-    # ...then with the version in them, which the service worker lists with their final digests.
-    write_if_changed(out / "index.html", page.replace("@VERSION@", version))
-    write_if_changed(out / "escape.js", script.replace('"version": "dev"', f'"version": "{version}"', 1))
-    for rel in ("index.html", "escape.js"):
-        digests[rel] = sha256(out / rel)
+    # ...then with the version in it, which the service worker lists with its final digest.
+    write_if_changed(out / "index.html", page(version))
+    digests["index.html"] = sha256(out / "index.html")
     worker = fill((HERE / "sw.js").read_text(), "BUILD", {"version": version, "files": digests})
     write_if_changed(out / "sw.js", worker)
     # For the server: only this version's addresses may be kept for ever.

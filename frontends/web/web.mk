@@ -21,13 +21,15 @@ CXX := em++
 # Compiled for size (-Oz, whole-program -flto, the small allocator): a frame's engine work is small
 # next to its drawing, and less code on the wire shows the title sooner on a slow network. The
 # content comes in packs the page hands over (content_pack.h), so the engine has no file system.
+# The engine's loader is a plain script, not an ES module: the build puts it inside the page's own
+# script (site.py), so that it comes with the page and only the wasm is fetched after it.
 # The folders the build ran in never reach the output (assertions name their files), so that two
 # builds of one commit in any two folders are byte-identical and get the same version.
 PREFIX_MAP := -ffile-prefix-map=$(WORK)/include=include -ffile-prefix-map=$(WORK)=work -ffile-prefix-map=$(ROOT)=.
 CXXFLAGS := -std=c++20 -Oz -flto -fwasm-exceptions -Wall -Wextra $(PREFIX_MAP) -I$(ROOT) -isystem $(WORK)/include -MMD -MP
 EXPORTED := _malloc,_free
 LDFLAGS := -Oz -flto -fwasm-exceptions --no-entry -sFILESYSTEM=0 -sMALLOC=emmalloc \
-  -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createEscapeEngine -sENVIRONMENT=web \
+  -sMODULARIZE=1 -sEXPORT_NAME=createEscapeEngine -sENVIRONMENT=web \
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 \
   -sEXPORTED_FUNCTIONS=$(EXPORTED) \
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8

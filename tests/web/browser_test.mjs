@@ -435,10 +435,12 @@ describe('the web game on a phone', { concurrency: false }, () => {
       // (The game asks for its files at its own build's addresses.)
       const size = () => p.evaluate(() => fetch('content/sounds/click.mp3?v=' + window.EscapeGame.build)
         .then((r) => r.arrayBuffer()).then((b) => b.byteLength));
-      // Each next build: one sound longer; site.py makes a new version of the copy.
+      // Each next build: one sound longer; site.py makes a new version of the copy, with what
+      // build.sh hands it for the page (from the test build's work folder).
+      const pageParts = ['engine/escape_engine.js', 'escape_title.data'].map((f) => path.join(root, 'build/web-work/test-hooks', f));
       const deploy = () => {
         fs.appendFileSync(click, fs.readFileSync(click).subarray(0, 1000));
-        execFileSync('python3', [path.join(root, 'frontends/web/site.py'), copy], { stdio: 'ignore' });
+        execFileSync('python3', [path.join(root, 'frontends/web/site.py'), copy, ...pageParts], { stdio: 'ignore' });
         return fs.statSync(click).size;
       };
       const build = () => p.evaluate(() => window.EscapeGame.build);
@@ -527,7 +529,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
     // Only this build's own version is kept for ever: another's address may name other bytes.
     for (const [query, cache] of [[`?v=${build}`, /immutable/], ['?v=0123456789abcdef', /^no-cache$/],
                                   [`?v=${build}x`, /^no-cache$/], ['', /^no-cache$/]])
-      assert.match((await get('escape_title.data' + query)).headers.get('cache-control'), cache, query);
+      assert.match((await get('escape_scenes.data' + query)).headers.get('cache-control'), cache, query);
     const pageRes = await get('');
     assert.equal(pageRes.headers.get('cache-control'), 'no-cache', 'the page itself is checked each time');
     const again = await get('', { 'If-None-Match': pageRes.headers.get('etag') });
@@ -593,22 +595,23 @@ describe('the web game on a phone', { concurrency: false }, () => {
   it('says in plain words when the game cannot load, whichever file failed, and a finger tries again', async () => {
     const missing = 'The game could not be downloaded', damaged = 'The game arrived damaged';
     const garbage = { status: 200, body: 'garbage\nnot this build' };
+    // The page as served, with its game script cut short: a browser that cannot read the script.
+    const brokenScript = async (route) => {
+      const page = await (await route.fetch()).text();
+      // (Cut inside its code, after the comments it opens with.)
+      const at = page.indexOf('(function () {', page.indexOf('<script>', page.indexOf('id="title-pack"')));
+      await route.fulfill({ status: 200, contentType: 'text/html',
+                            body: at < 0 ? 'no game script' : page.slice(0, at + 40) + '</script></body></html>' });
+    };
     const cases = [
       { what: 'the engine code is missing', fail: /escape_engine\.wasm/, answer: { status: 404 }, title: missing },
-      { what: "the title's content pack does not arrive", fail: /escape_title\.data/, title: missing },
       { what: 'the other scenes do not arrive after the title', fail: /escape_scenes\.data/, title: missing },
-      { what: 'the engine script is missing', fail: /escape_engine\.js/, answer: { status: 404 }, title: missing },
-      { what: "the page's own script is missing", fail: /\/escape\.js/, answer: { status: 404 }, title: missing },
-      { what: "the page's own script does not arrive", fail: /\/escape\.js/, title: missing },
       { what: 'the engine code arrives damaged', fail: /escape_engine\.wasm/,
         answer: { ...garbage, contentType: 'application/wasm' }, title: damaged },
-      { what: "the title's content pack arrives damaged", fail: /escape_title\.data/, answer: garbage, title: damaged },
       { what: 'the other scenes arrive damaged', fail: /escape_scenes\.data/, answer: garbage, title: damaged },
-      { what: 'the engine script arrives damaged', fail: /escape_engine\.js/,
-        answer: { ...garbage, contentType: 'text/javascript' }, title: damaged },
       // (A script that cannot be parsed is reported by the browser itself too.)
-      { what: "the page's own script arrives damaged", fail: /\/escape\.js/,
-        answer: { ...garbage, contentType: 'text/javascript' }, title: damaged, browserSays: /Unexpected/ },
+      { what: "the page's own script cannot run", fail: /\/$/, answer: brokenScript,
+        title: 'The game could not start', browserSays: /Unexpected/ },
       { what: 'the browser has no WebAssembly', noWasm: true, title: 'This browser cannot run the game' },
     ];
     for (const c of cases) {
@@ -617,7 +620,10 @@ describe('the web game on a phone', { concurrency: false }, () => {
       const errors = [];
       p.on('pageerror', (e) => errors.push(e.message));
       if (c.noWasm) await p.addInitScript(() => { delete window.WebAssembly; });
-      if (c.fail) await p.route(c.fail, (route) => (c.answer ? route.fulfill(c.answer) : route.abort('failed')));
+      if (c.fail) {
+        await p.route(c.fail, (route) => (typeof c.answer === 'function' ? c.answer(route)
+          : c.answer ? route.fulfill(c.answer) : route.abort('failed')));
+      }
       await p.goto(server.url);
       await p.waitForSelector('#failure:not([hidden])', { timeout: 15000 });
       const shown = await p.evaluate(() => ({
@@ -647,10 +653,10 @@ describe('the web game on a phone', { concurrency: false }, () => {
       await p.goto(server.url);
       await p.waitForFunction(() => navigator.serviceWorker.controller !== null && window.EscapeGame.settled,
                               null, { timeout: 60000 });
-      // The copy of the title's pack goes bad where the game keeps it.
+      // The copy of the engine's code goes bad where the game keeps it.
       await p.evaluate(async () => {
         const cache = await caches.open('escape-' + window.EscapeGame.build);
-        await cache.put('escape_title.data', new Response('garbage\nnot this build'));
+        await cache.put('escape_engine.wasm', new Response('garbage\nnot this build'));
       });
       await p.reload();
       await p.waitForSelector('#failure:not([hidden])', { timeout: 15000 });
@@ -659,7 +665,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
       assert.equal(await p.evaluate(() => window.EscapeGame.failure), '');
       // And the copy holds the good one again, for the next start offline.
       await p.waitForFunction(async () => {
-        const kept = await caches.match('escape_title.data', { cacheName: 'escape-' + window.EscapeGame.build });
+        const kept = await caches.match('escape_engine.wasm', { cacheName: 'escape-' + window.EscapeGame.build });
         return kept && (await kept.clone().arrayBuffer()).byteLength > 1000;
       }, null, { timeout: 10000, polling: 200 });
     } finally {
@@ -815,7 +821,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
     const agent = new Agent({ keepAlive: true, maxSockets: 1 });
     const sockets = new Set();
     try {
-      for (const file of ['', 'escape.js', 'escape_title.data', 'no-such-file', 'manifest.webmanifest']) {
+      for (const file of ['', 'escape_engine.wasm', 'escape_scenes.data', 'no-such-file', 'manifest.webmanifest']) {
         const res = await new Promise((resolve, reject) => {
           httpGet(server.url + file, { agent }, (r) => {
             sockets.add(r.socket);

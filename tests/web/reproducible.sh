@@ -36,13 +36,13 @@ fi
 echo "two builds in different folders are byte-identical (build $(cat "$work/first/site/.version"))"
 
 # A player's engine has the page's calls, and not the test hooks' command table. (Its wasm's
-# exports are renamed short; the engine's script maps the page's names onto them.)
-engine="$work/first/site/escape_engine.js"
-if ! grep -q '_web_start' "$engine"; then
-    echo "FAIL: the engine's script does not name the page's calls (web_start)" >&2
+# exports are renamed short; the engine's loader, inside the page, maps the page's names onto them.)
+engine="$work/first/site/index.html"
+if ! grep -qF 'Module["_web_start"]' "$engine"; then
+    echo "FAIL: the engine's loader does not name the page's calls (web_start)" >&2
     exit 1
 fi
-if grep -q 'web_command' "$engine"; then
+if grep -qF 'Module["_web_command"]' "$engine"; then
     echo "FAIL: a player's engine has the command table (web_command)" >&2
     exit 1
 fi
