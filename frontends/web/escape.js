@@ -286,6 +286,8 @@
       entry.image = picture.image;
       if (picture.done) {  // decoded early: this frame can draw it
         entry.ready = true;
+        const b = picture.bitmap;
+        if (b && !bitmaps.has(bitmapKey(entry, b.w, b.h))) keepBitmap(bitmapKey(entry, b.w, b.h), b.surface);
         continue;
       }
       ++decoding;
@@ -316,8 +318,10 @@
   // first frame need not wait for them; found again by their SVG text, which is what the engine
   // hands over for each picture. One at a time, in the pack's order (the title's own first), and
   // none started once the engine's code is in (each costs the page a long moment, which its start
-  // must not wait behind): from then on the engine says what the first frame needs.
-  const early = new Map();  // SVG text -> { image, decoded }
+  // must not wait behind): from then on the engine says what the first frame needs. A picture the
+  // size of the whole canvas (the title's own, its cover) is rasterised then too, at the canvas's
+  // size, which is the one place such a picture is drawn: the first frame only copies it.
+  const early = new Map();  // SVG text -> { image, decoded, done, bitmap: { w, h, surface } }
   let engineArrived = false;
   function decodeEarly(pack) {
     const bytes = new Uint8Array(pack);
@@ -341,9 +345,19 @@
       const svg = svgs.shift();
       const decoding = decodeSvg(svg);
       early.set(svg, decoding);
-      decoding.decoded.then(next, next);
+      decoding.decoded.then(() => setTimeout(() => {
+        rasteriseEarly(decoding);
+        next();
+      }), next);
     };
     next();
+  }
+  function rasteriseEarly(decoding) {
+    const { image } = decoding, w = canvas.width, h = canvas.height;
+    if (engineArrived || image.naturalWidth !== view.refW || image.naturalHeight !== view.refH) return;
+    const surface = newSurface(w, h);
+    surface.getContext('2d').drawImage(image, 0, 0, w, h);
+    decoding.bitmap = { w, h, surface };
   }
   function takeEarly(svg) {
     const found = early.get(svg);
