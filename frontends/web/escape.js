@@ -721,6 +721,8 @@
   // Taking the other scenes' pack in costs a long pause, so it waits for the screen to rest (after
   // the title's fade), unless a tap is waiting for it.
   function afterFirstFrame() {
+    // The early rasters the first frame did not take go: past it, rasters live within the budget.
+    for (const decoding of early.values()) decoding.bitmap = null;
     queueSounds();
     fetchPack(SCENES_FILE).then((pack) => {
       scenesPack = pack;
