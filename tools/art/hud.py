@@ -249,6 +249,21 @@ def hint_cover(box):
     return d.render()
 
 
+NAME_TAG = (200, 30)  # an item's name tag, in the strip's units: over its slot for a moment
+
+
+def name_tag(name):
+    """A dark pill with the item's name in light letters, centred in the tag's box."""
+    w, h = NAME_TAG
+    words = K.item_words(name)
+    size = T.fit_size(words, 17, w - 28)
+    tw = T.width(words, size)
+    d = Doc(w, h)
+    d.rect(Box((w - tw) / 2 - 12, 2, tw + 24, h - 4), "#1e232d", rx=(h - 4) / 2, stroke=K.BRASS, sw=1.5)
+    T.draw(d, words, w / 2, h / 2 + size * 0.36, size, K.LIGHT)
+    return d.render()
+
+
 def page_button(w, h, words):
     return _button(w, h, K.SLATE, words, 34, h * 0.3, spacing=2)
 
@@ -522,6 +537,10 @@ def lists(design):
     named["Clear_fadeout"] = named["OmkFade_Go"] = [put("pictures/hud/cover_black.svg", cover)]
     named["Clear_fadein"] = [put("pictures/hud/clear_screen.svg", clear_screen())]
     named["Congratulation"] = [put("pictures/hud/congratulation.svg", congratulation())]
+    # The strip's name tags, by item number (none for 0).
+    names = {item["number"]: item["name"] for item in design.get("items", [])}
+    named["Name_Sp"] = [named["Fade_Sp"][0]] + [put(f"pictures/hud/name_{n}.svg", name_tag(names[n]))
+                                                for n in range(1, max(names, default=0) + 1)]
     return files, named
 
 
