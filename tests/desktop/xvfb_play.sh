@@ -37,6 +37,8 @@ play() {
 
 # --- 1. A new game, clicked through the window, and a walk of views -------------------------
 # The same moments are played through the console, whose screenshots are the reference pictures.
+# (Each stands well clear of the end of something timed, such as the remote's name tag, 1.5 s
+# after its pick-up: the window's frames may overshoot a wait by a little.)
 walk() {  # walk PREFIX: the command lines, with screenshots named PREFIX-*.png
     cat <<EOF
 wait 3
@@ -72,7 +74,7 @@ wait 0.5
 screenshot $work/$1-back1.png
 get MoveManager.wallNo
 tap Back
-wait 0.5
+wait 1
 screenshot $work/$1-back2.png
 get MoveManager.wallNo
 EOF
