@@ -41,6 +41,8 @@ void MoveManager::describe(engine::Describe<MoveManager>& d) {
     d.field("KouryakuPageButton2_Go", &M::KouryakuPageButton2_Go).required();
     d.field("OmkCheck_Go", &M::OmkCheck_Go).required().field("OmkFade_Go", &M::OmkFade_Go).required();
     d.field("Kouryaku_Sp", &M::Kouryaku_Sp).required();
+    d.field("KouryakuCover_Go", &M::KouryakuCover_Go).field("KouryakuAnswer_Go", &M::KouryakuAnswer_Go);
+    d.field("KouryakuAnswer_Sp", &M::KouryakuAnswer_Sp);
     d.field("BGMOFF_In", &M::BGMOFF_In).field("KouryakuPage_In", &M::KouryakuPage_In);
     for (int n = 1; n <= 4; ++n) d.field("Short_In" + std::to_string(n), &M::Short_In, n);
     d.field("Short_Go", &M::Short_Go).required().field("ShortTarget", &M::ShortTarget);

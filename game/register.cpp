@@ -3,6 +3,7 @@
 
 #include "state/ad_components.h"
 #include "effects/fades.h"
+#include "inventory/name_tag.h"
 #include "state/move_manager.h"
 #include "state/title_manager.h"
 #include "state/item_manager.h"
@@ -30,6 +31,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     add<FadeIn>(registry);
     add<FadeOut>(registry);
     add<IgnoreTouch>(registry);
+    add<ItemNameTag>(registry);
 }
 
 const engine::ComponentRegistry& gameRegistry() {

@@ -19,6 +19,15 @@ void play(MoveManager& m, const engine::Sound& sound) { m.audioSource->playOneSh
 AdmobReward& hintGate(MoveManager& m) { return *m.conect4; }
 AdmobReward& bonusGate(MoveManager& m) { return *m.conect7; }
 
+// A page opens with its nudge showing and its answer covered; the cover's tap shows the answer.
+// A scene without the cover shows its pages whole.
+void coverAnswer(MoveManager& m, bool covered) {
+    if (!m.KouryakuCover_Go || !m.KouryakuAnswer_Go) return;
+    m.KouryakuCover_Go->setActive(covered);
+    m.KouryakuAnswer_Go->setActive(!covered);
+    if (engine::Image* answer = m.KouryakuAnswer_Go->image()) answer->show(m.KouryakuAnswer_Sp, m.KouryakuPage_In);
+}
+
 struct Handler {
     const char* name;
     void (*run)(MoveManager&);
@@ -53,6 +62,11 @@ const Handler kHandlers[] = {
          play(m, m.Kami_Oto);
      }},
     {"AAAAKouryaku_Open", [](MoveManager& m) { m.AAAAKouryaku_Open(); }},
+    {"AAAAKouryakuAnswer",
+     [](MoveManager& m) {
+         coverAnswer(m, false);
+         play(m, m.Kami_Oto);
+     }},
     {"AAAAKouryaku_Minai",
      [](MoveManager& m) {
          m.KouryakuCheck_Go->setActive(false);
@@ -113,6 +127,7 @@ void turnPage(MoveManager& m, const PageButton& button) {
     // (or a control the scene binds elsewhere): the page stays one of the pages.
     m.KouryakuPage_In = std::clamp(m.KouryakuPage_In + button.step, 0, lastHintPage(m));
     if (engine::Image* page = m.Kouryaku_Go->image()) page->show(m.Kouryaku_Sp, m.KouryakuPage_In);
+    coverAnswer(m, true);
     play(m, m.Kami_Oto);
 }
 
@@ -147,6 +162,7 @@ void describeMenu(engine::Describe<MoveManager>& d) {
 // The page left open last time shows again: opening never turns the pages.
 void MoveManager::AAAAKouryaku_Open() {
     Kouryaku_Go->setActive(true);
+    coverAnswer(*this, true);
     play(Kami_Oto);
 }
 

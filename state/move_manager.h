@@ -42,6 +42,11 @@ public:
     engine::Object* OmkCheck_Go = nullptr;
     engine::Object* OmkFade_Go = nullptr;
     engine::PictureList Kouryaku_Sp;
+    // Each hint page keeps its answer under a cover until the player asks for it: the cover is a
+    // control over the answer's place, the answer an image showing the page's entry of its list.
+    engine::Object* KouryakuCover_Go = nullptr;
+    engine::Object* KouryakuAnswer_Go = nullptr;
+    engine::PictureList KouryakuAnswer_Sp;
     int BGMOFF_In = 0;
     int KouryakuPage_In = 0;
     std::array<int, 5> Short_In{};  // Short_In1 .. Short_In4 at 1..4

@@ -33,6 +33,8 @@ constexpr double kLongestRest = 0.25;
 // Work ahead of need (a scene built, a picture rasterised) starts only with this much time left
 // before the next frame is due, so that it does not make that frame late.
 constexpr double kRoomForAPiece = 0.025;
+// The touch ring at its widest, in canvas units: about a fingertip on a phone held upright.
+constexpr float kRippleRadius = 44;
 
 // cairo rasterises premultiplied colour; SDL's blending expects straight colour.
 void unpremultiply(const std::uint32_t* in, std::uint32_t* out, std::size_t count) {
@@ -274,13 +276,19 @@ void Window::handle(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             // Touches reach us as finger events; the mouse events SDL makes from them are skipped.
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                engine_.touch(windowToCanvas({float(e.button.x), float(e.button.y)}));
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                engine::Vec2 at{float(e.button.x), float(e.button.y)};
+                ripples_.land({at.x * pixelsPerPoint_, at.y * pixelsPerPoint_}, engine_.time());
+                engine_.touch(windowToCanvas(at));
+            }
             break;
-        case SDL_FINGERDOWN:
+        case SDL_FINGERDOWN: {
             SDL_GetWindowSize(window_, &ww, &wh);
-            engine_.touch(windowToCanvas({e.tfinger.x * float(ww), e.tfinger.y * float(wh)}));
+            engine::Vec2 at{e.tfinger.x * float(ww), e.tfinger.y * float(wh)};
+            ripples_.land({at.x * pixelsPerPoint_, at.y * pixelsPerPoint_}, engine_.time());
+            engine_.touch(windowToCanvas(at));
             break;
+        }
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) quit_ = true;
             // Keyboard play presses where a finger would, through the same touch.
@@ -325,6 +333,7 @@ void Window::draw() {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     keyboard_->drawRing(renderer_, box_);
+    ripples_.draw(renderer_, engine_.time(), kRippleRadius * box_.scale);
     textures_->endFrame();
     for (const auto& warning : textures_->rasterizer().warnings()) engine_.log().line(warning);
 }
@@ -389,7 +398,7 @@ bool Window::drawIfChanged() {
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     engine_.drawList(items_);
     const bool changed = redraw_ || items_ != shownItems_ || pw != shownW_ || ph != shownH_ ||
-                         (script_ && script_->wantsDraw());
+                         ripples_.wantsDraw(engine_.time()) || (script_ && script_->wantsDraw());
     if (!changed) return false;
     draw();
     shownItems_ = items_;

@@ -7,6 +7,7 @@
 //   [x] next scenes built and pictures rasterised ahead while the game rests
 //   [x] scripted taps and window screenshots (tests)   [ ] vibration
 //   [x] keyboard play with a focus ring, and the screen's words printed (keyboard_play.h)
+//   [x] a ring where every click or touch lands (ripple.h)
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "frontends/desktop/ahead.h"
+#include "frontends/desktop/ripple.h"
 #include "frontends/render/renderer.h"
 #include "platform/engine.h"
 
@@ -139,6 +141,7 @@ private:
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<Script> script_;
     std::unique_ptr<KeyboardPlay> keyboard_;
+    TouchRipples ripples_;
     std::vector<engine::DrawItem> items_;
     std::vector<engine::DrawItem> shownItems_;  // what the last drawn frame showed
     PicturesAhead ahead_;

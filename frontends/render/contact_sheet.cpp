@@ -155,12 +155,23 @@ int contactSheetMain(int argc, char** argv, const std::string& content) {
         showView(game, "MAE");
         engine::Object* hints = game.find("Kouryaku_Go");
         engine::Image* shown = hints ? hints->image() : nullptr;
+        // Each page as it opens, its answer covered, and then with the answer shown.
+        engine::Object* cover = game.find("KouryakuCover_Go");
+        engine::Object* answer = game.find("KouryakuAnswer_Go");
         for (int page = 1; shown; ++page) {
             engine::PictureId id = engine.pictures().id("hint." + std::to_string(page));
             if (id == engine::kNoPicture) break;
             hints->setActive(true);
             shown->picture = id;
+            if (cover) cover->setActive(true);
+            if (answer) answer->setActive(false);
             shots.push_back({"hints", "hint " + std::to_string(page), drawScene(engine, screen, warnings)});
+            engine::PictureId said = engine.pictures().id("hint.answer." + std::to_string(page));
+            if (!cover || !answer || !answer->image() || said == engine::kNoPicture) continue;
+            cover->setActive(false);
+            answer->setActive(true);
+            answer->image()->picture = said;
+            shots.push_back({"hints", "hint " + std::to_string(page) + "_answer", drawScene(engine, screen, warnings)});
         }
     } catch (const std::exception& e) {
         std::cerr << "escape contact-sheet: " << e.what() << '\n';

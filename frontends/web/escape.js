@@ -577,6 +577,28 @@
     if (x >= 0 && y >= 0 && x <= view.refW && y <= view.refH) taps.push([x, y]);
   }
 
+  // Every touch is answered where it lands, whatever the game makes of it (a tap beside the
+  // picture too): a ring drawn by the page over the canvas, which the compositor animates and
+  // removes. It is only a look: it changes nothing in the game and plays no sound.
+  function ripple(clientX, clientY) {
+    const mark = document.createElement('span');
+    mark.className = 'ripple';
+    mark.setAttribute('aria-hidden', 'true');
+    mark.style.left = clientX + 'px';
+    mark.style.top = clientY + 'px';
+    mark.addEventListener('animationend', () => mark.remove());
+    document.body.appendChild(mark);
+  }
+  const rippleAt = (e) => { if (!(e.button > 0)) ripple(e.clientX, e.clientY); };
+  if (window.PointerEvent) {
+    document.addEventListener('pointerdown', rippleAt, { passive: true, capture: true });
+  } else {
+    document.addEventListener('mousedown', rippleAt, { passive: true, capture: true });
+    document.addEventListener('touchstart', (e) => {
+      for (const t of e.changedTouches) ripple(t.clientX, t.clientY);
+    }, { passive: true, capture: true });
+  }
+
   const active = { passive: false };
   if (window.PointerEvent) {
     canvas.addEventListener('pointerdown', (e) => {

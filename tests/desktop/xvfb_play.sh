@@ -37,6 +37,8 @@ play() {
 
 # --- 1. A new game, clicked through the window, and a walk of views -------------------------
 # The same moments are played through the console, whose screenshots are the reference pictures.
+# (Each stands well clear of the end of something timed, such as the remote's name tag, 1.5 s
+# after its pick-up: the window's frames may overshoot a wait by a little.)
 walk() {  # walk PREFIX: the command lines, with screenshots named PREFIX-*.png
     cat <<EOF
 wait 3
@@ -72,7 +74,7 @@ wait 0.5
 screenshot $work/$1-back1.png
 get MoveManager.wallNo
 tap Back
-wait 0.5
+wait 1
 screenshot $work/$1-back2.png
 get MoveManager.wallNo
 EOF
@@ -95,6 +97,35 @@ $compare differ "$work/win-front.png" "$work/win-right.png" || fail "the right w
 
 # Closing in order wrote the game out.
 grep -q '^KEY_DATE2=1$' "$work/data/progress.sav" || fail "the saved game does not record a started game"
+
+# --- 1b. Every click is answered where it lands: a ring shows for a moment, then goes, and the
+# game is left as it was. The pixels along a line out from the click, before, just after and later.
+along() { for dx in $(seq 8 2 46); do echo "pixel $((60 + dx)) 60"; done; }
+cat >"$work/ripple.txt" <<EOF
+wait 3
+screenshot $work/ripple-before.png
+frame
+$(along)
+touch 60 60
+frame
+screenshot $work/ripple-ring.png
+frame
+$(along)
+wait 0.5
+screenshot $work/ripple-after.png
+frame
+$(along)
+scene
+EOF
+mv "$work/data" "$work/data.kept"
+play ripple || fail "ripple: exit status $? ($(cat "$work/ripple.err"))"
+rm -rf "$work/data" && mv "$work/data.kept" "$work/data"
+before=$(sed -n '1,20p' "$work/ripple.out" | tr '\n' ' ')
+ring=$(sed -n '21,40p' "$work/ripple.out" | tr '\n' ' ')
+after=$(sed -n '41,60p' "$work/ripple.out" | tr '\n' ' ')
+[[ "$ring" != "$before" ]] || fail "no ring where the click landed"
+expect "ripple: the ring has gone" "$before" "$after"
+expect "ripple: the game as it was" "TitleScene" "$(sed -n '61p' "$work/ripple.out")"
 
 # --- 2. Restart: continue a saved game, then get killed ---------------------------------------
 cat >"$work/resume.txt" <<EOF

@@ -8,6 +8,7 @@
 #include "state/ad_components.h"
 #include "state/move_manager.h"
 #include "state/item_manager.h"
+#include "platform/screen_words.h"
 #include "support/test_support.h"
 
 namespace {
@@ -179,6 +180,52 @@ TEST_F(MenuTest, ThePageStaysOneOfThePagesWhateverPressesItsButtons) {
         for (int i = 0; i < c.presses; ++i) call(c.handler);
         EXPECT_EQ(moves().KouryakuPage_In, c.to);
         EXPECT_EQ(page(), c.to) << "the page shown is the page counted";
+    }
+}
+
+// Each opening and each page turned starts with the answer under its cover; one tap on the
+// cover shows that page's answer, to the eye and to the screen reader, and nothing before it.
+TEST_F(MenuTest, EveryPageOpensWithItsAnswerCoveredAndOneTapOnTheCoverShowsIt) {
+    ads().setFill(false);
+    start();
+    struct Step {
+        const char* what;
+        const char* press;  // a control tapped, or a handler called when it starts with "AAAA"
+        int page;
+        bool covered;
+    };
+    const Step steps[] = {
+        {"the pages open", "AAAAKouryaku_Check", 0, true},
+        {"the cover tapped", "KouryakuCover_Go", 0, false},
+        {"the next page", "KouryakuPageButton2_Go", 1, true},
+        {"its cover tapped", "KouryakuCover_Go", 1, false},
+        {"back a page", "KouryakuPageButton1_Go", 0, true},
+        {"the answer shown again", "KouryakuCover_Go", 0, false},
+        {"the pages closed", "HintClose", 0, true},
+        {"and opened again", "AAAAKouryaku_Check", 0, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        h.sound->take();
+        if (std::string(s.press).starts_with("AAAA"))
+            call(s.press);
+        else
+            tap(s.press);
+        h.frames(1);
+        if (!shown("Kouryaku_Go")) continue;
+        EXPECT_EQ(page(), s.page);
+        EXPECT_EQ(shown("KouryakuCover_Go"), s.covered);
+        EXPECT_EQ(shown("KouryakuAnswer_Go"), !s.covered);
+        EXPECT_TRUE(moves().KouryakuAnswer_Go->image()->shows(moves().KouryakuAnswer_Sp, s.page))
+            << "the answer is the page's own";
+        engine::ScreenWords words = engine::readScreen(*h.engine);
+        bool answerRead = false;
+        for (const std::string& seen : words.seen) answerRead |= seen.starts_with("the answer, ");
+        EXPECT_EQ(answerRead, !s.covered);
+        EXPECT_EQ(words.find("show the answer") != nullptr, s.covered);
+        if (std::string(s.press) == "KouryakuCover_Go") {
+            EXPECT_EQ(h.sound->take(), std::vector<std::string>{"MoveManager.Kami_Oto"});
+        }
     }
 }
 

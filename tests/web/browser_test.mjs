@@ -295,6 +295,40 @@ describe('the web game on a phone', { concurrency: false }, () => {
     await screenshot('game-after-walk');
   });
 
+  it('answers every touch with a ring where it lands (a still dot for less motion), which changes nothing', async () => {
+    const marks = () => page.evaluate(() => [...document.querySelectorAll('.ripple')].map((m) => {
+      const r = m.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2, animation: getComputedStyle(m).animationName };
+    }));
+    const state = async () => [await command(page, 'get MoveManager.wallNo'), await command(page, 'get ItemManager.item_Flame_Set')];
+    const back = await page.evaluate(() => window.EscapeGame.objectRect('Back'));
+    const [bx, by] = await page.evaluate(([x, y]) => window.EscapeGame.canvasToPage(x, y),
+      [back.canvas.x + back.canvas.w / 2, back.canvas.y + back.canvas.h / 2]);
+    const cases = [
+      // beside the picture, in the band above the canvas: the game is not touched at all
+      { what: 'a tap beside the canvas', at: [195, 12], motion: 'no-preference', ring: 'ripple', changes: false },
+      { what: 'the same with less motion', at: [195, 12], motion: 'reduce', ring: 'mark', changes: false },
+      { what: 'a tap on BACK', at: [bx, by], motion: 'no-preference', ring: 'ripple', changes: true },
+    ];
+    const gone = () => page.waitForFunction(() => !document.querySelector('.ripple'), null, { timeout: 2000 });
+    await gone();  // the rings of the walk before have faded and gone
+    for (const c of cases) {
+      await page.emulateMedia({ reducedMotion: c.motion });
+      const was = await state();
+      await page.touchscreen.tap(c.at[0], c.at[1]);
+      const shown = await marks();
+      assert.equal(shown.length, 1, `${c.what}: one mark`);
+      assert.ok(Math.abs(shown[0].x - c.at[0]) <= 1 && Math.abs(shown[0].y - c.at[1]) <= 1, `${c.what}: where the finger landed`);
+      assert.equal(shown[0].animation, c.ring, c.what);
+      await frames(2);
+      if (!c.changes) {
+        assert.deepEqual(await state(), was, `${c.what}: the game is as it was`);
+      }
+      await gone();
+    }
+    await page.emulateMedia({ reducedMotion: 'no-preference' });
+  });
+
   it('pauses while the page is hidden and leaves the time away out of the game', async () => {
     await setHidden(true);
     const stopped = await page.evaluate(() => [window.EscapeGame.frames, window.EscapeGame.time()]);

@@ -127,8 +127,12 @@ def _photo_large(d, b):
 CLUE_CLOSEUPS = {15: _photo_large}
 
 
-def closeup(n):
-    """Close-up picture n of `about_Item` as a picture of its own."""
+NAME_INK = "#5a4c3a"  # an item's name over its close-up, on the pale card (7:1)
+
+
+def closeup(n, name=None):
+    """Close-up picture n of `about_Item` as a picture of its own; an item's own close-up names it
+    (`name`) above it."""
     d = Doc(*SIZE)
     if n in (0, 46):
         _card(d)
@@ -136,6 +140,11 @@ def closeup(n):
         CLUE_CLOSEUPS[n](d, _card(d).inset(10))
     elif n in STEPS:
         STEPS[n](d, _card(d))
+    elif name:
+        b = _card(d)
+        words = K.item_words(name)
+        K.label(d, words, SIZE[0] / 2, 50, T.fit_size(words, 28, SIZE[0] - 80), NAME_INK)
+        K.item(d, n, Box(b.x + 24, b.y + 36, b.w - 48, b.h - 48))
     else:
         K.item(d, n, _card(d))
     return d
@@ -151,9 +160,11 @@ def closeup_lists(design):
             files[path] = d.render()
         return path
 
+    names = {item["number"]: item["name"] for item in design["items"]}
+
     def about(n):
         path = "pictures/closeups/empty.svg" if n in (0, 46) else f"pictures/closeups/about{n}.svg"
-        files.setdefault(path, closeup(n).render())
+        files.setdefault(path, closeup(n, names.get(n)).render())
         return path
     lists["about_Item"] = [about(n) for n in range(60)]
 

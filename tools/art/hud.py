@@ -183,10 +183,22 @@ def sketch_row(d, b, entries, view_doc):
         d.rect(frame, "none", stroke="#3a3328", sw=3, rx=4)
 
 
-def hint_page(number, page, view_doc):
-    """One hint page: title and sketch at the head, the nudge, and under a rule, in a pale box of
-    its own headed "ANSWER", the answer in quiet grey: upright (a phone held upright cannot turn it),
-    but apart and dimmer, so a glance at the nudge does not read it."""
+ANSWER_INK = "#5c5240"   # the answer's words on its pale box: quieter than the nudge, 5.6:1
+ANSWER_TAB = "#6b5a3a"   # the box's "ANSWER" tab
+
+
+def hint_answer_box(design):
+    """Where a hint page's answer lies on its paper: under the cover the design places on the
+    screen (canvas units, origin at the centre, y up)."""
+    cx, cy, w, h = hud_controls(design)["KouryakuCover_Go"]["rect"]
+    left = (CANVAS[0] - HINT_PAGE[0]) / 2
+    return Box(CANVAS[0] / 2 + cx - w / 2 - left, CANVAS[1] / 2 - cy - h / 2 - HINT_PAGE_TOP, w, h)
+
+
+def hint_page(number, page, view_doc, answer_box):
+    """One hint page: title and sketch at the head, the nudge, and under a rule the pale box
+    headed "ANSWER" where the answer shows once its cover is tapped (the answer is a picture of
+    its own, so a glance at the nudge cannot read it)."""
     w, h = HINT_PAGE
     # The page lies on the whole screen, which it dims round itself: the house, the strip and the
     # bar are behind a panel to close (its buttons stand below the paper).
@@ -198,16 +210,16 @@ def hint_page(number, page, view_doc):
     title = page["title"]
     T.draw(d, title, w / 2, 100, T.fit_size(title, 38, w - 60, "serif"), K.INK, font="serif")
     sketch_row(d, Box(40, 120, w - 80, 170), HINT_SKETCHES[number - 1], view_doc)
-    nudge = T.block(d, page["nudge"], Box(36, 305, w - 72, 280), HINT_TEXT, K.INK, font="plain", top=True)
-    d.line([(60, 598), (w - 60, 598)], stroke=K.SAND, sw=3)
-    answer_box = Box(24, 612, w - 48, h - 636)
+    # The rule above the box carries its "ANSWER" tab, clear of the cover that lies on the box.
+    rule = answer_box.y - 22
+    nudge = T.block(d, page["nudge"], Box(36, 305, w - 72, rule - 22 - 305), HINT_TEXT, K.INK, font="plain",
+                    top=True)
+    d.line([(60, rule), (w - 60, rule)], stroke=K.SAND, sw=3)
     d.rect(answer_box, "#e6dcc2", rx=14, stroke="#cbbd98", sw=3)
-    d.rect(Box(answer_box.x + 18, answer_box.y - 16, 170, 34), K.SAND, rx=10, stroke=None)
-    T.draw(d, "ANSWER", answer_box.x + 103, answer_box.y + 10, 24, K.LIGHT, spacing=3)
-    answer = T.block(d, page["answer"], Box(answer_box.x + 14, answer_box.y + 24, answer_box.w - 28,
-                                            answer_box.h - 32), 26, "#7a6e58", font="plain")
-    if min(nudge, answer) < 24:
-        raise ValueError(f"hint page {number} does not fit at a readable size")
+    d.rect(Box(answer_box.x + 18, rule - 17, 170, 34), ANSWER_TAB, rx=10, stroke=None)
+    T.draw(d, "ANSWER", answer_box.x + 103, rule + 9, 24, K.LIGHT, spacing=3)
+    if nudge < 24:
+        raise ValueError(f"hint page {number}'s nudge does not fit at a readable size")
     left, top = (CANVAS[0] - w) / 2, HINT_PAGE_TOP
     for k, v in d.defs.items():
         screen.define(k, v)
@@ -215,6 +227,41 @@ def hint_page(number, page, view_doc):
     screen.body.extend(d.body)
     screen.add("</g>")
     return screen.render()
+
+
+def hint_answer(number, page, box):
+    """A hint page's answer, the size of its box and clear round its words, laid into the box."""
+    d = Doc(box.w, box.h)
+    size = T.block(d, page["answer"], Box(14, 24, box.w - 28, box.h - 32), 26, ANSWER_INK, font="plain")
+    if size < 24:
+        raise ValueError(f"hint page {number}'s answer does not fit at a readable size")
+    return d.render()
+
+
+def hint_cover(box):
+    """The card over a hint page's answer: what a tap on it does, in words."""
+    d = Doc(box.w, box.h)
+    d.rect(Box(3, 3, box.w - 6, box.h - 6), ANSWER_TAB, rx=14, stroke=K.INK, sw=3)
+    d.rect(Box(14, 14, box.w - 28, box.h - 28), "none", rx=8, stroke=K.SAND, sw=2)
+    K.symbol(d, "hand", Box(box.w / 2 - 24, box.h / 2 - 74, 48, 48), K.LIGHT, sw=2.5)
+    T.draw(d, "SHOW THE ANSWER", box.w / 2, box.h / 2 + 24, 34, K.LIGHT, spacing=3)
+    T.draw(d, "tap here when you are ready", box.w / 2, box.h / 2 + 66, 24, K.CREAM, font="plain")
+    return d.render()
+
+
+NAME_TAG = (200, 30)  # an item's name tag, in the strip's units: over its slot for a moment
+
+
+def name_tag(name):
+    """A dark pill with the item's name in light letters, centred in the tag's box."""
+    w, h = NAME_TAG
+    words = K.item_words(name)
+    size = T.fit_size(words, 17, w - 28)
+    tw = T.width(words, size)
+    d = Doc(w, h)
+    d.rect(Box((w - tw) / 2 - 12, 2, tw + 24, h - 4), "#1e232d", rx=(h - 4) / 2, stroke=K.BRASS, sw=1.5)
+    T.draw(d, words, w / 2, h / 2 + size * 0.36, size, K.LIGHT)
+    return d.render()
 
 
 def page_button(w, h, words):
@@ -490,6 +537,10 @@ def lists(design):
     named["Clear_fadeout"] = named["OmkFade_Go"] = [put("pictures/hud/cover_black.svg", cover)]
     named["Clear_fadein"] = [put("pictures/hud/clear_screen.svg", clear_screen())]
     named["Congratulation"] = [put("pictures/hud/congratulation.svg", congratulation())]
+    # The strip's name tags, by item number (none for 0).
+    names = {item["number"]: item["name"] for item in design.get("items", [])}
+    named["Name_Sp"] = [named["Fade_Sp"][0]] + [put(f"pictures/hud/name_{n}.svg", name_tag(names[n]))
+                                                for n in range(1, max(names, default=0) + 1)]
     return files, named
 
 
@@ -507,6 +558,9 @@ def pictures(design, view_doc):
     for art, name, words in (("prev", "KouryakuPageButton1_Go", "PREV"), ("next", "KouryakuPageButton2_Go", "NEXT")):
         out[f"pictures/hud/{art}.svg"] = page_button(hud[name]["rect"][2], hud[name]["rect"][3], words)
     out["pictures/hud/marker.svg"] = Doc(100, 100).render()
+    box = hint_answer_box(design)
     for k, page in enumerate(design.get("hint_pages", []), start=1):
-        out[f"pictures/hints/hint{k}.svg"] = hint_page(k, page, view_doc)
+        out[f"pictures/hints/hint{k}.svg"] = hint_page(k, page, view_doc, box)
+        out[f"pictures/hints/answer{k}.svg"] = hint_answer(k, page, box)
+    out["pictures/hud/hint_cover.svg"] = hint_cover(box)
     return out

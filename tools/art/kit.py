@@ -104,6 +104,11 @@ def label(d, s, x, y, size=28, fill=INK, anchor="middle", font="sans"):
     T.draw(d, s, x, y, size, fill, anchor, font)
 
 
+def item_words(name):
+    """What the screen calls an item that it names (its tag in the strip, its close-up): "the pencil"."""
+    return f"the {name}"
+
+
 def label_in(d, s, b, size=None, fill=INK, font="sans"):
     """Text centred in box b, as large as fits (at most `size`)."""
     size = size or b.h * 0.8

@@ -25,6 +25,12 @@ def hint_pages(pictures, design):
     return names
 
 
+def hint_answers(pictures, design):
+    """Each hint page's answer, drawn apart from its page so that it can stay covered."""
+    return [pictures.file(f"hint.answer.{n}", f"pictures/hints/answer{n}.svg")
+            for n in range(1, len(design["hint_pages"]) + 1)]
+
+
 def shortcut_target(design):
     """The one tap count of the four hidden counters."""
     targets = {s["target"] for s in design["shortcuts"]}
@@ -80,6 +86,11 @@ def menu_scene(pictures, design):
     (menu_at, menu_size), (hint_q_at, hint_q_size), (bonus_q_at, bonus_q_size), (short_at, short_size) = (
         at("Menu_Go", (0, 240), (360, 400)), at("KouryakuCheck_Go", (0, 270), (480, 280)),
         at("OmkCheck_Go", (0, 70), (480, 280)), at("Short_Go", (0, 310), (480, 260)))
+    answers = hint_answers(pictures, design)
+    cover = hud["KouryakuCover_Go"]["rect"]
+    # Shown in the cover's place once the cover is tapped; only words, like every picture's.
+    answer = {"name": "KouryakuAnswer_Go", "pos": cover[:2], "size": cover[2:], "active": False, "touch": False,
+              "picture": answers[0]}
     music_on = control("BGMON_Go", "MUSIC: ON", menu_at)
     music_off = control("BGMON_Go", "MUSIC: OFF", menu_at, name="BGMOFF_Go", active=False)
     objects = [
@@ -90,7 +101,9 @@ def menu_scene(pictures, design):
             *question("HintQuestion", "Watch an advert to see the hints?", (0, 80), "KouryakuCheck_Go"),
             control("HintWatch", "WATCH", hint_q_at), control("HintNoWatch", "NO THANKS", hint_q_at)]),
         {"name": "Kouryaku_Go", "pos": [0, 0], "size": list(PAGE_SIZE), "active": False, "picture": pages[0],
-         "children": [control("KouryakuPageButton1_Go", "< PREV", art="prev"),
+         "children": [answer,
+                      control("KouryakuCover_Go", "SHOW THE ANSWER", art="hint_cover"),
+                      control("KouryakuPageButton1_Go", "< PREV", art="prev"),
                       control("KouryakuPageButton2_Go", "NEXT >", art="next"),
                       control("HintClose", "CLOSE")]},
         panel("Short_Go", "", short_at, short_size, [
@@ -110,6 +123,7 @@ def menu_scene(pictures, design):
     fields = {
         "Menu_Go": "Menu_Go", "BGMON_Go": "BGMON_Go", "BGMOFF_Go": "BGMOFF_Go",
         "KouryakuCheck_Go": "KouryakuCheck_Go", "Kouryaku_Go": "Kouryaku_Go", "Kouryaku_Sp": pages,
+        "KouryakuCover_Go": "KouryakuCover_Go", "KouryakuAnswer_Go": "KouryakuAnswer_Go", "KouryakuAnswer_Sp": answers,
         "KouryakuPageButton1_Go": "KouryakuPageButton1_Go", "KouryakuPageButton2_Go": "KouryakuPageButton2_Go",
         "OmkCheck_Go": "OmkCheck_Go", "OmkFade_Go": "OmkFade_Go", "Short_Go": "Short_Go",
         "ShortTarget": shortcut_target(design),

@@ -1,6 +1,7 @@
 """The walkable house in the game scene: the item strip (slot pictures, spent marks, selection
 frame), the peek under the shelf, and the managers' fields bound to the design's pick-up and
 flag objects by the names the game's class tables give them."""
+from art.hud import NAME_TAG
 from .common import game_tables, sound
 
 # Puzzle-kind objects of the design that the navigation draws: shown by a handler for a moment.
@@ -54,6 +55,12 @@ def strip_objects(hud, strip, names, placeholder, picture_file, drawn=None):
     objects.append({"name": "Item_Flame", "pos": [cx, cy], "size": [w, h], "touch": False,
                     "picture": picture_file("strip.frame",
                                             drawn.get("Item_Flame", ["pictures/strip/selection_frame.svg"])[0])})
+    # Over them all, the name of an item that has just come into the strip, for a moment.
+    if "Name_Sp" in drawn:
+        names = [picture_file(path.removeprefix("pictures/").removesuffix(".svg"), path) for path in drawn["Name_Sp"]]
+        tag = {"name": "ItemNameTag_Go", "size": list(NAME_TAG), "touch": False, "active": False, "picture": names[1]}
+        objects.append({"name": "ItemNameTag", "children": [tag], "components": [
+            {"type": "ItemNameTag", "fields": {"Tag_Go": "ItemNameTag_Go", "Name_Sp": names}}]})
     # One panel holds them, drawn at the design's scale, so the slots are large on a phone while
     # the frame keeps the local positions the game moves it to (parked off the canvas's edge).
     panel = {"name": "Strip", "pos": list(strip["pos"]), "scale": strip["scale"], "children": objects}

@@ -30,6 +30,8 @@ PANELS = {
 }
 # Objects of the screen around the view that tell a slot's state while they lie over it.
 HELD, SPENT = "held", "used up"
+# A hint page's answer once its cover is off.
+ANSWER = "the answer"
 # The music switch's two faces: one control, two objects.
 MUSIC = {"BGMON_Go": "music switch, on", "BGMOFF_Go": "music switch, off"}
 # Puzzle controls the design names by their number alone; the view shows each one's picture,
@@ -126,10 +128,13 @@ def game_words(scene, design):
     closeup = [items.get(n) or CLOSEUP_CHANGED.get(n, "") for n in range(len(item_fields.get("about_Item", [])))]
     _set_words(pictures, item_fields.get("about_Item", []), closeup)
 
-    # Hint pages: their whole text, the nudge before the answer.
-    pages = [f"Page {n} of {len(design['hint_pages'])}: {page['title']}. {page['nudge']} The answer: {page['answer']}"
+    # Hint pages: the nudge; the answer is read once its cover is tapped and it shows.
+    pages = [f"Page {n} of {len(design['hint_pages'])}: {page['title']}. {page['nudge']}"
              for n, page in enumerate(design["hint_pages"], start=1)]
     _set_words(pictures, fields["MoveManager"].get("Kouryaku_Sp", []), pages)
+    _set_words(pictures, fields["MoveManager"].get("KouryakuAnswer_Sp", []), [p["answer"] for p in design["hint_pages"]])
+    if "KouryakuAnswer_Go" in objects:
+        objects["KouryakuAnswer_Go"]["label"] = ANSWER
     for _, list_name, words in SHOWN.values():
         _set_words(pictures, fields["MoveManager"].get(list_name, []), words)
 
