@@ -22,21 +22,39 @@
 
 namespace {
 
+// The running executable: the kernel's link to it, or, where /proc is not mounted (a bare chroot),
+// what the shell ran: argv[0] itself when it holds a slash, else the first match along PATH.
+std::filesystem::path runningExecutable(const char* argv0) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::path exe = fs::read_symlink("/proc/self/exe", error); !error) return exe;
+    std::string name = argv0 ? argv0 : "";
+    if (name.empty()) return {};
+    if (name.find('/') != std::string::npos) return fs::weakly_canonical(name, error);
+    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+    for (std::string folder; std::getline(path, folder, ':');) {
+        fs::path candidate = fs::path(folder.empty() ? "." : folder) / name;
+        if (fs::is_regular_file(candidate, error)) return fs::weakly_canonical(candidate, error);
+    }
+    return {};
+}
+
 // Where the game's scenes, pictures and sounds are, or nothing after saying where it looked and what
 // was wrong there. ESCAPE_CONTENT names the folder outright. A binary run from its build folder reads
 // the checkout's content/; any other reads the folder its install put beside it (PREFIX/bin/escape
 // reads PREFIX/share/escape, wherever PREFIX is, DESTDIR's included), never the checkout's. The
 // folder must hold the two scenes and the picture and sound folders; an installed one also lists
 // every file it was given, with its size, in content.list, so a file lost or cut short is named.
-std::optional<std::string> contentFolder() {
+std::optional<std::string> contentFolder(const char* argv0) {
     namespace fs = std::filesystem;
     fs::path dir = ESCAPE_CONTENT_DIR;
     std::string why = "the game's build folder reads the checkout's";
-    std::error_code error;
     if (const char* named = std::getenv("ESCAPE_CONTENT")) {
         dir = named;
         why = "ESCAPE_CONTENT names it";
-    } else if (fs::path exe = fs::read_symlink("/proc/self/exe", error); !error) {
+    } else if (fs::path exe = runningExecutable(argv0); exe.empty()) {
+        why = "the game cannot tell where it was started from, so it reads the checkout it was built in";
+    } else {
         std::error_code differs;
         if (!fs::equivalent(exe.parent_path(), ESCAPE_BUILD_DIR, differs)) {
             dir = (exe.parent_path() / ESCAPE_INSTALLED_CONTENT).lexically_normal();
@@ -126,7 +144,7 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) ownContent = ownContent || std::string(argv[i]) == "--content";
     std::optional<std::string> content;
     bool needsContent = command == "console" || command == "play" || command == "screenshot" || command == "contact-sheet";
-    if (needsContent && !(command == "console" && ownContent) && !(content = contentFolder())) return 1;
+    if (needsContent && !(command == "console" && ownContent) && !(content = contentFolder(argv[0]))) return 1;
     if (command == "console") {
         console::Options options;
         options.content = content.value_or("");

@@ -40,7 +40,7 @@ deb=$(ls "$work"/package/escape_*.deb 2>/dev/null | head -n 1)
 mkdir -p "$cache/archives/partial"
 if [[ ! -s $cache/base.tar ]]; then
     step "mmdebstrap (a new base root, kept in $cache)"
-    mmdebstrap --variant=minbase --mode=root bookworm "$cache/base.tar.part" "$mirror" >"$work/mmdebstrap.log" 2>&1 ||
+    mmdebstrap --variant=minbase --mode=root --format=tar bookworm "$cache/base.tar.part" "$mirror" >"$work/mmdebstrap.log" 2>&1 ||
         die "mmdebstrap could not make a Debian 12 root from $mirror: $(tail -5 "$work/mmdebstrap.log")"
     mv "$cache/base.tar.part" "$cache/base.tar"
 fi
@@ -86,6 +86,11 @@ command -v escape >/dev/null || echo "FAIL: no escape on PATH"
 as_player escape --version >/tmp/version.out 2>&1 || echo "FAIL: escape --version: $(cat /tmp/version.out)"
 (cd /tmp && as_player escape screenshot /tmp/player/shot.png) >/tmp/shot.out 2>&1 ||
     echo "FAIL: escape screenshot: $(cat /tmp/shot.out)"
+# A bare chroot has no /proc: the game finds its content from the PATH that ran it.
+umount /proc && [ ! -e /proc/self ] || echo "FAIL: /proc could not be unmounted"
+(cd /tmp && runuser -u player -- env -i HOME=/home/player PATH=/usr/bin:/bin escape screenshot /tmp/player/shot-without-proc.png) \
+    >/tmp/shot-without-proc.out 2>&1 || echo "FAIL: escape screenshot without /proc: $(cat /tmp/shot-without-proc.out)"
+mount -t proc proc /proc
 
 # The menu entry's command, as a desktop would run it (field codes dropped), with a short script
 # and the window at the console's canvas size, so that its picture can be compared.
@@ -144,6 +149,7 @@ grep -q '^FAIL' "$work/inside.log" && failures=$((failures + $(grep -c '^FAIL' "
     fail "escape --version said: $(cat "$root/tmp/version.out" 2>/dev/null)"
 "$build/escape" screenshot "$work/reference.png" >/dev/null 2>&1 || fail "the build's own screenshot failed"
 "$compare" same "$root/tmp/player/shot.png" "$work/reference.png" || fail "the installed screenshot is not the build's title"
+"$compare" same "$root/tmp/player/shot-without-proc.png" "$work/reference.png" || fail "the screenshot without /proc is not the title"
 # The window three seconds in, as the console draws the same moment.
 printf 'wait 3\nscreenshot %s\n' "$work/window-reference.png" | "$build/escape" console >/dev/null 2>&1 ||
     fail "no reference picture from the build's console"
