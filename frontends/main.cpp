@@ -93,8 +93,8 @@ std::optional<std::string> contentFolder(const char* argv0) {
             if (failed)
                 problem(relative + " is missing");
             else if (found != size)
-                problem(relative + " has " + std::to_string(found) + " bytes, not the " +
-                                   std::to_string(size) + " it was installed with");
+                problem(relative + " has " + std::to_string(found) + " bytes, not the " + std::to_string(size) +
+                        " it was installed with");
         }
     }
     if (problems.empty()) return dir.string();
@@ -143,7 +143,8 @@ int main(int argc, char** argv) {
     bool ownContent = false;
     for (int i = 2; i < argc; ++i) ownContent = ownContent || std::string(argv[i]) == "--content";
     std::optional<std::string> content;
-    bool needsContent = command == "console" || command == "play" || command == "screenshot" || command == "contact-sheet";
+    bool needsContent =
+        command == "console" || command == "play" || command == "screenshot" || command == "contact-sheet";
     if (needsContent && !(command == "console" && ownContent) && !(content = contentFolder(argv[0]))) return 1;
     if (command == "console") {
         console::Options options;
