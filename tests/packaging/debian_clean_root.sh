@@ -21,8 +21,11 @@ cache=$build/packaging/debian-12
 work=$(mktemp -d)
 root=$work/root
 failures=0
+# The root goes in any case (a few hundred MB); after a failure the player's files and the logs stay.
 cleanup() {
     [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null
+    [[ -d $root/tmp/player ]] && mv "$root/tmp/player" "$work/player"
+    rm -rf --one-file-system "$root"  # its mounts live only in the run's own namespace
     [[ $failures -eq 0 ]] && rm -rf "$work" || echo "files kept in $work"
 }
 trap cleanup EXIT
