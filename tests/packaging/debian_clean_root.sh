@@ -121,6 +121,7 @@ apt-get purge -y -qq escape >/tmp/purge2.log 2>&1 || echo "FAIL: apt-get purge f
 [ "$(dpkg-query -W -f='${Status}' escape 2>/dev/null)" = "" ] ||
     echo "FAIL: dpkg still knows escape: $(dpkg-query -W -f='${Status}' escape)"
 while read -r path; do [ ! -e "$path" ] || echo "FAIL: the purge left $path"; done </tmp/files
+for record in /var/lib/dpkg/info/escape.*; do [ ! -e "$record" ] || echo "FAIL: dpkg kept $record"; done
 snapshot /tmp/after
 # What the game left outside its own files: only the player's saves may differ.
 LC_ALL=C comm -3 /tmp/before /tmp/after | sed 's/^\t/+ /; t; s/^/- /' >/tmp/left
