@@ -120,7 +120,9 @@ void usage(std::ostream& out) {
            "       escape console [--store FILE] [--ads fill|nofill] [--content DIR]\n"
            "                                     run commands from standard input\n"
            "       escape classes --json         print the class tables and the view grid\n"
-           "       escape --help | --version\n";
+           "       escape --help | --version\n"
+           "The scenes, pictures and sounds are read from PREFIX/share/escape beside an installed\n"
+           "PREFIX/bin/escape, or from the checkout's content/ by its build; ESCAPE_CONTENT=DIR names another.\n";
 }
 
 }  // namespace
