@@ -1,8 +1,15 @@
 // `escape`: the game's one executable. `escape console` runs scripts; the window front end
 // comes as `escape play`. Front ends (frontends/).
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "frontends/console/console.h"
 #include "game/export.h"
@@ -15,9 +22,89 @@
 
 namespace {
 
-std::string contentFolder() {
-    if (const char* dir = std::getenv("ESCAPE_CONTENT")) return dir;
-    return ESCAPE_CONTENT_DIR;
+// The running executable: the kernel's link to it, or, where /proc is not mounted (a bare chroot),
+// what the shell ran: argv[0] itself when it holds a slash, else the first match along PATH.
+std::filesystem::path runningExecutable(const char* argv0) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::path exe = fs::read_symlink("/proc/self/exe", error); !error) return exe;
+    std::string name = argv0 ? argv0 : "";
+    if (name.empty()) return {};
+    if (name.find('/') != std::string::npos) return fs::weakly_canonical(name, error);
+    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+    for (std::string folder; std::getline(path, folder, ':');) {
+        fs::path candidate = fs::path(folder.empty() ? "." : folder) / name;
+        if (fs::is_regular_file(candidate, error)) return fs::weakly_canonical(candidate, error);
+    }
+    return {};
+}
+
+// Where the game's scenes, pictures and sounds are, or nothing after saying where it looked and what
+// was wrong there. ESCAPE_CONTENT names the folder outright. A binary run from its build folder reads
+// the checkout's content/; any other reads the folder its install put beside it (PREFIX/bin/escape
+// reads PREFIX/share/escape, wherever PREFIX is, DESTDIR's included), never the checkout's. The
+// folder must hold the two scenes and the picture and sound folders; an installed one also lists
+// every file it was given, with its size, in content.list, so a file lost or cut short is named.
+std::optional<std::string> contentFolder(const char* argv0) {
+    namespace fs = std::filesystem;
+    fs::path dir = ESCAPE_CONTENT_DIR;
+    std::string why = "the game's build folder reads the checkout's";
+    if (const char* named = std::getenv("ESCAPE_CONTENT")) {
+        dir = named;
+        why = "ESCAPE_CONTENT names it";
+    } else if (fs::path exe = runningExecutable(argv0); exe.empty()) {
+        why = "the game cannot tell where it was started from, so it reads the checkout it was built in";
+    } else {
+        std::error_code differs;
+        if (!fs::equivalent(exe.parent_path(), ESCAPE_BUILD_DIR, differs)) {
+            dir = (exe.parent_path() / ESCAPE_INSTALLED_CONTENT).lexically_normal();
+            why = "beside " + exe.string();
+        }
+    }
+
+    std::vector<std::string> problems;
+    auto problem = [&](std::string text) {
+        if (std::find(problems.begin(), problems.end(), text) == problems.end()) problems.push_back(std::move(text));
+    };
+    auto need = [&](const char* relative, bool folder) {
+        fs::path path = dir / relative;
+        std::error_code unused;
+        if (folder ? !fs::is_directory(path, unused) : !fs::is_regular_file(path, unused))
+            problem(std::string(relative) + (folder ? " (a folder)" : "") + " is missing");
+    };
+    std::error_code unused;
+    if (!fs::is_directory(dir, unused)) {
+        problem("there is no such folder");
+    } else {
+        for (const char* folder : {"scenes", "pictures", "sounds"}) need(folder, true);
+        for (const char* scene : {"scenes/TitleScene.json", "scenes/GameScene.json"}) need(scene, false);
+        std::ifstream list(dir / "content.list");
+        std::string line;
+        while (list && std::getline(list, line)) {
+            std::istringstream fields(line);
+            std::uintmax_t size = 0;
+            std::string relative;
+            if (!(fields >> size) || !(fields >> std::ws, std::getline(fields, relative)) || relative.empty()) {
+                problem("content.list has a line that is not a size and a file: " + line);
+                break;
+            }
+            std::error_code failed;
+            std::uintmax_t found = fs::file_size(dir / relative, failed);
+            if (failed)
+                problem(relative + " is missing");
+            else if (found != size)
+                problem(relative + " has " + std::to_string(found) + " bytes, not the " + std::to_string(size) +
+                        " it was installed with");
+        }
+    }
+    if (problems.empty()) return dir.string();
+
+    std::cerr << "escape: the game's content is missing or damaged in " << dir.string() << " (" << why << "):\n";
+    constexpr std::size_t kShown = 5;
+    for (std::size_t i = 0; i < problems.size() && i < kShown; ++i) std::cerr << "  " << problems[i] << '\n';
+    if (problems.size() > kShown) std::cerr << "  and " << problems.size() - kShown << " more\n";
+    std::cerr << "Reinstall the game, or set ESCAPE_CONTENT to the folder that holds its scenes.\n";
+    return std::nullopt;
 }
 
 void usage(std::ostream& out) {
@@ -33,7 +120,9 @@ void usage(std::ostream& out) {
            "       escape console [--store FILE] [--ads fill|nofill] [--content DIR]\n"
            "                                     run commands from standard input\n"
            "       escape classes --json         print the class tables and the view grid\n"
-           "       escape --help | --version\n";
+           "       escape --help | --version\n"
+           "The scenes, pictures and sounds are read from PREFIX/share/escape beside an installed\n"
+           "PREFIX/bin/escape, or from the checkout's content/ by its build; ESCAPE_CONTENT=DIR names another.\n";
 }
 
 }  // namespace
@@ -52,9 +141,16 @@ int main(int argc, char** argv) {
         std::cout << game::exportTables(game::gameRegistry());
         return 0;
     }
+    // A console told its own content folder reads that one; every other command needs the game's.
+    bool ownContent = false;
+    for (int i = 2; i < argc; ++i) ownContent = ownContent || std::string(argv[i]) == "--content";
+    std::optional<std::string> content;
+    bool needsContent =
+        command == "console" || command == "play" || command == "screenshot" || command == "contact-sheet";
+    if (needsContent && !(command == "console" && ownContent) && !(content = contentFolder(argv[0]))) return 1;
     if (command == "console") {
         console::Options options;
-        options.content = contentFolder();
+        options.content = content.value_or("");
 #ifdef ESCAPE_WITH_DESKTOP
         options.screenshot = [](engine::Engine& engine, const std::string& file) {
             return render::writeScreenshot(engine, file);
@@ -66,10 +162,10 @@ int main(int argc, char** argv) {
     // `escape` alone plays, with no options.
     if (command == "play") {
         int skip = argc > 2 ? 2 : argc;
-        return desktop::playMain(argc - skip, argv + skip, contentFolder());
+        return desktop::playMain(argc - skip, argv + skip, *content);
     }
-    if (command == "screenshot") return render::screenshotMain(argc - 2, argv + 2, contentFolder());
-    if (command == "contact-sheet") return render::contactSheetMain(argc - 2, argv + 2, contentFolder());
+    if (command == "screenshot") return render::screenshotMain(argc - 2, argv + 2, *content);
+    if (command == "contact-sheet") return render::contactSheetMain(argc - 2, argv + 2, *content);
 #endif
     if (command == "play") {
         std::cerr << "escape: the window front end is not part of this build yet; try `escape console`\n";
