@@ -4,48 +4,73 @@ General MIDI program (a number) or a drum kit ("kit", "brush"), whose keys are i
 from .midi import Track, midi_file
 
 # General MIDI programs
-CELESTA, MUSIC_BOX, VIBRAPHONE, TUBULAR_BELLS, PIANO, HARP = 8, 10, 11, 14, 0, 46
+CELESTA, VIBRAPHONE, TUBULAR_BELLS, PIANO, HARP = 8, 11, 14, 0, 46
 # General MIDI drum keys (the standard and brush kits share them)
 KICK, SIDE_STICK, BRUSH_SLAP, BRUSH_SWIRL, RIDE_BELL, CLOSED_HAT = 35, 37, 39, 40, 53, 42
 MUTE_CONGA, CABASA, MARACAS, SHORT_GUIRO, LONG_GUIRO = 62, 69, 70, 73, 74
 HIGH_BLOCK, LOW_BLOCK, MUTE_TRIANGLE = 76, 77, 80
 KITS = {"kit": 0, "brush": 40}  # drum kit programs on the drum channel
+# What each is called, for the list of sources.
+NAMES = {
+    CELESTA: "celesta", VIBRAPHONE: "vibraphone", TUBULAR_BELLS: "tubular bells",
+    PIANO: "grand piano", HARP: "harp", "kit": "standard drum kit", "brush": "brush drum kit",
+}
+DRUM_NAMES = {
+    KICK: "bass drum", SIDE_STICK: "side stick", BRUSH_SLAP: "brush slap", BRUSH_SWIRL: "brush swirl",
+    RIDE_BELL: "ride cymbal's bell", CLOSED_HAT: "closed hi-hat", MUTE_CONGA: "muted conga", CABASA: "cabasa",
+    MARACAS: "maracas", SHORT_GUIRO: "short guiro", LONG_GUIRO: "long guiro", HIGH_BLOCK: "high wood block",
+    LOW_BLOCK: "low wood block", MUTE_TRIANGLE: "muted triangle",
+}
 
 SOUNDS = {
-    # A light button press, and its deeper twin.
     "click": [(0, "kit", SIDE_STICK, 70, 0.2)],
     "push": [(0, "kit", MUTE_CONGA, 80, 0.2)],
-    # A lock giving way: a small metal latch, then two celesta notes up.
     "unlock": [(0, "kit", MUTE_TRIANGLE, 60, 0.1), (0.04, CELESTA, 84, 80, 0.5), (0.16, CELESTA, 91, 80, 0.8)],
-    # The last lock: three bells up, the top one held.
     "last_unlock": [(0, TUBULAR_BELLS, 72, 80, 0.4), (0.16, TUBULAR_BELLS, 76, 80, 0.4),
                     (0.32, TUBULAR_BELLS, 79, 90, 1.0), (0.32, CELESTA, 91, 60, 1.0)],
-    # Something opening: a harp's quick run up.
     "open": [(0.05 * i, HARP, key, 70, 0.6) for i, key in enumerate((65, 69, 72, 77))],
-    # An item into the inventory: two vibraphone notes.
     "get": [(0, VIBRAPHONE, 81, 80, 0.3), (0.08, VIBRAPHONE, 88, 80, 0.6)],
-    # A door: its hinge, then it meets the frame.
     "door": [(0, "kit", LONG_GUIRO, 50, 0.3), (0.26, "kit", KICK, 90, 0.4), (0.26, "kit", LOW_BLOCK, 50, 0.2)],
-    # A creak: a slow scrape.
     "creak": [(0, "kit", LONG_GUIRO, 70, 0.6)],
-    # Paper: a brush swept over a drum head.
     "paper": [(0, "brush", BRUSH_SWIRL, 80, 0.4)],
-    # Grass, water and dirt: shakers.
     "rustle": [(0, "kit", MARACAS, 70, 0.1), (0.09, "kit", CABASA, 60, 0.1), (0.18, "kit", MARACAS, 60, 0.1)],
-    # A can, a hammer, a lock: a struck bell of metal and a closed hi-hat's click.
     "metal": [(0, "kit", RIDE_BELL, 80, 0.5), (0, "kit", CLOSED_HAT, 50, 0.1)],
-    # Wood, a drawer: a short scrape and two knocks of wood blocks.
     "wood": [(0, "kit", SHORT_GUIRO, 50, 0.1), (0.1, "kit", LOW_BLOCK, 80, 0.2), (0.1, "kit", HIGH_BLOCK, 40, 0.2)],
-    # A cushion: the soft bass drum of the brush kit and a brush slap.
     "cushion": [(0, "brush", KICK, 70, 0.3), (0, "brush", BRUSH_SLAP, 40, 0.2)],
-    # Iron bars: low bells struck together, and a triangle's rattle.
     "bars": [(0, TUBULAR_BELLS, 45, 90, 0.8), (0.01, TUBULAR_BELLS, 51, 70, 0.8), (0, "kit", MUTE_TRIANGLE, 50, 0.1)],
-    # A twist: two clicks of a ratchet.
     "twist": [(0, "kit", SHORT_GUIRO, 70, 0.1), (0.13, "kit", SHORT_GUIRO, 60, 0.1)],
-    # The title's start: a rolled chord on the piano with a celesta on top.
     "start": [(0.06 * i, PIANO, key, 60, 1.0) for i, key in enumerate((53, 60, 65, 69, 72))]
              + [(0.3, CELESTA, 89, 50, 1.0)],
 }
+# What each sound is, for the list of sources.
+WHAT = {
+    "click": "a light button press",
+    "push": "a deeper button press",
+    "unlock": "a lock giving way: a small metal latch, then two celesta notes up",
+    "last_unlock": "the last lock: three bells up, the top one held",
+    "open": "something opening: a harp's quick run up",
+    "get": "an item into the inventory: two vibraphone notes",
+    "door": "a door: its hinge, then it meets the frame",
+    "creak": "a creak: a slow scrape",
+    "paper": "paper: a brush swept over a drum head",
+    "rustle": "grass, water and dirt: shakers",
+    "metal": "a can, a hammer, a lock: a struck bell of metal and a closed hi-hat's click",
+    "wood": "wood, a drawer: a short scrape and two knocks of wood blocks",
+    "cushion": "a cushion: the soft bass drum of the brush kit and a brush slap",
+    "bars": "iron bars: low bells struck together, and a triangle's rattle",
+    "twist": "a twist: two clicks of a ratchet",
+    "start": "the title's start: a rolled chord on the piano with a celesta on top",
+}
+
+
+def instruments(parts):
+    """What a sound is played on, in words: 'celesta; standard drum kit (muted triangle)'."""
+    used = {}
+    for _, instrument, key, _, _ in parts:
+        drums = used.setdefault(instrument, [])
+        if instrument in KITS and DRUM_NAMES[key] not in drums:
+            drums.append(DRUM_NAMES[key])
+    return "; ".join(NAMES[i] + (f" ({', '.join(d)})" if d else "") for i, d in used.items())
 
 
 def score(parts):

@@ -52,6 +52,10 @@ PIANO, STRINGS, CELLO = 0, 49, 42  # General MIDI programs: grand piano, slow st
 BROKEN = [None, 0, 1, 2, 3, 2, 1, 0]
 
 
+def instruments():
+    return "grand piano, slow strings, cello"
+
+
 def score(passes):
     """The piece played `passes` times in a row (the music file is cut from the middle pass, so
     that what rings over its end is what rings into its start)."""
