@@ -256,10 +256,9 @@ describe('the web game on a phone', { concurrency: false }, () => {
     await page.waitForFunction(() => window.EscapeGame.audio.musicPlaying, null, { timeout: 30000 });
     const { music, musicSeconds } = await page.evaluate(() => window.EscapeGame.audio);
     // FFmpeg, reading the file whole, trims the encoder's delay and padding as the header says.
+    const rate = 22050;
     const samples = execFileSync('ffmpeg', ['-v', 'error', '-i', path.join(root, 'content', music), '-ac', '1',
-                                            '-f', 'f32le', '-'], { maxBuffer: 64 << 20 }).length / 4;
-    const rate = Number(execFileSync('ffprobe', ['-v', 'error', '-show_entries', 'stream=sample_rate', '-of', 'csv=p=0',
-                                                 path.join(root, 'content', music)]).toString().trim());
+                                            '-ar', String(rate), '-f', 'f32le', '-'], { maxBuffer: 64 << 20 }).length / 4;
     // An untrimmed loop would run 50 ms long: a gap at every seam.
     assert.ok(Math.abs(musicSeconds - samples / rate) < 0.001, `${musicSeconds} s played, ${samples / rate} s in the file`);
   });

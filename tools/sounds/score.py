@@ -64,7 +64,7 @@ def score(passes):
     piano.program(0, PIANO)
     strings.program(0, STRINGS)
     cello.program(0, CELLO)
-    for track, volume, reverb in ((piano, 92, 56), (strings, 70, 72), (cello, 64, 72)):
+    for track, volume, reverb in ((piano, 92, 56), (strings, 95, 72), (cello, 45, 72)):
         track.control(0, 7, volume)
         track.control(0, 91, reverb)
         track.control(0, 93, 0)
