@@ -87,7 +87,7 @@ def sounds():
 def music():
     """One pass of the piece; the tails of its last notes, rung past its end, are laid over its
     start, as they would ring into the next pass."""
-    played = audio.render(score.score(1), RATE)
+    played = audio.render(score.score(), RATE)
     length = round(score.SECONDS * RATE)
     loop = played[:length]
     for i, s in enumerate(played[length:2 * length]):

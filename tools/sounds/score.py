@@ -43,22 +43,28 @@ CLOSE = [
     ("Gm7", [(70, 2), (69, 2)]),
     ("Csus", [(67, 2), (None, 1), (64, 1)]),
 ]
-SECTIONS = [(THEME, 62, False), (CLIMB, 92, False), (RETURN, 78, True), (CLOSE, 56, False)]
-BARS = sum(len(bars) for bars, _, _ in SECTIONS)
+# The left hand under each section: (beat in the bar, tone, beats held), tone None for the bass.
+# Eighths up and down the chord; in the climb they turn back sooner, so they flow; in the close,
+# quarters, slowing to its end.
+EIGHTHS = [(0, None, 4)] + [(0.5 * i, t, 0.5) for i, t in enumerate([0, 1, 2, 3, 2, 1, 0], 1)]
+FLOWING = [(0, None, 4)] + [(0.5 * i, t, 0.5) for i, t in enumerate([1, 2, 3, 2, 3, 1, 2], 1)]
+QUARTERS = [(0, None, 4), (1, 1, 1), (2, 2, 1), (3, 3, 1)]
+# Each section: its bars, the strings' level (0-127), whether the strings double the tune an
+# octave down, and the left hand.
+SECTIONS = [(THEME, 62, False, EIGHTHS), (CLIMB, 92, False, FLOWING), (RETURN, 78, True, EIGHTHS),
+            (CLOSE, 56, False, QUARTERS)]
+BARS = sum(len(section[0]) for section in SECTIONS)
 SECONDS = BARS * BAR * 60 / BPM  # before it repeats
 
 PIANO, STRINGS, CELLO = 0, 49, 42  # General MIDI programs: grand piano, slow strings, cello
-# The left hand's broken chord, in eighths: bass, then the tones up and down.
-BROKEN = [None, 0, 1, 2, 3, 2, 1, 0]
 
 
 def instruments():
     return "grand piano, slow strings, cello"
 
 
-def score(passes):
-    """The piece played `passes` times in a row (the music file is cut from the middle pass, so
-    that what rings over its end is what rings into its start)."""
+def score():
+    """The piece, once through (the music file lays what rings past its end over its start)."""
     tempo, piano, strings, cello = Track(0), Track(0), Track(1), Track(2)
     tempo.tempo(0, BPM)
     piano.program(0, PIANO)
@@ -70,30 +76,29 @@ def score(passes):
         track.control(0, 93, 0)
     strings.control(0, 11, SECTIONS[0][1])
     beat = 0.0
-    for _ in range(passes):
-        for bars, level, strings_sing in SECTIONS:
-            strings.control(beat, 11, level)
-            for chord, melody in bars:
-                bass, tones = CHORDS[chord]
-                # The pedal is lifted just before each bar and pressed again just after it starts.
-                piano.control(beat + 0.05, 64, 100)
-                piano.control(beat + BAR - 0.08, 64, 0)
-                for i, step in enumerate(BROKEN):
-                    key = bass if step is None else tones[step]
-                    piano.note(beat + i * 0.5, 0.5 if step is not None else BAR, key, 40 if step is None else 30 + 4 * (i % 2 == 0))
-                pad = [bass + 12, *tones[1:]]
-                for key in pad:
-                    strings.note(beat, BAR, key, 46)
-                if strings_sing or level > 80:
-                    cello.note(beat, BAR, bass + (12 if bass < 40 else 0), 44)
-                at = beat
-                for key, length in melody:
-                    if key is not None:
-                        piano.note(at, length, key, 54 if length >= 2 else 50)
-                        if strings_sing:
-                            strings.note(at, length, key - 12, 40)
-                    at += length
-                beat += BAR
+    for bars, level, strings_sing, left_hand in SECTIONS:
+        strings.control(beat, 11, level)
+        for chord, melody in bars:
+            bass, tones = CHORDS[chord]
+            # The pedal is lifted just before each bar and pressed again just after it starts.
+            piano.control(beat + 0.05, 64, 100)
+            piano.control(beat + BAR - 0.08, 64, 0)
+            for at, tone, held in left_hand:
+                piano.note(beat + at, held, bass if tone is None else tones[tone],
+                           40 if tone is None else 34 if at == int(at) else 30)
+            for key in (bass + 12, *tones[1:]):
+                strings.note(beat, BAR, key, 46)
+            if strings_sing or level > 80:
+                cello.note(beat, BAR, bass + (12 if bass < 40 else 0), 44)
+            at = beat
+            for i, (key, length) in enumerate(melody):
+                if key is not None:
+                    # The bar's first note leans a little; long notes sing out.
+                    piano.note(at, length, key, 50 + 4 * (length >= 2) + 3 * (i == 0))
+                    if strings_sing:
+                        strings.note(at, length, key - 12, 40)
+                at += length
+            beat += BAR
     for track in (tempo, piano, strings, cello):
         track.end(beat + 2 * BAR)
     return midi_file([tempo, piano, strings, cello])
