@@ -2,15 +2,16 @@
 # Installs the Debian 12 packages a build needs, when they are missing.
 # Usage: tools/deps.sh GROUP...   groups: build, desktop, webbuild (to build the web game), web (and test it),
 # fuzz (clang and its libFuzzer, for tools/fuzz.sh), package (the Debian package and its tests)
-# (lame makes the sounds and checks them in the tests; brotli and rsvg-convert write the web build's
-# compressed copies and icons, rsvg-convert the desktop's icons too; dpkg-dev's dpkg-shlibdeps works
-# out the package's dependencies, the two validators check its menu entry and metainfo, and
-# mmdebstrap makes the clean Debian root it is tried on.)
+# (fluidsynth and musescore-general-soundfont-small play the sounds' scores, lame encodes them and
+# ffmpeg measures them: the tests make them again and measure them; brotli and rsvg-convert write the
+# web build's compressed copies and icons, rsvg-convert the desktop's icons too; dpkg-dev's
+# dpkg-shlibdeps works out the package's dependencies, the two validators check its menu entry and
+# metainfo, and mmdebstrap makes the clean Debian root it is tried on.)
 # As root it runs apt-get; otherwise it names the missing packages and stops.
 set -euo pipefail
 
 declare -A groups=(
-  [build]="cmake g++ make pkg-config python3 python3-fonttools fonts-dejavu-core lame googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev"
+  [build]="cmake g++ make pkg-config python3 python3-fonttools fonts-dejavu-core lame fluidsynth musescore-general-soundfont-small ffmpeg googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev"
   [desktop]="libsdl2-dev libsdl2-mixer-dev librsvg2-dev libcairo2-dev librsvg2-bin xvfb xdotool"
   [webbuild]="emscripten make python3 gzip brotli librsvg2-bin"
   [web]="emscripten make python3 gzip brotli librsvg2-bin chromium nodejs npm"

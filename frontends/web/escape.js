@@ -932,7 +932,8 @@
     hitAt: (x, y) => M.UTF8ToString(M._web_hit_test(x, y)),
     get audio() {
       return { state: audio.ctx ? audio.ctx.state : 'none', unlocked: audio.unlocked, started: audio.started,
-               music: audio.musicFile, musicPlaying: !!audio.musicSource };
+               music: audio.musicFile, musicPlaying: !!audio.musicSource,
+               musicSeconds: audio.musicSource ? audio.musicSource.buffer.duration : 0 };
     },
     // { pressable, handlers } of the button on object NAME, or null when it has none.
     button(name) {

@@ -252,6 +252,17 @@ describe('the web game on a phone', { concurrency: false }, () => {
     }
   });
 
+  it('the game scene\'s music loops whole: the page decodes it to the file\'s own length, no padding', async () => {
+    await page.waitForFunction(() => window.EscapeGame.audio.musicPlaying, null, { timeout: 30000 });
+    const { music, musicSeconds } = await page.evaluate(() => window.EscapeGame.audio);
+    // FFmpeg, reading the file whole, trims the encoder's delay and padding as the header says.
+    const rate = 22050;
+    const samples = execFileSync('ffmpeg', ['-v', 'error', '-i', path.join(root, 'content', music), '-ac', '1',
+                                            '-ar', String(rate), '-f', 'f32le', '-'], { maxBuffer: 64 << 20 }).length / 4;
+    // An untrimmed loop would run 50 ms long: a gap at every seam.
+    assert.ok(Math.abs(musicSeconds - samples / rate) < 0.001, `${musicSeconds} s played, ${samples / rate} s in the file`);
+  });
+
   it('shows the view panel in the colours of the view it holds', async () => {
     const panel = await page.evaluate(() => window.EscapeGame.objectRect('ViewWindow'));
     assert.ok(panel, 'the game scene has a view panel');
