@@ -37,11 +37,17 @@ def title_pictures():
         d.poly([(-210, 0), (0, -150), (210, 0)], "#141a22", stroke=None)
         d.rect(Box(-180, 0, 360, 200), "#1b222c", stroke=None)
         d.rect(Box(110, -130, 40, 80), "#141a22", stroke=None)
-        d.rect(Box(-140, 40, 70, 70), "#ffcf70", stroke=None)
-        d.rect(Box(70, 40, 70, 70), "#3a4250", stroke=None)
+    # The lit window's light spreads round it onto the wall, soft and round; its frame and cross
+    # bars keep it a window.
+    K.glow(d, 255, 635, 95, 0.8)
+    with d.group(transform="translate(360 560)"):
+        d.rect(Box(-140, 40, 70, 70), "#ffcf70", stroke=None, rx=4)
+        d.rect(Box(-108, 40, 6, 70), "#2a2418", stroke=None)
+        d.rect(Box(-140, 72, 70, 6), "#2a2418", stroke=None)
+        d.rect(Box(-140, 40, 70, 70), "none", stroke="#2a2418", sw=5, rx=4)
+        d.rect(Box(70, 40, 70, 70), "#3a4250", stroke="#2a2418", sw=5, rx=4)
         d.rect(Box(-35, 90, 70, 110), "#5a3e2a", stroke=None)
         d.circle(22, 148, 5, "#e0c070", stroke=None)
-        K.glow(d, -105, 75, 70, 0.9)
     d.rect(Box(0, 760, 720, 520), "#2b2a26", stroke=None)
     d.rect(Box(0, 760, 720, 6), "#4a473e", stroke=None)
     out["title"] = d.render()

@@ -85,11 +85,32 @@ def block(d, b, fill, rx=6, sw=LINE):
         sheen(d, b)
 
 
-def glow(d, cx, cy, r, opacity=1.0):
-    """Warm light round a thing: the title's glow."""
+def glow(d, cx, cy, r, opacity=1.0, within=None):
+    """Warm light round a thing: the title's glow. It fades out inside the picture (or the box
+    `within`, in the same frame as cx, cy), narrowed each way to fit, so that no picture's edge cuts
+    it off square: a light drawn into a small object's picture stays a halo."""
     d.define("glow", '<radialGradient id="glow"><stop offset="0" stop-color="#ffd98a" stop-opacity="0.9"/>'
                      '<stop offset="1" stop-color="#ffd98a" stop-opacity="0"/></radialGradient>')
-    d.circle(cx, cy, r, "url(#glow)", stroke=None, opacity=opacity if opacity < 1 else None)
+    b = within or d.box
+    rx, ry = min(r, cx - b.x, b.r - cx), min(r, cy - b.y, b.b - cy)
+    if min(rx, ry) < 2:
+        return
+    rx, ry = math.floor(rx * 10) / 10, math.floor(ry * 10) / 10  # the picture rounds to one decimal
+    op = opacity if opacity < 1 else None
+    if rx == ry:
+        d.circle(cx, cy, rx, "url(#glow)", stroke=None, opacity=op)
+    else:
+        d.ellipse(cx, cy, rx, ry, "url(#glow)", stroke=None, opacity=op)
+
+
+def lamplight(d, cx, cy, r, opacity):
+    """The room's lamplight from a lamp near a corner: the backdrop's light, filling the whole
+    picture and fading out from the lamp, so it meets the picture's edge only where the room does."""
+    ident = f"lamp{int(cx)}_{int(cy)}_{int(r)}"
+    d.define(ident, f'<radialGradient id="{ident}" gradientUnits="userSpaceOnUse" cx="{int(cx)}" cy="{int(cy)}" '
+                    f'r="{int(r)}"><stop offset="0" stop-color="#ffd98a" stop-opacity="0.9"/>'
+                    '<stop offset="1" stop-color="#ffd98a" stop-opacity="0"/></radialGradient>')
+    d.rect(d.box, f"url(#{ident})", stroke=None, opacity=opacity)
 
 
 def sparkle(d, x, y, s=14):
@@ -139,7 +160,7 @@ def room(d, area, floor=0.72, ceiling=False):
         d.line([(0, y), (W, y)], stroke=floor2, sw=2)
     d.rect(Box(0, fy - 14, W, 14), wall2, stroke=None)
     d.line([(0, fy), (W, fy)], stroke=INK, sw=3)
-    glow(d, W * 0.12, H * 0.1, W * 0.5, 0.25)
+    lamplight(d, W * 0.12, H * 0.1, W * 0.5, 0.25)
 
 
 def surface(d, kind):
@@ -163,7 +184,7 @@ def surface(d, kind):
                          'stop-opacity="0"/><stop offset="1" stop-color="#000" stop-opacity="0.35"/>'
                          '</radialGradient>')
     d.rect(Box(0, 0, W, H), "url(#vignette)", stroke=None)
-    glow(d, W * 0.15, H * 0.1, W * 0.45, 0.2)
+    lamplight(d, W * 0.15, H * 0.1, W * 0.45, 0.2)
 
 
 # ---------------------------------------------------------------------------------------------
