@@ -1,7 +1,7 @@
 """The timed sequences' content of the game scene: the fade covers and their fourteen frames, the
 lamp's bulbs, the television, the cat's paw, the swinging frame, the book's pages, and the ending's
 covers, clear screen, congratulation and end panel; with the MoveManager fields that name them."""
-from .common import CANVAS, built_handlers
+from .common import CANVAS, built_handlers, drawn_lists
 
 STORE_PAGE_URL = "https://escape.example.com/store"
 BULBS = ["#e8503a", "#f2d23a", "#58b85a", "#4a78d8"]  # red circle, yellow triangle, green square, blue diamond
@@ -133,6 +133,12 @@ def _end_panel(hud, pictures):
         buttons.append({"name": name, "pos": [cx, cy], "size": [w, h], "button": control["calls"],
                         "picture": _drawn_one(pictures, name)
                         or pictures.placeholder(f"ending.{name}", text, "#d8c8b0", (w, h))})
-    # No picture of its own: the clear screen behind it is the panel's face. (The kit's drawn panel,
-    # framed round these buttons, would lie over the congratulation.)
-    return {"name": "OPENURL_Gamen2", "pos": [0, 0], "size": [440, 420], "active": False, "children": buttons}
+    # The kit's panel, drawn round these buttons under the congratulation, is their face; they are
+    # placed within it.
+    rect = drawn_lists().get("panel_rects", {}).get("OPENURL_Gamen2")
+    if not rect:
+        return {"name": "OPENURL_Gamen2", "pos": [0, 0], "size": [440, 420], "active": False, "children": buttons}
+    for button in buttons:
+        button["pos"] = [button["pos"][0] - rect[0], button["pos"][1] - rect[1]]
+    return {"name": "OPENURL_Gamen2", "pos": rect[:2], "size": rect[2:], "active": False,
+            "picture": _drawn_one(pictures, "OPENURL_Gamen2"), "children": buttons}
