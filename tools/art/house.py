@@ -1077,7 +1077,7 @@ def sw_close(n, sea, glowing):
     def draw(d, c):
         K.surface(d, "tile")
         K.tile(d, Box(170, 60, 360, 360), sea, glowing)
-        K.label(d, f"{n}", 350, 520, 60, K.INK2)
+        K.label(d, f"{n}", 350, 520, 60, K.INK)
     return draw
 
 
@@ -1558,7 +1558,7 @@ def v_yukae2(d, c):
     door = Box(430, 100, 180, 380)
     d.rect(door, "none", sw=6, stroke="#7a4a2a")
     K.keyhole_(d, door.r - 30, door.cy, 8)
-    K.label(d, "right wall, far end", 520, 540, 28, "#5a3a1a")
+    K.label(d, "right wall, far end", 520, 540, 28, K.INK)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1697,7 +1697,7 @@ def v_biriup(d, c):
     K.surface(d, "cloth")
     balls(d, Box(0, 0, 700, 600), big=True)
     for (x, y), (n, words, _, _) in zip(((175, 100), (420, 300), (280, 390)), K.BILLIARD):
-        K.label(d, f"{n} {words}", x, y, 28, K.LIGHT)
+        K.label(d, f"{n} {words}", x, y, 28, "#fff")
 
 
 @view("DATU")

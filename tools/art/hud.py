@@ -135,12 +135,16 @@ def look_button(w, h):
 def folding_screen(w, h):
     """The folding screen of the bonus stage, standing across the storeroom's right half."""
     d = Doc(w, h)
-    panels = d.box.row(4)
+    # The screen's four leaves stand above a card on the floor that carries the caption, so that
+    # no word runs across the seams between the leaves.
+    card = Box(16, h - 66, w - 32, 58)
+    panels = Box(0, 0, w, card.y - 4).row(4)
     for k, p in enumerate(panels):
         d.rect(p.inset(2, 8), "#d8c8a0" if k % 2 == 0 else "#cbb98e", sw=4)
         d.rect(p.inset(14, 30), "none", sw=2.5, stroke=K.INK2)
         K.symbol(d, ("blossom", "maple", "snowflake", "sun")[k], p.inset(20, 0).part(0, 0.35, 1, 0.3))
-    T.draw(d, "tap to fold", w / 2, h - 40, 30, K.INK, spacing=1)
+    d.rect(card, K.LIGHT, rx=14, sw=3)
+    T.draw(d, "tap to fold", card.cx, card.cy + 11, T.fit_size("tap to fold", 30, card.w - 24), K.INK, spacing=1)
     return d.render()
 
 
@@ -346,7 +350,7 @@ def congratulation():
     d.rect(Box(4, 4, 592, 192), K.BRICK, rx=30, stroke=K.CREAM, sw=6)
     T.draw(d, "CONGRATULATIONS", 300, 90, T.fit_size("CONGRATULATIONS", 52, 540, "serif"), K.CREAM, font="serif",
            spacing=2)
-    T.draw(d, "you escaped the old house", 300, 150, 30, K.SAND)
+    T.draw(d, "you escaped the old house", 300, 150, 30, K.CREAM)
     return d.render()
 
 

@@ -946,7 +946,7 @@ def shade_windows(d, b, numbers, lit=False, size=None, inside=True):
         if lit and clear:
             glow(d, cell.cx, cell.cy, r * 2.2)
         d.circle(cell.cx, cell.cy, r, BRASS, sw=3)
-        fill = ("#fffbe8" if clear else "#141210") if lit else "#8e8a80"
+        fill = ("#fffbe8" if clear else "#141210") if lit else "#a8a498"
         d.circle(cell.cx, cell.cy, r * 0.76, fill, sw=2)
         if inside:
             ink = LIGHT if lit and not clear else INK
@@ -1061,9 +1061,16 @@ def coin(d, b, sym):
 def hollow(d, b, numeral):
     """A round hollow of the coin box, marked with a roman numeral."""
     s = b.square()
-    d.circle(s.cx, s.cy - s.h * 0.08, s.w * 0.36, "#3a2c1c")
-    d.circle(s.cx, s.cy - s.h * 0.08, s.w * 0.36, SHADOW, stroke=None, opacity=0.3)
-    label(d, numeral, s.cx, s.b, s.h * 0.26, LIGHT)
+    x, y, r = hollow_centre(s)
+    d.circle(x, y, r, "#3a2c1c")
+    d.circle(x, y, r, SHADOW, stroke=None, opacity=0.3)
+    # The numeral in dark ink on the brass, below the hollow and the coin that fills it.
+    label(d, numeral, s.cx, s.b - s.h * 0.02, s.h * 0.24, INK)
+
+
+def hollow_centre(s):
+    """Where a hollow of the coin box (and a coin laid in it) lies in its square: x, y, radius."""
+    return s.cx, s.cy - s.h * 0.13, s.w * 0.33
 
 
 def paper(d, b, fill=PAPER, rot=0):
@@ -1288,7 +1295,10 @@ def _it_tile(snowy):
             symbol(d, "sun", pane.part(0.5, 0.05, 0.45, 0.45))
         d.line([(pane.cx, pane.y), (pane.cx, pane.b)], stroke=OAK, sw=6)
         d.line([(pane.x, pane.cy), (pane.r, pane.cy)], stroke=OAK, sw=6)
-        label_in(d, "A" if snowy else "B", Box(b.x + 2, b.y + 2, b.w * 0.3, b.h * 0.3), None, INK)
+        # Its letter on a pale tag in the corner, clear of the dark frame.
+        tag = Box(b.x + b.w * 0.02, b.y + b.h * 0.02, b.w * 0.3, b.h * 0.3)
+        d.rect(tag, LIGHT, rx=tag.w * 0.2, sw=max(1.5, b.w * 0.02))
+        label_in(d, "A" if snowy else "B", tag.inset(tag.w * 0.14), None, INK)
     return draw
 
 
