@@ -314,4 +314,42 @@ TEST(HousePictures, AFaultInAReadyPictureIsFound) {
     }
 }
 
+// The number of distinct colours in a part of a rasterised picture (x0, y0 to x1, y1, pixels).
+std::size_t coloursIn(cairo_surface_t* surface, int x0, int y0, int x1, int y1) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    std::set<std::uint32_t> colours;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) colours.insert(reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride)[x]);
+    return colours.size();
+}
+
+// The ending shows the front door opening before the clear screen: the door's cover and the cover
+// the clear screen rises beneath are pictures of their own (no other object shows them), the two
+// differ, and each draws a scene in the view window, where a plain cover would be one colour.
+TEST(HousePictures, TheEndingShowsTheFrontDoorOpeningBeforeTheClearScreen) {
+    auto h = testing_support::makeHarness(game::gameRegistry(), ESCAPE_CONTENT_DIR);
+    h.engine->loadScene("GameScene");
+    auto pictureOf = [&](const char* name) {
+        engine::Object* o = h.scene().find(name);
+        return o && o->image() ? o->image()->picture : engine::kNoPicture;
+    };
+    const engine::PictureId ajar = pictureOf("Clear_fadeout"), open = pictureOf("Clear_fadein");
+    ASSERT_NE(ajar, engine::kNoPicture);
+    ASSERT_NE(open, engine::kNoPicture);
+    EXPECT_NE(ajar, open) << "the door's two covers show one picture";
+    for (const char* other : {"OmkFade_Go", "Title_Clear", "Fade_Go", "Fade2_Go"}) {
+        EXPECT_NE(pictureOf(other), ajar) << other << " shows the door's cover";
+        EXPECT_NE(pictureOf(other), open) << other << " shows the clear screen's cover";
+    }
+    render::Rasterizer rasterizer(h.engine->pictures());
+    for (engine::PictureId id : {ajar, open}) {
+        render::Surface surface = rasterizer.rasterise(id, 720, 1280);
+        // The view window: 700 x 600 under the banner (canvas rows 100 to 700).
+        EXPECT_GT(coloursIn(surface.get(), 10, 100, 710, 700), 40u)
+            << h.engine->pictures().get(id)->name << ": nothing drawn in the view window";
+    }
+}
+
 }  // namespace

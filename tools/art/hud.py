@@ -345,6 +345,51 @@ def clear_screen():
     return d.render()
 
 
+def doorway(design, stage):
+    """The front door opening at the end, over the whole screen: the view of the door in the view
+    window, the rest black. Stage 1 (the door's cover, rising over the view as the screen darkens):
+    the door swung half open on its hinge, dawn light through the gap and across the floor. Stage 2
+    (the cover the clear screen rises beneath): the door wide open, the room flooded with light."""
+    from .house import V  # the view as the player last saw it
+    view = next(v for v in design["views"] if v["name"] == "USIRO")
+    window = next(c for v in design["views"] if v["name"] == "HUD" for c in v["controls"]
+                  if c["object"] == "Fade_Go")["rect"]
+
+    def c(name, drawn=True):
+        return design_box(next(x for x in view["controls"] if x["object"] == name)["rect"], (700, 600))
+    room = Doc(700, 600)
+    V["USIRO"](room, c)
+    door = c("FrontDoor")
+    # The doorway: the garden at dawn beyond, a sky paling to gold over the grass and the path.
+    room.rect(door, "#f6e2b0", rx=4, sw=5)
+    room.rect(door.part(0, 0, 1, 0.34), "#f1c98e", stroke=None)
+    room.rect(door.part(0, 0, 1, 0.16), "#d9a07a", stroke=None)
+    grass = door.part(0, 0.62, 1, 0.38)
+    room.rect(grass, "#7a8a4a", stroke=None)
+    room.poly([(door.cx - 14, grass.y), (door.cx + 14, grass.y), (door.r - 10, door.b), (door.x + 10, door.b)],
+              "#ecd6a4", stroke=None)
+    room.circle(door.x + door.w * 0.72, door.y + door.h * 0.36, door.w * 0.12, "#fff2c8", stroke=None)
+    room.rect(door, "none", rx=4, sw=5)
+    # The light it lets in, across the floor towards the viewer.
+    spread = 0.55 if stage == 1 else 1.0
+    room.poly([(door.x, door.b), (door.r, door.b), (door.r + door.w * spread, 600), (door.x - door.w * spread * 0.3, 600)],
+              "#fff0c0", stroke=None, opacity=0.55)
+    K.glow(room, door.cx, door.cy, door.h * (0.6 if stage == 1 else 0.9), 0.8 if stage == 1 else 1.0)
+    # The leaf, swung in towards us on its hinge at the left: half open, then back against the wall.
+    width, lean = (door.w * 0.62, 26) if stage == 1 else (door.w * 0.2, 44)
+    leaf = [(door.x, door.y), (door.x - width, door.y - lean), (door.x - width, door.b + lean), (door.x, door.b)]
+    room.poly(leaf, "#6a3a24", sw=4)
+    room.line([(door.x - width * 0.14, door.y + 30), (door.x - width * 0.86, door.y + 30 - lean * 0.72),
+               (door.x - width * 0.86, door.cy - 14 - lean * 0.1), (door.x - width * 0.14, door.cy - 14),
+               (door.x - width * 0.14, door.y + 30)], stroke=K.INK2, sw=3)
+    room.circle(door.x - width * 0.84, door.cy + 4, 7, K.BRASS, sw=3)
+    if stage == 2:
+        room.rect(room.box, "#fff4d6", stroke=None, opacity=0.35)  # daylight fills the room
+    d = Doc(*CANVAS, background="#05070a")
+    d.embed(room, design_box(window, CANVAS))
+    return d.render()
+
+
 def congratulation():
     d = Doc(600, 200)
     d.rect(Box(4, 4, 592, 192), K.BRICK, rx=30, stroke=K.CREAM, sw=6)
@@ -497,8 +542,12 @@ def lists(design):
     named["Make_Sp"] = [put(f"pictures/hud/paw_{k}.svg", s) for k, s in enumerate(paw_frames(paw))]
     named["DoorMove_Sp"] = [put(f"pictures/hud/frame_swing_{k}.svg", s) for k, s in enumerate(door_frames())]
     cover = Doc(*CANVAS).render().replace("</svg>", '<rect width="720" height="1280" fill="#05070a"/>\n</svg>')
-    named["Clear_fadeout"] = named["OmkFade_Go"] = [put("pictures/hud/cover_black.svg", cover)]
-    named["Clear_fadein"] = [put("pictures/hud/clear_screen.svg", clear_screen())]
+    named["OmkFade_Go"] = [put("pictures/hud/cover_black.svg", cover)]
+    # The ending: the front door opens (the door's cover, then the cover the clear screen rises
+    # beneath), and the house at dawn seen from outside.
+    named["Clear_fadeout"] = [put("pictures/hud/ending_door_ajar.svg", doorway(design, 1))]
+    named["Clear_fadein"] = [put("pictures/hud/ending_door_open.svg", doorway(design, 2))]
+    named["Title_Clear"] = [put("pictures/hud/clear_screen.svg", clear_screen())]
     named["Congratulation"] = [put("pictures/hud/congratulation.svg", congratulation())]
     return files, named
 

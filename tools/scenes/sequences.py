@@ -82,24 +82,29 @@ def sequence_content(cells, pictures, design):
     covers = [{"name": name, "pos": window[:2], "size": window[2:], "picture": fades[name.replace("_Go", "_Sp")][0],
                "touch": False} for name in ("Fade_Go", "Fade2_Go")]
 
-    # The ending: the door's cover darkens the screen; the clear screen slides in beneath a black
-    # cover that clears; then the congratulation and the end panel.
+    # The ending: the door's cover rises over the view, the front door swinging open as the screen
+    # round it darkens; the clear screen slides in beneath the door thrown wide, which clears; then
+    # the congratulation and the end panel.
     full = list(CANVAS)
-    black = _drawn_one(pictures, "Clear_fadeout") or pictures.placeholder("ending.black", "", "#0b0a08", CANVAS)
+
+    def black():
+        return pictures.placeholder("ending.black", "", "#0b0a08", CANVAS)
 
     def fading(kind):
         return [{"type": kind, "fields": {"fadetime": 2.0}}]
 
     ending = [
-        {"name": "Clear_fadeout", "size": full, "picture": black, "active": False, "touch": False,
+        {"name": "Clear_fadeout", "size": full, "picture": _drawn_one(pictures, "Clear_fadeout") or black(),
+         "active": False, "touch": False,
          "components": fading("fadeout")},
         # Title_Clear waits off the canvas; the ending moves it to x 500 in this stage, the middle,
         # where it takes every touch: the house is left behind.
         {"name": "ClearStage", "pos": [-500, 0], "children": [
             {"name": "Title_Clear", "pos": [1500, 0], "size": full,
-             "picture": _drawn_one(pictures, "Clear_fadein")
+             "picture": _drawn_one(pictures, "Title_Clear")
              or pictures.placeholder("ending.clear", "", "#f3ead2", CANVAS)}]},
-        {"name": "Clear_fadein", "size": full, "picture": black, "active": False, "touch": False,
+        {"name": "Clear_fadein", "size": full, "picture": _drawn_one(pictures, "Clear_fadein") or black(),
+         "active": False, "touch": False,
          "components": fading("fadein")},
         {"name": "Congratulation", "pos": hud["Congratulation"]["rect"][:2], "size": hud["Congratulation"]["rect"][2:],
          "active": False, "touch": False,
@@ -115,8 +120,7 @@ def sequence_content(cells, pictures, design):
 
 
 def _drawn_one(pictures, name):
-    """The one drawn picture of an object, or None while the drawing kit has none. (The kit files
-    the ending's clear screen under Clear_fadein, the cover it rises beneath.)"""
+    """The one drawn picture of an object, or None while the drawing kit has none."""
     drawn = pictures.drawn(name)
     return drawn[0] if drawn else None
 
