@@ -53,8 +53,8 @@ AREAS = {
     "first rooms": ("#d7c39c", "#c2ab82", "#7a5536", "#694629"),
     "bath": ("#a9c2c4", "#8fabae", "#7f8f92", "#6d7c7f"),
     "sauna": ("#c0854a", "#a8703b", "#7d5530", "#6a4727"),
-    "games room": ("#6f8f74", "#5c7a62", "#6b4a30", "#5a3e28"),
-    "ladder and attic": ("#8a6c4c", "#765b3f", "#5e4630", "#4e3a28"),
+    "games room": ("#a9c3a0", "#97b28e", "#7a5536", "#694629"),
+    "ladder and attic": ("#a4865f", "#907350", "#6e5238", "#5e4630"),
     "bonus stage": ("#b9a57f", "#a48f69", "#6b4a30", "#5a3e28"),
 }
 
