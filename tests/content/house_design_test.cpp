@@ -460,4 +460,155 @@ TEST(HouseAgainstScene, NoButtonInAViewThatTheDesignDoesNotPlaceThere) {
     }
 }
 
+// A control as a scene draws it: its rectangle on the canvas (centre and size, y up), its panels'
+// positions and scales applied.
+struct DrawnControl {
+    std::string name;
+    float x, y, w, h;
+    bool ownActive;  // not hidden itself at the start (its panel may be)
+};
+
+bool overlap(const DrawnControl& a, const DrawnControl& b) {
+    return std::abs(a.x - b.x) * 2 < a.w + b.w - 0.5f && std::abs(a.y - b.y) * 2 < a.h + b.h - 0.5f;
+}
+
+// The controls of an object and everything in it, drawn on the canvas from `x, y` at `scale`.
+void drawnControls(const Json& o, float x, float y, float scale, std::vector<DrawnControl>& out) {
+    Json pos = o.value("pos", Json::array({0, 0}));
+    float cx = x + pos[0].get<float>() * scale, cy = y + pos[1].get<float>() * scale;
+    float inner = scale * o.value("scale", 1.0f);
+    if (o.contains("button")) {
+        Json size = o.value("size", Json::array({0, 0}));
+        out.push_back({o.value("name", ""), cx, cy, size[0].get<float>() * inner, size[1].get<float>() * inner,
+                       o.value("active", true)});
+    }
+    for (const Json& child : o.value("children", Json::array())) drawnControls(child, cx, cy, inner, out);
+}
+
+// Pairs of controls a player can press on one screen that overlap, one line each. A screen is a
+// view with the bar and the strip round it, or a panel that opens over the game (covering what lies
+// under it), or the title. Two faces of one control at one place, one of them hidden at the start
+// (music on and off), are shown one at a time.
+std::vector<std::string> overlappingControls(const Json& scene) {
+    std::vector<DrawnControl> around;
+    std::vector<std::pair<std::string, std::vector<DrawnControl>>> screens;
+    std::set<std::string> panels;
+    for (const Json& root : scene["objects"]) {
+        std::string name = root.value("name", "");
+        if (name == "ViewWindow") {
+            Json pos = root.value("pos", Json::array({0, 0}));
+            for (const Json& move : root.value("children", Json::array()))
+                for (const Json& view : move.value("children", Json::array())) {
+                    // A view is shown in the window: its controls lie round the window's centre.
+                    std::vector<DrawnControl> in;
+                    for (const Json& control : view.value("children", Json::array()))
+                        drawnControls(control, pos[0].get<float>(), pos[1].get<float>(), 1.0f, in);
+                    screens.push_back({view.value("name", ""), in});
+                }
+        } else if (root.value("active", true)) {
+            drawnControls(root, 0, 0, 1.0f, around);
+        } else {
+            std::vector<DrawnControl> in;
+            drawnControls(root, 0, 0, 1.0f, in);
+            if (!in.empty()) screens.push_back({name, in});
+            panels.insert(name);
+        }
+    }
+    std::vector<std::string> faults;
+    screens.push_back({"", {}});  // the controls shown round every view, on their own (the title's)
+    for (auto& [screen, own] : screens) {
+        std::vector<DrawnControl> all = own;
+        if (!panels.count(screen)) all.insert(all.end(), around.begin(), around.end());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                const DrawnControl &a = all[i], &b = all[j];
+                bool faces = a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && a.ownActive != b.ownActive;
+                if (!faces && overlap(a, b))
+                    faults.push_back(a.name + " and " + b.name + " overlap on " + (screen.empty() ? "the screen" : screen));
+            }
+    }
+    return faults;
+}
+
+TEST(HouseAgainstScene, NoTwoControlsOnOneScreenOverlap) {
+    for (const char* scene : {"GameScene", "TitleScene"})
+        EXPECT_EQ(overlappingControls(readJson(std::string("scenes/") + scene + ".json")), std::vector<std::string>{})
+            << scene;
+}
+
+TEST(HouseAgainstScene, TheOverlapCheckCatchesAPlantedOverlap) {
+    struct Case {
+        const char* name;
+        Json objects;
+        bool fault;
+    };
+    auto button = [](const char* name, float x, float y, float w, float h, bool active = true) {
+        return Json{{"name", name}, {"pos", {x, y}}, {"size", {w, h}}, {"button", {"x"}}, {"active", active}};
+    };
+    auto panel = [](const char* name, Json children, float scale = 1.0f, bool active = false) {
+        return Json{{"name", name}, {"pos", {0, 100}}, {"scale", scale}, {"active", active}, {"children", children}};
+    };
+    auto views = [](Json view) {
+        return Json{{"name", "ViewWindow"}, {"pos", {0, 240}},
+                    {"children", Json::array({{{"name", "move"}, {"children", Json::array({view})}}})}};
+    };
+    const Case cases[] = {
+        {"two buttons of a panel one above the other, apart",
+         Json::array({panel("P", Json::array({button("A", 0, 60, 300, 90), button("B", 0, -60, 300, 90)}))}), false},
+        {"two buttons of a panel that overlap",
+         Json::array({panel("P", Json::array({button("A", 0, 60, 300, 90), button("B", 0, -20, 300, 90)}))}), true},
+        {"a button carried onto its neighbour by the inner panel it lies in",
+         Json::array({panel("P", Json::array({button("A", 0, 0, 300, 90),
+                                              {{"name", "Inner"}, {"pos", {0, 50}},
+                                               {"children", Json::array({button("B", 0, 0, 300, 90)})}}}))}),
+         true},
+        {"the same inner panel drawn at half size, its button now clear",
+         Json::array({panel("P", Json::array({button("A", 0, 0, 300, 90),
+                                              {{"name", "Inner"}, {"pos", {0, 100}}, {"scale", 0.5f},
+                                               {"children", Json::array({button("B", 0, 0, 300, 90)})}}}))}),
+         false},
+        {"a control of a view over the bar's button",
+         Json::array({views({{"name", "V"}, {"children", Json::array({button("Door", 0, -700, 200, 200)})}}),
+                      button("Back", 0, -480, 230, 150)}),
+         true},
+        {"two faces of one control, one hidden",
+         Json::array({panel("P", Json::array({button("On", 0, 0, 300, 90), button("Off", 0, 0, 300, 90, false)}))}),
+         false},
+        {"a panel's button over the bar it covers",
+         Json::array({panel("P", Json::array({button("A", 0, -580, 300, 90)})), button("Back", 0, -480, 230, 150)}),
+         false},
+    };
+    for (const Case& c : cases) {
+        Json scene = {{"objects", c.objects}};
+        EXPECT_EQ(!overlappingControls(scene).empty(), c.fault) << c.name;
+    }
+}
+
+// The end panel: its buttons lie on a panel of their own, drawn round them, and stand clear of the
+// congratulation shown above them.
+TEST(HouseAgainstScene, TheEndPanelsButtonsStandOnItsOwnPanelClearOfTheCongratulation) {
+    Json scene = readJson("scenes/GameScene.json");
+    const Json* end = nullptr;
+    const Json* congratulation = nullptr;
+    for (const Json& o : scene["objects"]) {
+        if (o.value("name", "") == "OPENURL_Gamen2") end = &o;
+        if (o.value("name", "") == "Congratulation") congratulation = &o;
+    }
+    ASSERT_TRUE(end && congratulation);
+    EXPECT_TRUE(end->contains("picture")) << "the end panel has no picture: its buttons sit on the house";
+    std::vector<DrawnControl> buttons;
+    drawnControls(*end, 0, 0, 1.0f, buttons);
+    ASSERT_EQ(buttons.size(), 3u);
+    Json ep = end->value("pos", Json::array({0, 0})), es = (*end)["size"];
+    Json cp = (*congratulation)["pos"], cs = (*congratulation)["size"];
+    DrawnControl panel{"OPENURL_Gamen2", ep[0], ep[1], es[0], es[1], true};
+    DrawnControl words{"Congratulation", cp[0], cp[1], cs[0], cs[1], true};
+    EXPECT_FALSE(overlap(panel, words)) << "the end panel lies over the congratulation";
+    for (const DrawnControl& b : buttons) {
+        EXPECT_FALSE(overlap(b, words)) << b.name << " lies over the congratulation";
+        bool inside = std::abs(b.x - panel.x) * 2 + b.w <= panel.w - 40 && std::abs(b.y - panel.y) * 2 + b.h <= panel.h - 40;
+        EXPECT_TRUE(inside) << b.name << " is not within the end panel, 20 units in from its edge";
+    }
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -312,6 +314,90 @@ TEST(HousePictures, AFaultInAReadyPictureIsFound) {
         EXPECT_TRUE(found) << c.what << ": expected a problem naming \"" << c.expected << "\""
                            << (problems.empty() ? "" : ", got: " + problems.front());
     }
+}
+
+// The number of distinct colours in a part of a rasterised picture (x0, y0 to x1, y1, pixels).
+std::size_t coloursIn(cairo_surface_t* surface, int x0, int y0, int x1, int y1) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    std::set<std::uint32_t> colours;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) colours.insert(reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride)[x]);
+    return colours.size();
+}
+
+// The ending shows the front door opening before the clear screen: the door's cover and the cover
+// the clear screen rises beneath are pictures of their own (no other object shows them), the two
+// differ, and each draws a scene in the view window, where a plain cover would be one colour.
+TEST(HousePictures, TheEndingShowsTheFrontDoorOpeningBeforeTheClearScreen) {
+    auto h = testing_support::makeHarness(game::gameRegistry(), ESCAPE_CONTENT_DIR);
+    h.engine->loadScene("GameScene");
+    auto pictureOf = [&](const char* name) {
+        engine::Object* o = h.scene().find(name);
+        return o && o->image() ? o->image()->picture : engine::kNoPicture;
+    };
+    const engine::PictureId ajar = pictureOf("Clear_fadeout"), open = pictureOf("Clear_fadein");
+    ASSERT_NE(ajar, engine::kNoPicture);
+    ASSERT_NE(open, engine::kNoPicture);
+    EXPECT_NE(ajar, open) << "the door's two covers show one picture";
+    for (const char* other : {"OmkFade_Go", "Title_Clear", "Fade_Go", "Fade2_Go"}) {
+        EXPECT_NE(pictureOf(other), ajar) << other << " shows the door's cover";
+        EXPECT_NE(pictureOf(other), open) << other << " shows the clear screen's cover";
+    }
+    render::Rasterizer rasterizer(h.engine->pictures());
+    for (engine::PictureId id : {ajar, open}) {
+        render::Surface surface = rasterizer.rasterise(id, 720, 1280);
+        // The view window: 700 x 600 under the banner (canvas rows 100 to 700).
+        EXPECT_GT(coloursIn(surface.get(), 10, 100, 710, 700), 40u)
+            << h.engine->pictures().get(id)->name << ": nothing drawn in the view window";
+    }
+}
+
+// The mean relative luminance (0 dark to 1 white) of a rasterised picture.
+double meanLuminance(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface), w = cairo_image_surface_get_width(surface),
+        h = cairo_image_surface_get_height(surface);
+    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    double sum = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t v = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride)[x];
+            sum += 0.2126 * lin(((v >> 16) & 255) / 255.0) + 0.7152 * lin(((v >> 8) & 255) / 255.0) +
+                   0.0722 * lin((v & 255) / 255.0);
+        }
+    return sum / (double(w) * h);
+}
+
+// Each part of the house is lit alike where the player enters it: the first view of every area
+// (as the design lists them) is, on the whole, at least two thirds as bright as the front of the
+// house where the game starts, so that no room opens dark and muddy beside the others.
+TEST(HousePictures, EveryAreaOpensLitLikeTheOthers) {
+    std::ifstream in(fs::path(ESCAPE_CONTENT_DIR) / "house" / "placements.json");
+    nlohmann::json design = nlohmann::json::parse(in);
+    std::vector<std::pair<std::string, std::string>> firsts;  // area, view
+    for (const auto& view : design["views"]) {
+        std::string area = view.value("area", "");
+        if (area == "screen" || area == "bonus stage") continue;
+        if (std::none_of(firsts.begin(), firsts.end(), [&](auto& f) { return f.first == area; }))
+            firsts.push_back({area, view["name"]});
+    }
+    ASSERT_GE(firsts.size(), 5u);
+    engine::PictureLibrary library;
+    render::Rasterizer rasterizer(library);
+    std::vector<double> bright;
+    for (const auto& [area, view] : firsts) {
+        std::ifstream svg(fs::path(ESCAPE_CONTENT_DIR) / "pictures" / "views" / (view + ".svg"));
+        std::stringstream text;
+        text << svg.rdbuf();
+        render::Surface surface = rasterizer.rasterise(library.add({view, text.str()}), 350, 300);
+        bright.push_back(meanLuminance(surface.get()));
+    }
+    for (std::size_t i = 1; i < firsts.size(); ++i)
+        EXPECT_GE(bright[i], bright[0] * 0.65) << firsts[i].first << " opens at " << firsts[i].second << ", lit "
+                                               << bright[i] << " against " << bright[0] << " at " << firsts[0].second;
 }
 
 }  // namespace

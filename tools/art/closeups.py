@@ -79,9 +79,10 @@ def _remote_back(d, b, screw="in", cover=True):
 
 def _remote_screw_close(d, b):
     """The cover's screw up close: it wants a screwdriver."""
-    d.rect(b, "#4a4a4a", rx=20)
-    d.circle(b.cx, b.cy, b.w * 0.22, "#b0b0b8", sw=5)
-    d.line([(b.cx - b.w * 0.14, b.cy), (b.cx + b.w * 0.14, b.cy)], sw=10)
+    cover = b.part(0, 0, 1, 0.84)  # the line under it stays on the card
+    d.rect(cover, "#4a4a4a", rx=20)
+    d.circle(cover.cx, cover.cy, b.w * 0.22, "#b0b0b8", sw=5)
+    d.line([(cover.cx - b.w * 0.14, cover.cy), (cover.cx + b.w * 0.14, cover.cy)], sw=10)
     _hint(d, "a screwdriver would turn it")
 
 

@@ -1077,7 +1077,7 @@ def sw_close(n, sea, glowing):
     def draw(d, c):
         K.surface(d, "tile")
         K.tile(d, Box(170, 60, 360, 360), sea, glowing)
-        K.label(d, f"{n}", 350, 520, 60, K.INK2)
+        K.label(d, f"{n}", 350, 520, 60, K.INK)
     return draw
 
 
@@ -1558,7 +1558,7 @@ def v_yukae2(d, c):
     door = Box(430, 100, 180, 380)
     d.rect(door, "none", sw=6, stroke="#7a4a2a")
     K.keyhole_(d, door.r - 30, door.cy, 8)
-    K.label(d, "right wall, far end", 520, 540, 28, "#5a3a1a")
+    K.label(d, "right wall, far end", 520, 540, 28, K.INK)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1590,7 +1590,7 @@ def v_goraku(d, c):
     K.table(d, ch.part(0, 0.3, 1, 0.7))
     chess_board(d, ch.part(0.1, 0.16, 0.5, 0.2))
     bt = c("BilliardTable")
-    billiard_table(d, bt)
+    billiard_table_front(d, bt)
 
 
 def hang_loop(d, x, y, r):
@@ -1608,7 +1608,30 @@ def dartboard(d, b, darts=()):
     d.circle(s.cx, s.cy, s.w * 0.08, "#2f5a46", sw=2)
 
 
+def billiard_table_front(d, b):
+    """The billiard table as the room shows it, seen standing at eye level like the furniture round
+    it: the baize top a shallow band seen edge on, its rail and pockets, the apron and the legs."""
+    far, near = b.y + b.h * 0.16, b.y + b.h * 0.44
+    inset = b.w * 0.09
+    K.shadow(d, Box(b.x, b.y, b.w, b.h - 4), 0.08)
+    d.poly([(b.x + inset - 8, far - 10), (b.r - inset + 8, far - 10), (b.r + 6, near + 6), (b.x - 6, near + 6)], K.WOOD)
+    d.poly([(b.x + inset, far), (b.r - inset, far), (b.r - 6, near - 2), (b.x + 6, near - 2)], "#3f8f5a", sw=2.5)
+    for t, r in ((0.0, 7), (0.5, 6), (1.0, 7)):  # the near pockets, then the far ones smaller
+        d.circle(b.x + 6 + (b.w - 12) * t, near - 1, r, K.INK, stroke=None)
+        d.circle(b.x + inset + (b.w - 2 * inset) * t, far + 1, r * 0.6, K.INK, stroke=None)
+    for x, fill in ((0.34, "#f4f1e8"), (0.56, "#c8402e"), (0.64, "#e8c634"), (0.72, "#3a6fb8")):
+        y = far + (near - far) * (0.55 if fill != "#f4f1e8" else 0.7)
+        d.circle(b.x + b.w * x, y, 6.5, fill, sw=1.5)
+    apron = Box(b.x - 6, near + 6, b.w + 12, b.h * 0.2)
+    K.block(d, apron, K.OAK, rx=4, sw=3)
+    d.rect(apron.inset(apron.w * 0.06, apron.h * 0.25), "none", stroke=K.WOOD, sw=2.5, rx=3)
+    for x in (b.x + b.w * 0.05, b.r - b.w * 0.05 - b.w * 0.1):
+        leg = Box(x, apron.b, b.w * 0.1, b.b - apron.b)
+        d.poly([(leg.x, leg.y), (leg.r, leg.y), (leg.r - leg.w * 0.18, leg.b), (leg.x + leg.w * 0.18, leg.b)], K.WOOD, sw=3)
+
+
 def billiard_table(d, b):
+    """The billiard table seen from above, as its close-up looks down on it."""
     K.shadow(d, b)
     d.rect(b, K.WOOD, rx=16)
     d.rect(b.inset(16), "#2f7a4a", rx=8, sw=3)
@@ -1697,7 +1720,7 @@ def v_biriup(d, c):
     K.surface(d, "cloth")
     balls(d, Box(0, 0, 700, 600), big=True)
     for (x, y), (n, words, _, _) in zip(((175, 100), (420, 300), (280, 390)), K.BILLIARD):
-        K.label(d, f"{n} {words}", x, y, 28, K.LIGHT)
+        K.label(d, f"{n} {words}", x, y, 28, "#fff")
 
 
 @view("DATU")

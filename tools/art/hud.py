@@ -37,11 +37,17 @@ def title_pictures():
         d.poly([(-210, 0), (0, -150), (210, 0)], "#141a22", stroke=None)
         d.rect(Box(-180, 0, 360, 200), "#1b222c", stroke=None)
         d.rect(Box(110, -130, 40, 80), "#141a22", stroke=None)
-        d.rect(Box(-140, 40, 70, 70), "#ffcf70", stroke=None)
-        d.rect(Box(70, 40, 70, 70), "#3a4250", stroke=None)
+    # The lit window's light spreads round it onto the wall, soft and round; its frame and cross
+    # bars keep it a window.
+    K.glow(d, 255, 635, 95, 0.8)
+    with d.group(transform="translate(360 560)"):
+        d.rect(Box(-140, 40, 70, 70), "#ffcf70", stroke=None, rx=4)
+        d.rect(Box(-108, 40, 6, 70), "#2a2418", stroke=None)
+        d.rect(Box(-140, 72, 70, 6), "#2a2418", stroke=None)
+        d.rect(Box(-140, 40, 70, 70), "none", stroke="#2a2418", sw=5, rx=4)
+        d.rect(Box(70, 40, 70, 70), "#3a4250", stroke="#2a2418", sw=5, rx=4)
         d.rect(Box(-35, 90, 70, 110), "#5a3e2a", stroke=None)
         d.circle(22, 148, 5, "#e0c070", stroke=None)
-        K.glow(d, -105, 75, 70, 0.9)
     d.rect(Box(0, 760, 720, 520), "#2b2a26", stroke=None)
     d.rect(Box(0, 760, 720, 6), "#4a473e", stroke=None)
     out["title"] = d.render()
@@ -129,12 +135,16 @@ def look_button(w, h):
 def folding_screen(w, h):
     """The folding screen of the bonus stage, standing across the storeroom's right half."""
     d = Doc(w, h)
-    panels = d.box.row(4)
+    # The screen's four leaves stand above a card on the floor that carries the caption, so that
+    # no word runs across the seams between the leaves.
+    card = Box(16, h - 66, w - 32, 58)
+    panels = Box(0, 0, w, card.y - 4).row(4)
     for k, p in enumerate(panels):
         d.rect(p.inset(2, 8), "#d8c8a0" if k % 2 == 0 else "#cbb98e", sw=4)
         d.rect(p.inset(14, 30), "none", sw=2.5, stroke=K.INK2)
         K.symbol(d, ("blossom", "maple", "snowflake", "sun")[k], p.inset(20, 0).part(0, 0.35, 1, 0.3))
-    T.draw(d, "tap to fold", w / 2, h - 40, 30, K.INK, spacing=1)
+    d.rect(card, K.LIGHT, rx=14, sw=3)
+    T.draw(d, "tap to fold", card.cx, card.cy + 11, T.fit_size("tap to fold", 30, card.w - 24), K.INK, spacing=1)
     return d.render()
 
 
@@ -382,12 +392,57 @@ def clear_screen():
     return d.render()
 
 
+def doorway(design, stage):
+    """The front door opening at the end, over the whole screen: the view of the door in the view
+    window, the rest black. Stage 1 (the door's cover, rising over the view as the screen darkens):
+    the door swung half open on its hinge, dawn light through the gap and across the floor. Stage 2
+    (the cover the clear screen rises beneath): the door wide open, the room flooded with light."""
+    from .house import V  # the view as the player last saw it
+    view = next(v for v in design["views"] if v["name"] == "USIRO")
+    window = next(c for v in design["views"] if v["name"] == "HUD" for c in v["controls"]
+                  if c["object"] == "Fade_Go")["rect"]
+
+    def c(name, drawn=True):
+        return design_box(next(x for x in view["controls"] if x["object"] == name)["rect"], (700, 600))
+    room = Doc(700, 600)
+    V["USIRO"](room, c)
+    door = c("FrontDoor")
+    # The doorway: the garden at dawn beyond, a sky paling to gold over the grass and the path.
+    room.rect(door, "#f6e2b0", rx=4, sw=5)
+    room.rect(door.part(0, 0, 1, 0.34), "#f1c98e", stroke=None)
+    room.rect(door.part(0, 0, 1, 0.16), "#d9a07a", stroke=None)
+    grass = door.part(0, 0.62, 1, 0.38)
+    room.rect(grass, "#7a8a4a", stroke=None)
+    room.poly([(door.cx - 14, grass.y), (door.cx + 14, grass.y), (door.r - 10, door.b), (door.x + 10, door.b)],
+              "#ecd6a4", stroke=None)
+    room.circle(door.x + door.w * 0.72, door.y + door.h * 0.36, door.w * 0.12, "#fff2c8", stroke=None)
+    room.rect(door, "none", rx=4, sw=5)
+    # The light it lets in, across the floor towards the viewer.
+    spread = 0.55 if stage == 1 else 1.0
+    room.poly([(door.x, door.b), (door.r, door.b), (door.r + door.w * spread, 600), (door.x - door.w * spread * 0.3, 600)],
+              "#fff0c0", stroke=None, opacity=0.55)
+    K.glow(room, door.cx, door.cy, door.h * (0.6 if stage == 1 else 0.9), 0.8 if stage == 1 else 1.0)
+    # The leaf, swung in towards us on its hinge at the left: half open, then back against the wall.
+    width, lean = (door.w * 0.62, 26) if stage == 1 else (door.w * 0.2, 44)
+    leaf = [(door.x, door.y), (door.x - width, door.y - lean), (door.x - width, door.b + lean), (door.x, door.b)]
+    room.poly(leaf, "#6a3a24", sw=4)
+    room.line([(door.x - width * 0.14, door.y + 30), (door.x - width * 0.86, door.y + 30 - lean * 0.72),
+               (door.x - width * 0.86, door.cy - 14 - lean * 0.1), (door.x - width * 0.14, door.cy - 14),
+               (door.x - width * 0.14, door.y + 30)], stroke=K.INK2, sw=3)
+    room.circle(door.x - width * 0.84, door.cy + 4, 7, K.BRASS, sw=3)
+    if stage == 2:
+        room.rect(room.box, "#fff4d6", stroke=None, opacity=0.35)  # daylight fills the room
+    d = Doc(*CANVAS, background="#05070a")
+    d.embed(room, design_box(window, CANVAS))
+    return d.render()
+
+
 def congratulation():
     d = Doc(600, 200)
     d.rect(Box(4, 4, 592, 192), K.BRICK, rx=30, stroke=K.CREAM, sw=6)
     T.draw(d, "CONGRATULATIONS", 300, 90, T.fit_size("CONGRATULATIONS", 52, 540, "serif"), K.CREAM, font="serif",
            spacing=2)
-    T.draw(d, "you escaped the old house", 300, 150, 30, K.SAND)
+    T.draw(d, "you escaped the old house", 300, 150, 30, K.CREAM)
     return d.render()
 
 
@@ -534,8 +589,12 @@ def lists(design):
     named["Make_Sp"] = [put(f"pictures/hud/paw_{k}.svg", s) for k, s in enumerate(paw_frames(paw))]
     named["DoorMove_Sp"] = [put(f"pictures/hud/frame_swing_{k}.svg", s) for k, s in enumerate(door_frames())]
     cover = Doc(*CANVAS).render().replace("</svg>", '<rect width="720" height="1280" fill="#05070a"/>\n</svg>')
-    named["Clear_fadeout"] = named["OmkFade_Go"] = [put("pictures/hud/cover_black.svg", cover)]
-    named["Clear_fadein"] = [put("pictures/hud/clear_screen.svg", clear_screen())]
+    named["OmkFade_Go"] = [put("pictures/hud/cover_black.svg", cover)]
+    # The ending: the front door opens (the door's cover, then the cover the clear screen rises
+    # beneath), and the house at dawn seen from outside.
+    named["Clear_fadeout"] = [put("pictures/hud/ending_door_ajar.svg", doorway(design, 1))]
+    named["Clear_fadein"] = [put("pictures/hud/ending_door_open.svg", doorway(design, 2))]
+    named["Title_Clear"] = [put("pictures/hud/clear_screen.svg", clear_screen())]
     named["Congratulation"] = [put("pictures/hud/congratulation.svg", congratulation())]
     # The strip's name tags, by item number (none for 0).
     names = {item["number"]: item["name"] for item in design.get("items", [])}

@@ -53,8 +53,8 @@ AREAS = {
     "first rooms": ("#d7c39c", "#c2ab82", "#7a5536", "#694629"),
     "bath": ("#a9c2c4", "#8fabae", "#7f8f92", "#6d7c7f"),
     "sauna": ("#c0854a", "#a8703b", "#7d5530", "#6a4727"),
-    "games room": ("#6f8f74", "#5c7a62", "#6b4a30", "#5a3e28"),
-    "ladder and attic": ("#8a6c4c", "#765b3f", "#5e4630", "#4e3a28"),
+    "games room": ("#a9c3a0", "#97b28e", "#7a5536", "#694629"),
+    "ladder and attic": ("#a4865f", "#907350", "#6e5238", "#5e4630"),
     "bonus stage": ("#b9a57f", "#a48f69", "#6b4a30", "#5a3e28"),
 }
 
@@ -85,11 +85,32 @@ def block(d, b, fill, rx=6, sw=LINE):
         sheen(d, b)
 
 
-def glow(d, cx, cy, r, opacity=1.0):
-    """Warm light round a thing: the title's glow."""
+def glow(d, cx, cy, r, opacity=1.0, within=None):
+    """Warm light round a thing: the title's glow. It fades out inside the picture (or the box
+    `within`, in the same frame as cx, cy), narrowed each way to fit, so that no picture's edge cuts
+    it off square: a light drawn into a small object's picture stays a halo."""
     d.define("glow", '<radialGradient id="glow"><stop offset="0" stop-color="#ffd98a" stop-opacity="0.9"/>'
                      '<stop offset="1" stop-color="#ffd98a" stop-opacity="0"/></radialGradient>')
-    d.circle(cx, cy, r, "url(#glow)", stroke=None, opacity=opacity if opacity < 1 else None)
+    b = within or d.box
+    rx, ry = min(r, cx - b.x, b.r - cx), min(r, cy - b.y, b.b - cy)
+    if min(rx, ry) < 2:
+        return
+    rx, ry = math.floor(rx * 10) / 10, math.floor(ry * 10) / 10  # the picture rounds to one decimal
+    op = opacity if opacity < 1 else None
+    if rx == ry:
+        d.circle(cx, cy, rx, "url(#glow)", stroke=None, opacity=op)
+    else:
+        d.ellipse(cx, cy, rx, ry, "url(#glow)", stroke=None, opacity=op)
+
+
+def lamplight(d, cx, cy, r, opacity):
+    """The room's lamplight from a lamp near a corner: the backdrop's light, filling the whole
+    picture and fading out from the lamp, so it meets the picture's edge only where the room does."""
+    ident = f"lamp{int(cx)}_{int(cy)}_{int(r)}"
+    d.define(ident, f'<radialGradient id="{ident}" gradientUnits="userSpaceOnUse" cx="{int(cx)}" cy="{int(cy)}" '
+                    f'r="{int(r)}"><stop offset="0" stop-color="#ffd98a" stop-opacity="0.9"/>'
+                    '<stop offset="1" stop-color="#ffd98a" stop-opacity="0"/></radialGradient>')
+    d.rect(d.box, f"url(#{ident})", stroke=None, opacity=opacity)
 
 
 def sparkle(d, x, y, s=14):
@@ -144,7 +165,7 @@ def room(d, area, floor=0.72, ceiling=False):
         d.line([(0, y), (W, y)], stroke=floor2, sw=2)
     d.rect(Box(0, fy - 14, W, 14), wall2, stroke=None)
     d.line([(0, fy), (W, fy)], stroke=INK, sw=3)
-    glow(d, W * 0.12, H * 0.1, W * 0.5, 0.25)
+    lamplight(d, W * 0.12, H * 0.1, W * 0.5, 0.25)
 
 
 def surface(d, kind):
@@ -168,7 +189,7 @@ def surface(d, kind):
                          'stop-opacity="0"/><stop offset="1" stop-color="#000" stop-opacity="0.35"/>'
                          '</radialGradient>')
     d.rect(Box(0, 0, W, H), "url(#vignette)", stroke=None)
-    glow(d, W * 0.15, H * 0.1, W * 0.45, 0.2)
+    lamplight(d, W * 0.15, H * 0.1, W * 0.45, 0.2)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -930,7 +951,7 @@ def shade_windows(d, b, numbers, lit=False, size=None, inside=True):
         if lit and clear:
             glow(d, cell.cx, cell.cy, r * 2.2)
         d.circle(cell.cx, cell.cy, r, BRASS, sw=3)
-        fill = ("#fffbe8" if clear else "#141210") if lit else "#8e8a80"
+        fill = ("#fffbe8" if clear else "#141210") if lit else "#a8a498"
         d.circle(cell.cx, cell.cy, r * 0.76, fill, sw=2)
         if inside:
             ink = LIGHT if lit and not clear else INK
@@ -1045,9 +1066,16 @@ def coin(d, b, sym):
 def hollow(d, b, numeral):
     """A round hollow of the coin box, marked with a roman numeral."""
     s = b.square()
-    d.circle(s.cx, s.cy - s.h * 0.08, s.w * 0.36, "#3a2c1c")
-    d.circle(s.cx, s.cy - s.h * 0.08, s.w * 0.36, SHADOW, stroke=None, opacity=0.3)
-    label(d, numeral, s.cx, s.b, s.h * 0.26, LIGHT)
+    x, y, r = hollow_centre(s)
+    d.circle(x, y, r, "#3a2c1c")
+    d.circle(x, y, r, SHADOW, stroke=None, opacity=0.3)
+    # The numeral in dark ink on the brass, below the hollow and the coin that fills it.
+    label(d, numeral, s.cx, s.b - s.h * 0.02, s.h * 0.24, INK)
+
+
+def hollow_centre(s):
+    """Where a hollow of the coin box (and a coin laid in it) lies in its square: x, y, radius."""
+    return s.cx, s.cy - s.h * 0.13, s.w * 0.33
 
 
 def paper(d, b, fill=PAPER, rot=0):
@@ -1272,7 +1300,10 @@ def _it_tile(snowy):
             symbol(d, "sun", pane.part(0.5, 0.05, 0.45, 0.45))
         d.line([(pane.cx, pane.y), (pane.cx, pane.b)], stroke=OAK, sw=6)
         d.line([(pane.x, pane.cy), (pane.r, pane.cy)], stroke=OAK, sw=6)
-        label_in(d, "A" if snowy else "B", Box(b.x + 2, b.y + 2, b.w * 0.3, b.h * 0.3), None, INK)
+        # Its letter on a pale tag in the corner, clear of the dark frame.
+        tag = Box(b.x + b.w * 0.02, b.y + b.h * 0.02, b.w * 0.3, b.h * 0.3)
+        d.rect(tag, LIGHT, rx=tag.w * 0.2, sw=max(1.5, b.w * 0.02))
+        label_in(d, "A" if snowy else "B", tag.inset(tag.w * 0.14), None, INK)
     return draw
 
 

@@ -145,8 +145,8 @@ def coin_tray(p):
 
     def coin_in(sym):
         def draw(d, b):
-            s = b.square()
-            K.coin(d, Box(s.cx - s.w * 0.4, s.cy - s.h * 0.08 - s.w * 0.4, s.w * 0.8, s.w * 0.8), sym)
+            x, y, r = K.hollow_centre(b.square())
+            K.coin(d, Box(x - r / 0.46, y - r / 0.46, 2 * r / 0.46, 2 * r / 0.46), sym)
         return draw
     coins = [p.draw(f"coin_in_hollow_{sym}", size, coin_in(sym)) for sym in ("star", "moon", "sun", "flower")]
     for k in range(1, len(cells) + 1):

@@ -1,7 +1,7 @@
 """The timed sequences' content of the game scene: the fade covers and their fourteen frames, the
 lamp's bulbs, the television, the cat's paw, the swinging frame, the book's pages, and the ending's
 covers, clear screen, congratulation and end panel; with the MoveManager fields that name them."""
-from .common import CANVAS, built_handlers
+from .common import CANVAS, built_handlers, drawn_lists
 
 STORE_PAGE_URL = "https://escape.example.com/store"
 BULBS = ["#e8503a", "#f2d23a", "#58b85a", "#4a78d8"]  # red circle, yellow triangle, green square, blue diamond
@@ -82,24 +82,29 @@ def sequence_content(cells, pictures, design):
     covers = [{"name": name, "pos": window[:2], "size": window[2:], "picture": fades[name.replace("_Go", "_Sp")][0],
                "touch": False} for name in ("Fade_Go", "Fade2_Go")]
 
-    # The ending: the door's cover darkens the screen; the clear screen slides in beneath a black
-    # cover that clears; then the congratulation and the end panel.
+    # The ending: the door's cover rises over the view, the front door swinging open as the screen
+    # round it darkens; the clear screen slides in beneath the door thrown wide, which clears; then
+    # the congratulation and the end panel.
     full = list(CANVAS)
-    black = _drawn_one(pictures, "Clear_fadeout") or pictures.placeholder("ending.black", "", "#0b0a08", CANVAS)
+
+    def black():
+        return pictures.placeholder("ending.black", "", "#0b0a08", CANVAS)
 
     def fading(kind):
         return [{"type": kind, "fields": {"fadetime": 2.0}}]
 
     ending = [
-        {"name": "Clear_fadeout", "size": full, "picture": black, "active": False, "touch": False,
+        {"name": "Clear_fadeout", "size": full, "picture": _drawn_one(pictures, "Clear_fadeout") or black(),
+         "active": False, "touch": False,
          "components": fading("fadeout")},
         # Title_Clear waits off the canvas; the ending moves it to x 500 in this stage, the middle,
         # where it takes every touch: the house is left behind.
         {"name": "ClearStage", "pos": [-500, 0], "children": [
             {"name": "Title_Clear", "pos": [1500, 0], "size": full,
-             "picture": _drawn_one(pictures, "Clear_fadein")
+             "picture": _drawn_one(pictures, "Title_Clear")
              or pictures.placeholder("ending.clear", "", "#f3ead2", CANVAS)}]},
-        {"name": "Clear_fadein", "size": full, "picture": black, "active": False, "touch": False,
+        {"name": "Clear_fadein", "size": full, "picture": _drawn_one(pictures, "Clear_fadein") or black(),
+         "active": False, "touch": False,
          "components": fading("fadein")},
         {"name": "Congratulation", "pos": hud["Congratulation"]["rect"][:2], "size": hud["Congratulation"]["rect"][2:],
          "active": False, "touch": False,
@@ -115,8 +120,7 @@ def sequence_content(cells, pictures, design):
 
 
 def _drawn_one(pictures, name):
-    """The one drawn picture of an object, or None while the drawing kit has none. (The kit files
-    the ending's clear screen under Clear_fadein, the cover it rises beneath.)"""
+    """The one drawn picture of an object, or None while the drawing kit has none."""
     drawn = pictures.drawn(name)
     return drawn[0] if drawn else None
 
@@ -133,6 +137,12 @@ def _end_panel(hud, pictures):
         buttons.append({"name": name, "pos": [cx, cy], "size": [w, h], "button": control["calls"],
                         "picture": _drawn_one(pictures, name)
                         or pictures.placeholder(f"ending.{name}", text, "#d8c8b0", (w, h))})
-    # No picture of its own: the clear screen behind it is the panel's face. (The kit's drawn panel,
-    # framed round these buttons, would lie over the congratulation.)
-    return {"name": "OPENURL_Gamen2", "pos": [0, 0], "size": [440, 420], "active": False, "children": buttons}
+    # The kit's panel, drawn round these buttons under the congratulation, is their face; they are
+    # placed within it.
+    rect = drawn_lists().get("panel_rects", {}).get("OPENURL_Gamen2")
+    if not rect:
+        return {"name": "OPENURL_Gamen2", "pos": [0, 0], "size": [440, 420], "active": False, "children": buttons}
+    for button in buttons:
+        button["pos"] = [button["pos"][0] - rect[0], button["pos"][1] - rect[1]]
+    return {"name": "OPENURL_Gamen2", "pos": rect[:2], "size": rect[2:], "active": False,
+            "picture": _drawn_one(pictures, "OPENURL_Gamen2"), "children": buttons}
