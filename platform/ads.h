@@ -1,5 +1,6 @@
 // The advertising interface the game talks to, shaped like a mobile advertising SDK (banner,
-// interstitial, rewarded advert with its six events), and our simulated provider behind it.
+// interstitial, rewarded advert with its six events), our simulated provider behind it, and the
+// provider for where there is no advert network at all.
 // Engine layer (platform/).
 //
 // Contract: every event reaches its subscriber on the game thread, in a frame's event pass (after
@@ -178,6 +179,32 @@ private:
         bool rewarded = false;
     };
     std::optional<Shown> shown_;
+};
+
+// Where there is no advert network (the desktop window, a web page without a publisher or whose
+// network script is blocked): every rewarded advert fails to load at once, in the next frame's
+// event pass; no interstitial is ever loaded, no banner ever shows, nothing is drawn or touched.
+class UnavailableAds final : public AdProvider {
+public:
+    static constexpr const char* kNoNetwork = "No advert network";
+
+    UnavailableAds();
+    ~UnavailableAds() override;
+    std::unique_ptr<BannerView> createBanner(const std::string& unit, AdSize size, AdPosition position) override;
+    std::unique_ptr<InterstitialAd> createInterstitial(const std::string& unit) override;
+    std::unique_ptr<RewardedAd> createRewarded(const std::string& unit) override;
+    void advance(double now) override;
+    double nextEventTime() const override;
+    std::vector<std::string> onScreen() const override { return {}; }
+
+    // --- used by the advert handles ---
+    void failLoad(RewardedAd* advert);
+    void drop(RewardedAd* advert);  // the handle is gone: its queued failure goes with it
+
+private:
+    double now_ = 0;
+    std::vector<RewardedAd*> failing_;     // loads to fail in the next event pass, in order
+    std::vector<RewardedAd*> delivering_;  // those of the pass under way
 };
 
 }  // namespace engine
