@@ -4,7 +4,8 @@
 # the window's screenshots with the screenshot renderer's pictures of the same moments (played
 # through `escape console`), checks the letterbox, a real pointer click (xdotool),
 # the saved game across an orderly quit, a kill and SIGTERM, a window that sleeps at rest, and the
-# message without a display.
+# message without a display. The window runs the simulated adverts (`--ads simulated`), as the
+# console's reference does.
 #   tests/desktop/xvfb_play.sh BUILD/escape BUILD/png_compare
 # Exits 77 (skipped) when Xvfb is not installed. Tests (tests/desktop).
 set -uo pipefail
@@ -31,7 +32,7 @@ start_virtual_display
 play() {
     local name=$1
     shift
-    timeout 60 "$escape" play --size 720x1280 --data-dir "$work/data" --script "$work/$name.txt" "$@" \
+    timeout 60 "$escape" play --ads simulated --size 720x1280 --data-dir "$work/data" --script "$work/$name.txt" "$@" \
         >"$work/$name.out" 2>"$work/$name.err"
 }
 
@@ -140,7 +141,7 @@ scene
 quit
 EOF
 rm -rf "$work/data"
-timeout 60 "$escape" play --size 900x1000 --data-dir "$work/data" --script "$work/wide.txt" >"$work/wide.out" 2>"$work/wide.err" ||
+timeout 60 "$escape" play --ads simulated --size 900x1000 --data-dir "$work/data" --script "$work/wide.txt" >"$work/wide.out" 2>"$work/wide.err" ||
     fail "wide window: exit status $?"
 $compare size "$work/wide.png" 900 1000 || fail "wide window screenshot size"
 $compare bars "$work/wide.png" || fail "wide window letterbox"
