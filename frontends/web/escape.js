@@ -68,6 +68,7 @@
     musicSource: null,
     unlocked: false,
     hidden: false,
+    held: false,  // while an advert covers the game (holdSound)
     started: 0,  // sounds started so far (inspection)
 
     // The context that plays sounds is made at the player's first touch, not before: making one
@@ -113,7 +114,7 @@
 
     play(file) {
       const ac = this.ctx;
-      if (!ac || !this.unlocked || this.hidden) return;
+      if (!ac || !this.unlocked || this.hidden || this.held) return;
       this.load(file).then((buffer) => {
         if (!buffer || ac.state !== 'running') return;
         const source = ac.createBufferSource();
@@ -162,7 +163,7 @@
         source.start();
         this.startMusic();
       }
-      if (ac.state !== 'running') ac.resume().catch(() => {});
+      if (ac.state !== 'running' && !this.held) ac.resume().catch(() => {});
     },
 
     suspend() {
@@ -172,14 +173,221 @@
 
     resume() {
       this.hidden = false;
-      if (this.ctx && this.unlocked && this.ctx.state !== 'running') this.ctx.resume().catch(() => {});
+      if (this.ctx && this.unlocked && !this.held && this.ctx.state !== 'running') this.ctx.resume().catch(() => {});
     },
   };
+
+  // ---------------------------------------------------------------- adverts
+
+  // Written by the build (site.py) from frontends/web/ads.json: the network's publisher id, the
+  // three advert units, and whether the network is to serve its test adverts.
+  const ADS = {"banner": "", "interstitial": "", "publisher": "", "reward": "", "test": false};
+  // The network's games script: its Ad Placement API (adBreak, adConfig) and its display units.
+  // Asked for only with a publisher id, after the title's first frame; never kept offline (sw.js
+  // keeps this build's own files only).
+  const NETWORK_SCRIPT = 'https://pagead2.googlesyndication.com/pagead/js/adsbygoogle.js';
+  const NETWORK_WAIT_MS = 15000;  // a script that has not arrived by then counts as blocked
+  const BANNER = { w: 320, h: 50 };  // the standard banner, in CSS pixels
+
+  // The page's side of the engine's web provider (web_ads.h): the breaks asked of the network,
+  // the banner's display unit in a band above the picture, and the callbacks handed back to the
+  // engine (which the game hears in a frame's event pass). While an advert covers the game its
+  // sound is held and its touches dropped; game time goes on. Without a publisher id there is no
+  // network: the engine then fails every load at once and nothing is asked of this.
+  const adverts = {
+    // The simulated adverts only on the demo's page parameter (?ads=simulated).
+    mode: new URLSearchParams(window.location.search).get('ads') === 'simulated' ? 'simulated'
+      : ADS.publisher ? 'network' : 'none',
+    publisher: /^ca-/.test(ADS.publisher) ? ADS.publisher : 'ca-' + ADS.publisher,
+    module: null,  // the engine, from its start on
+    script: 'waiting',  // then 'loading', 'loaded' or 'blocked'
+    apiReady: false,  // adConfig's onReady came
+    breaks: new Map(),  // break id -> its showAdFn once beforeReward came, else null; until adBreakDone
+    starts: 0,  // interstitials asked for
+    covering: 0,  // the break whose advert covers the game
+    banners: new Map(),  // banner id -> { ins, filled }
+    band: null,
+
+    // The engine's calls (web_main.cpp, PageAds).
+    modeNumber() { return { none: 0, network: 1, simulated: 2 }[this.mode]; },
+    reward(id, unit) {
+      this.placement(id, { type: 'reward', name: ADS.reward || unit,
+        beforeReward: (showAdFn) => {
+          if (this.breaks.has(id)) this.breaks.set(id, showAdFn);
+          this.report(id, 'beforeReward');
+        },
+        adDismissed: () => this.report(id, 'adDismissed'),
+        adViewed: () => this.report(id, 'adViewed') });
+    },
+    show(id) {
+      const showAdFn = this.breaks.get(id);
+      if (showAdFn) this.breaks.set(id, null), showAdFn();
+    },
+    ready() { return this.apiReady && this.script !== 'blocked'; },
+    start(id, unit) {
+      this.placement(id, { type: this.starts++ ? 'next' : 'start', name: ADS.interstitial || unit });
+    },
+    place(id, unit) {
+      const slot = ADS.banner || unit;
+      if (this.script === 'blocked' || !slot) return this.later(id, 'unfilled');
+      const ins = document.createElement('ins');
+      ins.className = 'adsbygoogle';
+      ins.style.cssText = 'display:inline-block;width:' + BANNER.w + 'px;height:' + BANNER.h + 'px';
+      ins.dataset.adClient = this.publisher;
+      ins.dataset.adSlot = slot;
+      if (ADS.test) ins.dataset.adtest = 'on';
+      const banner = { ins, filled: false };
+      this.banners.set(id, banner);
+      this.bandElement().appendChild(ins);
+      // The network marks the unit filled or unfilled; an unfilled one leaves no box behind.
+      new MutationObserver(() => {
+        const filled = ins.getAttribute('data-ad-status') === 'filled';
+        if (ins.getAttribute('data-ad-status') === 'unfilled') ins.style.display = 'none';
+        if (filled === banner.filled || !this.banners.has(id)) return;
+        banner.filled = filled;
+        this.report(id, filled ? 'filled' : 'unfilled');
+        layout();
+      }).observe(ins, { attributes: true, attributeFilter: ['data-ad-status'] });
+      this.push({});
+    },
+    remove(id) {
+      const banner = this.banners.get(id);
+      if (!banner) return;
+      this.banners.delete(id);
+      banner.ins.remove();
+      if (banner.filled) layout();
+    },
+
+    // A break asked of the network, its advert's covering and its end handed back.
+    placement(id, options) {
+      if (this.script === 'blocked') return this.later(id, 'adBreakDone', 'blocked');
+      this.breaks.set(id, null);
+      this.call('adBreak', Object.assign(options, {
+        beforeAd: () => this.report(id, 'beforeAd'),
+        afterAd: () => this.report(id, 'afterAd'),
+        adBreakDone: (info) => this.report(id, 'adBreakDone', (info && info.breakStatus) || 'other'),
+      }));
+    },
+    report(id, what, status) {
+      if (what === 'adBreakDone') {
+        if (!this.breaks.delete(id)) return;  // (said once, or after the script was given up)
+        this.cover(id, false);
+      }
+      if (what === 'beforeAd') this.cover(id, true);
+      if (what === 'afterAd') this.cover(id, false);
+      const M = this.module;
+      if (M) M.ccall('web_ad_report', null, ['number', 'string', 'string'], [id, what, status || '']);
+    },
+    later(id, what, status) {
+      if (what === 'adBreakDone') this.breaks.set(id, null);
+      setTimeout(() => this.report(id, what, status));
+    },
+    cover(id, on) {
+      if (on) {
+        this.covering = id;
+        taps.length = 0;
+      } else if (this.covering === id) {
+        this.covering = 0;
+      } else {
+        return;
+      }
+      holdSound(!!this.covering);
+    },
+
+    // The network's script, asked for once the title shows, with the placement API's own stand-in
+    // for adBreak and adConfig, which queues what is asked until the script takes it over.
+    call(name, options) {
+      try {
+        window[name](options);
+      } catch (e) {
+        log('adverts: ' + name + ' failed: ' + (e && e.message));
+        if (options.adBreakDone) options.adBreakDone({ breakStatus: 'error' });
+      }
+    },
+    push(what) {
+      try {
+        (window.adsbygoogle = window.adsbygoogle || []).push(what);
+      } catch (e) {
+        log('adverts: the display unit failed: ' + (e && e.message));
+      }
+    },
+    prepare() {
+      if (this.mode !== 'network' || this.script !== 'waiting') return;
+      window.adsbygoogle = window.adsbygoogle || [];
+      window.adBreak = window.adConfig = function (o) { window.adsbygoogle.push(o); };
+      this.call('adConfig', { preloadAdBreaks: 'on', sound: 'on', onReady: () => { this.apiReady = true; } });
+    },
+    loadScript() {
+      if (this.mode !== 'network' || this.script !== 'waiting') return;
+      this.script = 'loading';
+      const script = document.createElement('script');
+      script.async = true;
+      script.src = NETWORK_SCRIPT + '?client=' + encodeURIComponent(this.publisher);
+      script.crossOrigin = 'anonymous';
+      script.dataset.adClient = this.publisher;
+      if (ADS.test) script.dataset.adbreakTest = 'on';
+      const late = setTimeout(() => this.blocked('it did not arrive'), NETWORK_WAIT_MS);
+      script.onload = () => {
+        clearTimeout(late);
+        if (this.script === 'loading') this.script = 'loaded';
+      };
+      script.onerror = () => (clearTimeout(late), this.blocked('it could not be fetched'));
+      document.head.appendChild(script);
+    },
+    // No network after all (an ad blocker, offline, a failed fetch): every break waiting ends as
+    // showing nothing, and the banners go.
+    blocked(why) {
+      if (this.script === 'blocked') return;
+      this.script = 'blocked';
+      log('adverts: no network script: ' + why);
+      for (const id of [...this.breaks.keys()]) this.report(id, 'adBreakDone', 'blocked');
+      for (const [id, banner] of [...this.banners]) {
+        this.remove(id);
+        if (!banner.filled) this.report(id, 'unfilled');
+      }
+    },
+
+    // The band above the picture that holds the banner: the page's top bar, made at least a
+    // banner tall while one shows (the picture below it then shrinks, never the game's layout).
+    bandElement() {
+      if (this.band) return this.band;
+      const band = this.band = document.createElement('div');
+      band.id = 'advert-band';
+      band.style.cssText = 'position:fixed;left:0;right:0;top:env(safe-area-inset-top);height:' + BANNER.h +
+        'px;display:flex;justify-content:center;pointer-events:none';
+      document.body.appendChild(band);
+      return band;
+    },
+    // Called by layout() before it measures the stage.
+    makeRoom() {
+      stage.style.paddingTop = '';
+      const filled = [...this.banners.values()].some((b) => b.filled);
+      if (this.band) this.band.style.pointerEvents = filled ? 'auto' : 'none';
+      if (!filled) return;
+      const style = getComputedStyle(stage);
+      const availW = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      const availH = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+      const s = Math.min(availW / view.refW, availH / view.refH);
+      if ((availH - Math.floor(view.refH * s)) / 2 < BANNER.h)
+        stage.style.paddingTop = 'calc(env(safe-area-inset-top) + ' + BANNER.h + 'px)';
+    },
+  };
+  adverts.prepare();
+
+  // Music and sounds stop while an advert covers the game and come back after it.
+  function holdSound(on) {
+    audio.held = on;
+    const ac = audio.ctx;
+    if (!ac) return;
+    if (on && ac.state === 'running') ac.suspend().catch(() => {});
+    else if (!on && !audio.hidden && audio.unlocked && ac.state !== 'running') ac.resume().catch(() => {});
+  }
 
   // ---------------------------------------------------------------- storage and links
 
   const hooks = {
     log,
+    ads: adverts,
     play(player, file) { audio.play(file); },
     music(file) { audio.music(file); },
     openUrl(url) {
@@ -212,6 +420,7 @@
 
   // Letterboxes the reference canvas into the stage's safe area, backed by device pixels.
   function layout() {
+    adverts.makeRoom();
     const style = getComputedStyle(stage);
     const availW = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     const availH = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
@@ -573,6 +782,7 @@
   const taps = [];  // canvas points, delivered at the start of the next frame
 
   function queueTap(clientX, clientY) {
+    if (adverts.covering) return;  // (the advert's own, not the game's)
     const [x, y] = pageToCanvas(clientX, clientY);
     if (x >= 0 && y >= 0 && x <= view.refW && y <= view.refH) taps.push([x, y]);
   }
@@ -724,6 +934,7 @@
     // The early rasters the first frame did not take go: past it, rasters live within the budget.
     for (const decoding of early.values()) decoding.bitmap = null;
     queueSounds();
+    setTimeout(() => adverts.loadScript());  // (after this frame, never before it)
     fetchPack(SCENES_FILE).then((pack) => {
       scenesPack = pack;
       atRest.unshift(takeScenes);
@@ -910,7 +1121,13 @@
     hitAt: (x, y) => M.UTF8ToString(M._web_hit_test(x, y)),
     get audio() {
       return { state: audio.ctx ? audio.ctx.state : 'none', unlocked: audio.unlocked, started: audio.started,
-               music: audio.musicFile, musicPlaying: !!audio.musicSource };
+               music: audio.musicFile, musicPlaying: !!audio.musicSource, held: audio.held };
+    },
+    // The adverts: 'none', 'network' or 'simulated'; the network script's state; whether one covers
+    // the game; the banners filled.
+    get adverts() {
+      return { mode: adverts.mode, script: adverts.script, ready: adverts.ready(), covering: !!adverts.covering,
+               banners: [...adverts.banners.values()].filter((b) => b.filled).length };
     },
     // { pressable, handlers } of the button on object NAME, or null when it has none.
     button(name) {
@@ -1109,6 +1326,7 @@
       return failWith(e);
     }
     engineArrived = true;
+    adverts.module = module;
     // The engine starts in pieces, a task each, so that no one task holds the page up for long:
     // the game's class tables, the title scene, then each picture of the first frame rasterised.
     // The engine is the page's only once it has started: a failed start leaves nothing to call.
