@@ -50,10 +50,12 @@ async function framesSince(page, from) {
   }, from);
 }
 
-// Taps the interstitial advert's close control, as a player does, once the advert shows.
+// Taps the interstitial advert's close control, as a player does, when the simulated one shows (the
+// demo's page, ?ads=simulated; it shows before the game scene loads). A player's page as built has
+// no advert network, and so no interstitial.
 async function closeInterstitial(page) {
   const shows = () => window.EscapeGame.drawList().some((d) => d.picture === 'advert.interstitial');
-  await page.waitForFunction(shows, null, { timeout: 10000 });
+  if (!(await page.evaluate(shows))) return;
   const close = await page.evaluate(() => window.EscapeGame.drawList().find((d) => d.picture === 'advert.close'));
   const [x, y] = await page.evaluate(([cx, cy]) => window.EscapeGame.canvasToPage(cx, cy),
                                      [close.rect.x + close.rect.w / 2, close.rect.y + close.rect.h / 2]);
@@ -118,7 +120,7 @@ export async function measureFrames(browser, url, pixelRatio = null) {
     let view = null;
     const arch = await page.evaluate(() => window.EscapeGame.buttonRect('AAOku'));
     if (arch) {
-      // The title's interstitial covers the game until the player closes it with its control.
+      // The title's interstitial, if any, covers the game until the player closes it with its control.
       await closeInterstitial(page);
       // The hotspot takes touches once the scene's own opening fade is over.
       const centre = [arch.canvas.x + arch.canvas.w / 2, arch.canvas.y + arch.canvas.h / 2];
