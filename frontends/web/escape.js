@@ -182,197 +182,68 @@
   // Written by the build (site.py) from frontends/web/ads.json: the network's publisher id, the
   // three advert units, and whether the network is to serve its test adverts.
   const ADS = {"banner": "", "interstitial": "", "publisher": "", "reward": "", "test": false};
-  // The network's games script: its Ad Placement API (adBreak, adConfig) and its display units.
-  // Asked for only with a publisher id, after the title's first frame; never kept offline (sw.js
-  // keeps this build's own files only).
-  const NETWORK_SCRIPT = 'https://pagead2.googlesyndication.com/pagead/js/adsbygoogle.js';
-  const NETWORK_WAIT_MS = 15000;  // a script that has not arrived by then counts as blocked
-  const BANNER = { w: 320, h: 50 };  // the standard banner, in CSS pixels
+  const ADVERTS_FILE = 'ads.js';  // the page's side of the network (the build has it with a publisher)
 
-  // The page's side of the engine's web provider (web_ads.h): the breaks asked of the network,
-  // the banner's display unit in a band above the picture, and the callbacks handed back to the
-  // engine (which the game hears in a frame's event pass). While an advert covers the game its
-  // sound is held and its touches dropped; game time goes on. Without a publisher id there is no
-  // network: the engine then fails every load at once and nothing is asked of this.
+  // The page's side of the engine's advert provider (web_main.cpp): which provider (the simulated
+  // adverts only on the demo's page parameter, ?ads=simulated; the network's with a publisher id;
+  // else none, whose loads fail at once and ask nothing of the page). The network's calls go to
+  // ads.js, fetched after the title's first frame, which asks for the network's script; until it
+  // is in they wait here, and without it every break ends as showing nothing. While an advert
+  // covers the game its music and sounds are held and its touches dropped; game time goes on.
   const adverts = {
-    // The simulated adverts only on the demo's page parameter (?ads=simulated).
     mode: new URLSearchParams(window.location.search).get('ads') === 'simulated' ? 'simulated'
       : ADS.publisher ? 'network' : 'none',
-    publisher: /^ca-/.test(ADS.publisher) ? ADS.publisher : 'ca-' + ADS.publisher,
     module: null,  // the engine, from its start on
-    script: 'waiting',  // then 'loading', 'loaded' or 'blocked'
-    apiReady: false,  // adConfig's onReady came
-    breaks: new Map(),  // break id -> its showAdFn once beforeReward came, else null; until adBreakDone
-    starts: 0,  // interstitials asked for
+    network: null,  // ads.js's side once it is in; false when it could not be had
+    waiting: [],  // the engine's calls until then
     covering: 0,  // the break whose advert covers the game
-    banners: new Map(),  // banner id -> { ins, filled }
-    band: null,
 
-    // The engine's calls (web_main.cpp, PageAds).
     modeNumber() { return { none: 0, network: 1, simulated: 2 }[this.mode]; },
-    reward(id, unit) {
-      this.placement(id, { type: 'reward', name: ADS.reward || unit,
-        beforeReward: (showAdFn) => {
-          if (this.breaks.has(id)) this.breaks.set(id, showAdFn);
-          this.report(id, 'beforeReward');
-        },
-        adDismissed: () => this.report(id, 'adDismissed'),
-        adViewed: () => this.report(id, 'adViewed') });
-    },
-    show(id) {
-      const showAdFn = this.breaks.get(id);
-      if (showAdFn) this.breaks.set(id, null), showAdFn();
-    },
-    ready() { return this.apiReady && this.script !== 'blocked'; },
-    start(id, unit) {
-      this.placement(id, { type: this.starts++ ? 'next' : 'start', name: ADS.interstitial || unit });
-    },
-    place(id, unit) {
-      const slot = ADS.banner || unit;
-      if (this.script === 'blocked' || !slot) return this.later(id, 'unfilled');
-      const ins = document.createElement('ins');
-      ins.className = 'adsbygoogle';
-      ins.style.cssText = 'display:inline-block;width:' + BANNER.w + 'px;height:' + BANNER.h + 'px';
-      ins.dataset.adClient = this.publisher;
-      ins.dataset.adSlot = slot;
-      if (ADS.test) ins.dataset.adtest = 'on';
-      const banner = { ins, filled: false };
-      this.banners.set(id, banner);
-      this.bandElement().appendChild(ins);
-      // The network marks the unit filled or unfilled; an unfilled one leaves no box behind.
-      new MutationObserver(() => {
-        const filled = ins.getAttribute('data-ad-status') === 'filled';
-        if (ins.getAttribute('data-ad-status') === 'unfilled') ins.style.display = 'none';
-        if (filled === banner.filled || !this.banners.has(id)) return;
-        banner.filled = filled;
-        this.report(id, filled ? 'filled' : 'unfilled');
-        layout();
-      }).observe(ins, { attributes: true, attributeFilter: ['data-ad-status'] });
-      this.push({});
-    },
-    remove(id) {
-      const banner = this.banners.get(id);
-      if (!banner) return;
-      this.banners.delete(id);
-      banner.ins.remove();
-      if (banner.filled) layout();
-    },
-
-    // A break asked of the network, its advert's covering and its end handed back.
-    placement(id, options) {
-      if (this.script === 'blocked') return this.later(id, 'adBreakDone', 'blocked');
-      this.breaks.set(id, null);
-      this.call('adBreak', Object.assign(options, {
-        beforeAd: () => this.report(id, 'beforeAd'),
-        afterAd: () => this.report(id, 'afterAd'),
-        adBreakDone: (info) => this.report(id, 'adBreakDone', (info && info.breakStatus) || 'other'),
-      }));
-    },
+    ready() { return !!this.network && this.network.ready(); },
+    // A callback of the network for break or banner ID, handed to the engine (web_ad_report).
     report(id, what, status) {
-      if (what === 'adBreakDone') {
-        if (!this.breaks.delete(id)) return;  // (said once, or after the script was given up)
-        this.cover(id, false);
-      }
       if (what === 'beforeAd') this.cover(id, true);
-      if (what === 'afterAd') this.cover(id, false);
-      const M = this.module;
-      if (M) M.ccall('web_ad_report', null, ['number', 'string', 'string'], [id, what, status || '']);
-    },
-    later(id, what, status) {
-      if (what === 'adBreakDone') this.breaks.set(id, null);
-      setTimeout(() => this.report(id, what, status));
+      if (what === 'afterAd' || what === 'adBreakDone') this.cover(id, false);
+      if (this.module) this.module.ccall('web_ad_report', null, ['number', 'string', 'string'], [id, what, status || '']);
     },
     cover(id, on) {
-      if (on) {
-        this.covering = id;
-        taps.length = 0;
-      } else if (this.covering === id) {
-        this.covering = 0;
-      } else {
-        return;
-      }
-      holdSound(!!this.covering);
+      if (!on && this.covering !== id) return;
+      this.covering = on ? id : 0;
+      if (on) taps.length = 0;
+      holdSound(on);
     },
-
-    // The network's script, asked for once the title shows, with the placement API's own stand-in
-    // for adBreak and adConfig, which queues what is asked until the script takes it over.
-    call(name, options) {
-      try {
-        window[name](options);
-      } catch (e) {
-        log('adverts: ' + name + ' failed: ' + (e && e.message));
-        if (options.adBreakDone) options.adBreakDone({ breakStatus: 'error' });
-      }
-    },
-    push(what) {
-      try {
-        (window.adsbygoogle = window.adsbygoogle || []).push(what);
-      } catch (e) {
-        log('adverts: the display unit failed: ' + (e && e.message));
-      }
-    },
-    prepare() {
-      if (this.mode !== 'network' || this.script !== 'waiting') return;
-      window.adsbygoogle = window.adsbygoogle || [];
-      window.adBreak = window.adConfig = function (o) { window.adsbygoogle.push(o); };
-      this.call('adConfig', { preloadAdBreaks: 'on', sound: 'on', onReady: () => { this.apiReady = true; } });
-    },
-    loadScript() {
-      if (this.mode !== 'network' || this.script !== 'waiting') return;
-      this.script = 'loading';
-      const script = document.createElement('script');
-      script.async = true;
-      script.src = NETWORK_SCRIPT + '?client=' + encodeURIComponent(this.publisher);
-      script.crossOrigin = 'anonymous';
-      script.dataset.adClient = this.publisher;
-      if (ADS.test) script.dataset.adbreakTest = 'on';
-      const late = setTimeout(() => this.blocked('it did not arrive'), NETWORK_WAIT_MS);
-      script.onload = () => {
-        clearTimeout(late);
-        if (this.script === 'loading') this.script = 'loaded';
-      };
-      script.onerror = () => (clearTimeout(late), this.blocked('it could not be fetched'));
-      document.head.appendChild(script);
-    },
-    // No network after all (an ad blocker, offline, a failed fetch): every break waiting ends as
-    // showing nothing, and the banners go.
-    blocked(why) {
-      if (this.script === 'blocked') return;
-      this.script = 'blocked';
-      log('adverts: no network script: ' + why);
-      for (const id of [...this.breaks.keys()]) this.report(id, 'adBreakDone', 'blocked');
-      for (const [id, banner] of [...this.banners]) {
-        this.remove(id);
-        if (!banner.filled) this.report(id, 'unfilled');
-      }
-    },
-
-    // The band above the picture that holds the banner: the page's top bar, made at least a
-    // banner tall while one shows (the picture below it then shrinks, never the game's layout).
-    bandElement() {
-      if (this.band) return this.band;
-      const band = this.band = document.createElement('div');
-      band.id = 'advert-band';
-      band.style.cssText = 'position:fixed;left:0;right:0;top:env(safe-area-inset-top);height:' + BANNER.h +
-        'px;display:flex;justify-content:center;pointer-events:none';
-      document.body.appendChild(band);
-      return band;
-    },
-    // Called by layout() before it measures the stage.
+    // Called by layout() before it measures the stage: room for a banner above the picture.
     makeRoom() {
       stage.style.paddingTop = '';
-      const filled = [...this.banners.values()].some((b) => b.filled);
-      if (this.band) this.band.style.pointerEvents = filled ? 'auto' : 'none';
-      if (!filled) return;
-      const style = getComputedStyle(stage);
-      const availW = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-      const availH = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
-      const s = Math.min(availW / view.refW, availH / view.refH);
-      if ((availH - Math.floor(view.refH * s)) / 2 < BANNER.h)
-        stage.style.paddingTop = 'calc(env(safe-area-inset-top) + ' + BANNER.h + 'px)';
+      if (this.network) this.network.makeRoom();
+    },
+    load() {
+      if (this.mode !== 'network' || this.network !== null) return;
+      const script = document.createElement('script');
+      script.src = versioned(ADVERTS_FILE);
+      script.async = true;
+      document.addEventListener('escape:adverts', (e) => {
+        this.network = e.detail({ ADS, log, layout, stage, view, report: (id, what, status) => this.report(id, what, status) });
+        for (const [call, args] of this.waiting.splice(0)) this[call](...args);
+      }, { once: true });
+      script.onerror = () => {
+        this.network = false;
+        log('adverts: ' + ADVERTS_FILE + ' could not be had');
+        for (const [call, args] of this.waiting.splice(0)) this[call](...args);
+      };
+      document.head.appendChild(script);
     },
   };
-  adverts.prepare();
+  // The engine's calls (web_main.cpp, PageAds): to ads.js, or kept until it is in; without it a
+  // break ends at once as showing nothing, and a banner never fills.
+  for (const call of ['reward', 'show', 'start', 'place', 'remove']) {
+    adverts[call] = (id, ...args) => {
+      if (adverts.network) return adverts.network[call](id, ...args);
+      if (adverts.network === null) return void adverts.waiting.push([call, [id, ...args]]);
+      if (call === 'reward' || call === 'start') setTimeout(() => adverts.report(id, 'adBreakDone', 'blocked'));
+      if (call === 'place') setTimeout(() => adverts.report(id, 'unfilled'));
+    };
+  }
 
   // Music and sounds stop while an advert covers the game and come back after it.
   function holdSound(on) {
@@ -934,7 +805,7 @@
     // The early rasters the first frame did not take go: past it, rasters live within the budget.
     for (const decoding of early.values()) decoding.bitmap = null;
     queueSounds();
-    setTimeout(() => adverts.loadScript());  // (after this frame, never before it)
+    setTimeout(() => adverts.load());  // (after this frame, never before it)
     fetchPack(SCENES_FILE).then((pack) => {
       scenesPack = pack;
       atRest.unshift(takeScenes);
@@ -1126,8 +997,9 @@
     // The adverts: 'none', 'network' or 'simulated'; the network script's state; whether one covers
     // the game; the banners filled.
     get adverts() {
-      return { mode: adverts.mode, script: adverts.script, ready: adverts.ready(), covering: !!adverts.covering,
-               banners: [...adverts.banners.values()].filter((b) => b.filled).length };
+      const network = adverts.network;
+      return { mode: adverts.mode, script: network ? network.script : network === false ? 'blocked' : 'waiting',
+               ready: adverts.ready(), covering: !!adverts.covering, banners: network ? network.filled() : 0 };
     },
     // { pressable, handlers } of the button on object NAME, or null when it has none.
     button(name) {

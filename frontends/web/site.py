@@ -14,7 +14,8 @@ request for the engine's code, sent from the page's first lines, is still waitin
 
 The adverts' settings come from ADS_JSON (default: ads.json beside this script): the network's
 publisher id, the three advert units and the test switch. Without a publisher id the page asks
-nothing of any advert network.
+nothing of any advert network; with one, the build has ads.js, which the page fetches after the
+title's first frame and which asks for the network's script.
 
 The version is a digest of everything the page can fetch, so an unchanged build keeps its version
 and a changed one gets a new one. Run again on a changed OUTDIR, it makes a new deploy of it.
@@ -204,7 +205,14 @@ def main(argv):
     script = fill((HERE / "escape.js").read_text(), "BUILD", {
         "version": "dev", "sizes": {f: (out / f).stat().st_size for f in SIZED_FILES},
         "digests": {f: sha256(out / f) for f in SIZED_FILES}})
-    script = fill(script, "ADS", ads_config(ads))
+    config = ads_config(ads)
+    script = fill(script, "ADS", config)
+    # The page's side of the advert network, which it fetches after the title's first frame: only
+    # a build with a publisher has one.
+    if config["publisher"]:
+        write_if_changed(out / "ads.js", (HERE / "ads.js").read_bytes())
+    elif (out / "ads.js").exists():
+        (out / "ads.js").unlink()
     script = inside_page("escape.js with the engine's loader", with_loader(script, loader.read_text()))
     template = (HERE / "index.html").read_text()
     parts = {"TITLE_PACK": pack_text(title_pack), "A11Y_SCRIPT": inside_page("a11y.js", (HERE / "a11y.js").read_text())}
