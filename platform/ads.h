@@ -69,7 +69,8 @@ public:
     virtual void show() = 0;
 };
 
-// The SDK. A real network SDK would be another implementation of this interface.
+// The SDK. A real network's is another implementation of this interface (the web page's:
+// frontends/web/web_ads.h).
 class AdProvider {
 public:
     virtual ~AdProvider() = default;
@@ -103,7 +104,7 @@ public:
 // Our provider: adverts that are pictures of the content, drawn full-screen over the game with a
 // close control, and a banner at the top. Whether loads and shows succeed is a setting.
 //   [x] banner, interstitial, rewarded   [x] all six rewarded events   [x] fill / no fill / show failure
-//   [ ] a real network (there is none; no advert script is ever loaded)
+//   [ ] a real network (this one loads no advert script; the web page's network is web_ads.h)
 class SimulatedAds final : public AdProvider {
 public:
     // Timings, in seconds of game time.

@@ -23,6 +23,8 @@
 //       test tools open
 //   [x] the screen in words and presses where a finger would, for the accessible layer (a11y.js),
 //       on the canvas element (`words`); the canvas alone refuses page zoom, the rest may zoom
+//   [x] adverts: the network's with a publisher id (ads.js, fetched after the first frame), the
+//       simulated ones only on ?ads=simulated, else none; sound and touches held under an advert
 //   [ ] vibration
 //   [ ] fullscreen or orientation lock (a hint asks for the phone upright instead)
 (function () {
