@@ -75,8 +75,8 @@ async function unlockSound(page) {
 
 describe('rewarded adverts from the network', () => {
   it('watched to the end or closed early, the hint pages open on the close, sound and touches held meanwhile', async () => {
-    for (const end of ['finish', 'dismiss']) {
-      const { page, requests, errors, firstFrame, close } = await open();
+    for (const [end, order] of [['finish'], ['dismiss'], ['finish', 'doneFirst']]) {
+      const { page, requests, errors, firstFrame, close } = await open({ network: { order } });
       try {
         // Asked for once, after the title's first frame, and the frame did not wait for it.
         await page.waitForFunction(() => window.fakeNetwork);

@@ -21,7 +21,7 @@
 //
 // The test sets what the network will do before the page loads, in `window.FAKE_NETWORK`:
 //   { reward: 'ready' | 'errorAfterShow' | a status, interstitial: 'ready' | a status,
-//     banner: 'filled' | 'unfilled', ready: true }
+//     banner: 'filled' | 'unfilled', ready: true, order: 'doneFirst' (see uncover) }
 // and drives it through `window.fakeNetwork`: finish() (watched to the end), dismiss() (closed
 // early), set({...}), and what it saw in `calls`.
 (function () {
@@ -48,13 +48,16 @@
     overlay.style.cssText = 'position:fixed;inset:0;z-index:2147483647;background:#fff;color:#000';
     document.body.appendChild(overlay);
   }
+  // (With `order: 'doneFirst'`, the break is done before its advert says how it ended and before
+  // afterAd: an order the API leaves open, as each callback comes on its own.)
   function uncover(status) {
     const { o, kind } = showing;
     showing = null;
     if (overlay) overlay.remove(), (overlay = null);
+    if (settings.order === 'doneFirst') done(o, status);
     if (kind === 'reward') (status === 'viewed' ? o.adViewed : o.adDismissed)?.();
     if (o.afterAd) o.afterAd();
-    done(o, status);
+    if (settings.order !== 'doneFirst') done(o, status);
   }
   function done(o, status) {
     if (o.adBreakDone) o.adBreakDone({ breakType: o.type, breakName: o.name || '', breakFormat:
