@@ -188,8 +188,8 @@ async function tapHandler(page, handler, timeout = 30000) {
 }
 
 // One cold start on the slow phone (CPU and network throttled), WAY 'wait' (the title rests while
-// the rest loads, REST_SECONDS) or 'tap' (NEW GAME as soon as it answers, the interstitial, then a
-// walk through the house while the rest still loads).
+// the rest loads, REST_SECONDS) or 'tap' (NEW GAME as soon as it answers, the interstitial if the
+// page shows one, then a walk through the house while the rest still loads).
 export async function measureStart(browser, url, way, restSeconds = 45) {
   const { context, page } = await slowPage(browser);
   try {
@@ -210,17 +210,22 @@ export async function measureStart(browser, url, way, restSeconds = 45) {
     }
     // (The fade above has passed: the button answers once the title's cover is gone.)
     const tapped = await tapHandler(page, 'PushNewGame');
-    await page.waitForFunction(() => window.EscapeGame.drawList().some((d) => d.picture === 'advert.interstitial'),
-                               null, { timeout: 60000, polling: 50 });
+    // The simulated interstitial (the demo's page) before the game scene; a player's page as built
+    // has none, and goes into the game scene.
+    await page.waitForFunction(() => window.EscapeGame.drawList().some((d) => d.picture === 'advert.interstitial') ||
+                               window.EscapeGame.scene() === 'GameScene', null, { timeout: 60000, polling: 50 });
     const shown = await pageNow(page);
+    const advert = await page.evaluate(() => window.EscapeGame.drawList().some((d) => d.picture === 'advert.interstitial'));
     await page.waitForTimeout(3000);
-    result.advert = await intervalsBetween(page, tapped, await pageNow(page));
-    result.advert.shownAfter = (shown - tapped) / 1000;
-    const close = (await page.evaluate(() => window.EscapeGame.drawList())).find((d) => d.picture === 'advert.close');
-    const [cx, cy] = await page.evaluate(([x, y]) => window.EscapeGame.canvasToPage(x, y),
-                                         [close.rect.x + close.rect.w / 2, close.rect.y + close.rect.h / 2]);
-    await page.touchscreen.tap(cx, cy);
-    await page.waitForTimeout(300);
+    result[advert ? 'advert' : 'entered'] = await intervalsBetween(page, tapped, await pageNow(page));
+    result[advert ? 'advert' : 'entered'].shownAfter = (shown - tapped) / 1000;
+    if (advert) {
+      const close = (await page.evaluate(() => window.EscapeGame.drawList())).find((d) => d.picture === 'advert.close');
+      const [cx, cy] = await page.evaluate(([x, y]) => window.EscapeGame.canvasToPage(x, y),
+                                           [close.rect.x + close.rect.w / 2, close.rect.y + close.rect.h / 2]);
+      await page.touchscreen.tap(cx, cy);
+      await page.waitForTimeout(300);
+    }
     // The walk: into rooms and back, a tap a second, as a player looking around.
     const walkFrom = await pageNow(page);
     const views = [];
@@ -262,6 +267,8 @@ export function reportStarts(starts) {
     if (s.rest) line(`title at rest, the rest loading (${s.rest.seconds} s)`, s.rest, GOALS.intervalP95Ms, GOALS.intervalMaxMs);
     if (s.advert) line(`tap to interstitial (+3 s; shown after ${s.advert.shownAfter.toFixed(1)} s)`, s.advert,
                        GOALS.intervalP95Ms);
+    if (s.entered) line(`tap to the game scene (+3 s; in after ${s.entered.shownAfter.toFixed(1)} s)`, s.entered,
+                        GOALS.intervalP95Ms);
     if (s.walk) line(`walking views (${s.walk.seconds.toFixed(0)} s: ${s.walk.views.join(' ')})`, s.walk, GOALS.intervalP95Ms);
   }
   return lines;
