@@ -156,18 +156,19 @@ void PlacementAds::showInterstitial(const std::string& unit) {
 
 std::uint64_t PlacementAds::placeBanner(const std::string& unit) {
     std::uint64_t id = nextId_++;
-    banners_[id] = false;
+    banners_.emplace_back(id, false);
     page_->placeBanner(id, unit);
     return id;
 }
 
 void PlacementAds::removeBanner(std::uint64_t id) {
-    if (banners_.erase(id)) page_->removeBanner(id);
+    if (std::erase_if(banners_, [id](const auto& b) { return b.first == id; })) page_->removeBanner(id);
 }
 
 void PlacementAds::report(std::uint64_t id, std::string_view what, std::string_view status) {
-    if (auto banner = banners_.find(id); banner != banners_.end()) {
-        if (what == "filled" || what == "unfilled") banner->second = what == "filled";
+    for (auto& [banner, filled] : banners_) {
+        if (banner != id) continue;
+        if (what == "filled" || what == "unfilled") filled = what == "filled";
         return;
     }
     if (what == "afterAd" && covering_ == id) covering_ = 0;

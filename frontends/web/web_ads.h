@@ -18,11 +18,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ads.h"
@@ -107,7 +107,7 @@ private:
     std::uint64_t covering_ = 0;  // the break on screen (beforeAd came), 0 for none
     bool coveringReward_ = false;
     std::vector<Rewarded*> adverts_;
-    std::map<std::uint64_t, bool> banners_;  // placed banners: filled?
+    std::vector<std::pair<std::uint64_t, bool>> banners_;  // placed banners, and whether each filled
     struct Queued {
         Rewarded* advert;
         std::function<void(Rewarded&)> deliver;
