@@ -111,6 +111,8 @@ void usage(std::ostream& out) {
     out << "usage: escape [play]                 play the game in a window\n"
            "       escape play [--data-dir DIR] [--size WxH] [--script FILE] [--stats]\n"
            "                                     saves under DIR (default $XDG_DATA_HOME/escape)\n"
+           "       escape play --ads simulated   show the game's own simulated adverts (a demo;\n"
+           "                                     the window has no advert network otherwise)\n"
            "       escape play --describe        also print what the screen shows as it changes;\n"
            "                                     Tab, Enter, Space and Escape play by keyboard\n"
            "       escape screenshot [--scene NAME] [--store FILE] [--size WxH] OUT.png\n"

@@ -1,5 +1,6 @@
 // The simulated advertising provider: adverts that load after a moment (or fail to, when told),
-// show over the game until the player closes them, and deliver their events between frames.
+// show over the game until the player closes them, and deliver their events between frames. And
+// the provider for where there is no network: loads that fail at once.
 // Engine layer (platform/).
 #include "platform/ads.h"
 
@@ -258,6 +259,74 @@ std::vector<std::string> SimulatedAds::onScreen() const {
 std::optional<CanvasRect> SimulatedAds::control(const std::string& name) const {
     if (name == "AdvertClose" && shown_) return kCloseRect;
     return std::nullopt;
+}
+
+// --- no network ---
+
+namespace {
+class NoBanner final : public BannerView {
+public:
+    void load(const AdRequest&) override {}
+    void show() override {}
+    void destroy() override {}
+};
+
+class NoInterstitial final : public InterstitialAd {
+public:
+    void load(const AdRequest&) override {}
+    bool isLoaded() const override { return false; }
+    void show() override {}
+};
+
+class NoRewarded final : public RewardedAd {
+public:
+    explicit NoRewarded(UnavailableAds& ads) : ads_(ads) {}
+    ~NoRewarded() override { ads_.drop(this); }
+    NoRewarded(const NoRewarded&) = delete;
+    NoRewarded& operator=(const NoRewarded&) = delete;
+    void load(const AdRequest&) override { ads_.failLoad(this); }
+    bool isLoaded() const override { return false; }
+    void show() override {}
+
+private:
+    UnavailableAds& ads_;
+};
+}  // namespace
+
+UnavailableAds::UnavailableAds() = default;
+UnavailableAds::~UnavailableAds() = default;
+
+std::unique_ptr<BannerView> UnavailableAds::createBanner(const std::string&, AdSize, AdPosition) {
+    return std::make_unique<NoBanner>();
+}
+std::unique_ptr<InterstitialAd> UnavailableAds::createInterstitial(const std::string&) {
+    return std::make_unique<NoInterstitial>();
+}
+std::unique_ptr<RewardedAd> UnavailableAds::createRewarded(const std::string&) {
+    return std::make_unique<NoRewarded>(*this);
+}
+
+void UnavailableAds::failLoad(RewardedAd* advert) { failing_.push_back(advert); }
+void UnavailableAds::drop(RewardedAd* advert) {
+    std::erase(failing_, advert);
+    std::erase(delivering_, advert);
+}
+
+double UnavailableAds::nextEventTime() const {
+    return failing_.empty() ? std::numeric_limits<double>::infinity() : now_;
+}
+
+void UnavailableAds::advance(double now) {
+    now_ = now;
+    // The failures due now, in order; a subscriber may drop (replace) any advert meanwhile, and a
+    // load it starts fails in the next pass.
+    delivering_ = std::exchange(failing_, {});
+    while (!delivering_.empty()) {
+        RewardedAd* advert = delivering_.front();
+        delivering_.erase(delivering_.begin());
+        AdError error{kNoNetwork};
+        emit(advert->events.failedToLoad, *advert, &error);
+    }
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // The advertising interface the game talks to, shaped like a mobile advertising SDK (banner,
-// interstitial, rewarded advert with its six events), and our simulated provider behind it.
+// interstitial, rewarded advert with its six events), our simulated provider behind it, and the
+// provider for where there is no advert network at all.
 // Engine layer (platform/).
 //
 // Contract: every event reaches its subscriber on the game thread, in a frame's event pass (after
@@ -68,7 +69,8 @@ public:
     virtual void show() = 0;
 };
 
-// The SDK. A real network SDK would be another implementation of this interface.
+// The SDK. A real network's is another implementation of this interface (the web page's:
+// frontends/web/web_ads.h).
 class AdProvider {
 public:
     virtual ~AdProvider() = default;
@@ -102,7 +104,7 @@ public:
 // Our provider: adverts that are pictures of the content, drawn full-screen over the game with a
 // close control, and a banner at the top. Whether loads and shows succeed is a setting.
 //   [x] banner, interstitial, rewarded   [x] all six rewarded events   [x] fill / no fill / show failure
-//   [ ] a real network (there is none; no advert script is ever loaded)
+//   [ ] a real network (this one loads no advert script; the web page's network is web_ads.h)
 class SimulatedAds final : public AdProvider {
 public:
     // Timings, in seconds of game time.
@@ -178,6 +180,32 @@ private:
         bool rewarded = false;
     };
     std::optional<Shown> shown_;
+};
+
+// Where there is no advert network (the desktop window, a web page without a publisher or whose
+// network script is blocked): every rewarded advert fails to load at once, in the next frame's
+// event pass; no interstitial is ever loaded, no banner ever shows, nothing is drawn or touched.
+class UnavailableAds final : public AdProvider {
+public:
+    static constexpr const char* kNoNetwork = "No advert network";
+
+    UnavailableAds();
+    ~UnavailableAds() override;
+    std::unique_ptr<BannerView> createBanner(const std::string& unit, AdSize size, AdPosition position) override;
+    std::unique_ptr<InterstitialAd> createInterstitial(const std::string& unit) override;
+    std::unique_ptr<RewardedAd> createRewarded(const std::string& unit) override;
+    void advance(double now) override;
+    double nextEventTime() const override;
+    std::vector<std::string> onScreen() const override { return {}; }
+
+    // --- used by the advert handles ---
+    void failLoad(RewardedAd* advert);
+    void drop(RewardedAd* advert);  // the handle is gone: its queued failure goes with it
+
+private:
+    double now_ = 0;
+    std::vector<RewardedAd*> failing_;     // loads to fail in the next event pass, in order
+    std::vector<RewardedAd*> delivering_;  // those of the pass under way
 };
 
 }  // namespace engine

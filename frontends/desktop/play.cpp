@@ -1,5 +1,7 @@
 // `escape play`: the desktop game. Opens the window, wires the disk store, sound and browser to
-// the engine, and runs the frame loop until the window closes or a signal asks to stop.
+// the engine, and runs the frame loop until the window closes or a signal asks to stop. There is
+// no advert network here: adverts fail to load at once (engine::UnavailableAds), unless the demo's
+// own are asked for (`--ads simulated`).
 // Front end (frontends/desktop).
 #include <SDL.h>
 #include <sys/resource.h>
@@ -70,6 +72,7 @@ int playMain(int argc, char** argv, const std::string& content) {
     std::string dataDir;
     WindowOptions options;
     bool stats = false;
+    bool simulatedAds = false;  // the window has no advert network: only the demo shows adverts
     for (int i = 0; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -78,6 +81,12 @@ int playMain(int argc, char** argv, const std::string& content) {
             stats = true;
         } else if (arg == "--describe") {
             options.describe = true;
+        } else if (arg == "--ads") {
+            if (!(v = value()) || std::string(v) != "simulated") {
+                std::cerr << "escape play: --ads takes simulated (the demo's own adverts)\n";
+                return 2;
+            }
+            simulatedAds = true;
         } else if (arg == "--data-dir" || arg == "--script" || arg == "--size") {
             if (!(v = value()) || !*v) {
                 std::cerr << "escape play: " << arg << " needs a value\n";
@@ -134,6 +143,10 @@ int playMain(int argc, char** argv, const std::string& content) {
         services.sound = std::move(sound);
         services.browser = std::make_unique<XdgBrowser>(say);
         services.log = std::move(log);
+        if (simulatedAds)
+            services.ads = std::make_unique<engine::SimulatedAds>();
+        else
+            services.ads = std::make_unique<engine::UnavailableAds>();
         engine::Engine engine(game::gameRegistry(), std::make_unique<engine::FolderContent>(content),
                               std::move(services));
         engine.loadScene("TitleScene");

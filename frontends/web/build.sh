@@ -4,10 +4,12 @@
 # sounds as files, which the page fetches after the title shows), then site.py's page, icons,
 # manifest, service worker and compressed copies. Front end (frontends/web).
 #
-#   frontends/web/build.sh [--test-hooks] [OUTDIR]      (default: build-web/site)
+#   frontends/web/build.sh [--test-hooks] [--ads ADS_JSON] [OUTDIR]      (default: build-web/site)
 #
 # --test-hooks links the page's test hooks into the engine (the command table the browser tests
 # and measuring tools drive); a player is served a build without them.
+# --ads takes the adverts' settings (publisher id, units, test switch) from ADS_JSON instead of
+# frontends/web/ads.json (see the README's section on adverts).
 #
 # Needs Debian's emscripten (3.1.6, no ports), make and rsvg-convert; brotli if it is there.
 # Work files go to build/web-work/KIND/ in the checkout, never into OUTDIR: OUTDIR holds only what the
@@ -18,10 +20,14 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 kind=player
 out=
-for arg in "$@"; do
+ads="$here/ads.json"
+while [ $# -gt 0 ]; do
+    arg="$1"
+    shift
     case "$arg" in
         --test-hooks) kind=test-hooks ;;
-        -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --ads) [ $# -gt 0 ] || { echo "build.sh: --ads needs a file" >&2; exit 2; }; ads="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; shift ;;
+        -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         -*) echo "build.sh: unknown option $arg (see --help)" >&2; exit 2 ;;
         *) [ -z "$out" ] || { echo "build.sh: one OUTDIR only (see --help)" >&2; exit 2; }; out="$arg" ;;
     esac
@@ -59,5 +65,5 @@ make --no-print-directory -s -C "$root" -j"$(nproc)" -f "$here/web.mk" ROOT="$ro
 # (Copied only when it changed, so that an unchanged engine keeps its file's time.)
 cmp -s "$work/engine/escape_engine.wasm" "$out/escape_engine.wasm" || cp "$work/engine/escape_engine.wasm" "$out/"
 
-"$python" "$here/site.py" "$out" "$work/engine/escape_engine.js" "$work/escape_title.data"
+"$python" "$here/site.py" --ads "$ads" "$out" "$work/engine/escape_engine.js" "$work/escape_title.data"
 echo "web game built in $out ($kind build)"

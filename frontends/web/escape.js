@@ -23,6 +23,8 @@
 //       test tools open
 //   [x] the screen in words and presses where a finger would, for the accessible layer (a11y.js),
 //       on the canvas element (`words`); the canvas alone refuses page zoom, the rest may zoom
+//   [x] adverts: the network's with a publisher id (ads.js, fetched after the first frame), the
+//       simulated ones only on ?ads=simulated, else none; sound and touches held under an advert
 //   [ ] vibration
 //   [ ] fullscreen or orientation lock (a hint asks for the phone upright instead)
 (function () {
@@ -68,6 +70,7 @@
     musicSource: null,
     unlocked: false,
     hidden: false,
+    held: false,  // while an advert covers the game (holdSound)
     started: 0,  // sounds started so far (inspection)
 
     // The context that plays sounds is made at the player's first touch, not before: making one
@@ -113,7 +116,7 @@
 
     play(file) {
       const ac = this.ctx;
-      if (!ac || !this.unlocked || this.hidden) return;
+      if (!ac || !this.unlocked || this.hidden || this.held) return;
       this.load(file).then((buffer) => {
         if (!buffer || ac.state !== 'running') return;
         const source = ac.createBufferSource();
@@ -162,7 +165,7 @@
         source.start();
         this.startMusic();
       }
-      if (ac.state !== 'running') ac.resume().catch(() => {});
+      if (ac.state !== 'running' && !this.held) ac.resume().catch(() => {});
     },
 
     suspend() {
@@ -172,14 +175,92 @@
 
     resume() {
       this.hidden = false;
-      if (this.ctx && this.unlocked && this.ctx.state !== 'running') this.ctx.resume().catch(() => {});
+      if (this.ctx && this.unlocked && !this.held && this.ctx.state !== 'running') this.ctx.resume().catch(() => {});
     },
   };
+
+  // ---------------------------------------------------------------- adverts
+
+  // Written by the build (site.py) from frontends/web/ads.json: the network's publisher id, the
+  // three advert units, and whether the network is to serve its test adverts.
+  const ADS = {"banner": "", "interstitial": "", "publisher": "", "reward": "", "test": false};
+  const ADVERTS_FILE = 'ads.js';  // the page's side of the network (the build has it with a publisher)
+
+  // The page's side of the engine's advert provider (web_main.cpp): which provider (the simulated
+  // adverts only on the demo's page parameter, ?ads=simulated; the network's with a publisher id;
+  // else none, whose loads fail at once and ask nothing of the page). The network's calls go to
+  // ads.js, fetched after the title's first frame, which asks for the network's script; until it
+  // is in they wait here, and without it every break ends as showing nothing. While an advert
+  // covers the game its music and sounds are held and its touches dropped; game time goes on.
+  const adverts = {
+    mode: new URLSearchParams(window.location.search).get('ads') === 'simulated' ? 'simulated'
+      : ADS.publisher ? 'network' : 'none',
+    module: null,  // the engine, from its start on
+    network: null,  // ads.js's side once it is in; false when it could not be had
+    waiting: [],  // the engine's calls until then
+    covering: 0,  // the break whose advert covers the game
+
+    modeNumber() { return { none: 0, network: 1, simulated: 2 }[this.mode]; },
+    ready() { return !!this.network && this.network.ready(); },
+    // A callback of the network for break or banner ID, handed to the engine (web_ad_report).
+    report(id, what, status) {
+      if (what === 'beforeAd') this.cover(id, true);
+      if (what === 'afterAd' || what === 'adBreakDone') this.cover(id, false);
+      if (this.module) this.module.ccall('web_ad_report', null, ['number', 'string', 'string'], [id, what, status || '']);
+    },
+    cover(id, on) {
+      if (!on && this.covering !== id) return;
+      this.covering = on ? id : 0;
+      if (on) taps.length = 0;
+      holdSound(on);
+    },
+    // Called by layout() before it measures the stage: room for a banner above the picture.
+    makeRoom() {
+      stage.style.paddingTop = '';
+      if (this.network) this.network.makeRoom();
+    },
+    load() {
+      if (this.mode !== 'network' || this.network !== null) return;
+      const script = document.createElement('script');
+      script.src = versioned(ADVERTS_FILE);
+      script.async = true;
+      document.addEventListener('escape:adverts', (e) => {
+        this.network = e.detail({ ADS, log, layout, stage, view, report: (id, what, status) => this.report(id, what, status) });
+        for (const [call, args] of this.waiting.splice(0)) this[call](...args);
+      }, { once: true });
+      script.onerror = () => {
+        this.network = false;
+        log('adverts: ' + ADVERTS_FILE + ' could not be had');
+        for (const [call, args] of this.waiting.splice(0)) this[call](...args);
+      };
+      document.head.appendChild(script);
+    },
+  };
+  // The engine's calls (web_main.cpp, PageAds): to ads.js, or kept until it is in; without it a
+  // break ends at once as showing nothing, and a banner never fills.
+  for (const call of ['reward', 'show', 'start', 'place', 'remove']) {
+    adverts[call] = (id, ...args) => {
+      if (adverts.network) return adverts.network[call](id, ...args);
+      if (adverts.network === null) return void adverts.waiting.push([call, [id, ...args]]);
+      if (call === 'reward' || call === 'start') setTimeout(() => adverts.report(id, 'adBreakDone', 'blocked'));
+      if (call === 'place') setTimeout(() => adverts.report(id, 'unfilled'));
+    };
+  }
+
+  // Music and sounds stop while an advert covers the game and come back after it.
+  function holdSound(on) {
+    audio.held = on;
+    const ac = audio.ctx;
+    if (!ac) return;
+    if (on && ac.state === 'running') ac.suspend().catch(() => {});
+    else if (!on && !audio.hidden && audio.unlocked && ac.state !== 'running') ac.resume().catch(() => {});
+  }
 
   // ---------------------------------------------------------------- storage and links
 
   const hooks = {
     log,
+    ads: adverts,
     play(player, file) { audio.play(file); },
     music(file) { audio.music(file); },
     openUrl(url) {
@@ -212,6 +293,7 @@
 
   // Letterboxes the reference canvas into the stage's safe area, backed by device pixels.
   function layout() {
+    adverts.makeRoom();
     const style = getComputedStyle(stage);
     const availW = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     const availH = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
@@ -573,6 +655,7 @@
   const taps = [];  // canvas points, delivered at the start of the next frame
 
   function queueTap(clientX, clientY) {
+    if (adverts.covering) return;  // (the advert's own, not the game's)
     const [x, y] = pageToCanvas(clientX, clientY);
     if (x >= 0 && y >= 0 && x <= view.refW && y <= view.refH) taps.push([x, y]);
   }
@@ -746,6 +829,7 @@
     // The early rasters the first frame did not take go: past it, rasters live within the budget.
     for (const decoding of early.values()) decoding.bitmap = null;
     queueSounds();
+    setTimeout(() => adverts.load());  // (after this frame, never before it)
     fetchPack(SCENES_FILE).then((pack) => {
       scenesPack = pack;
       atRest.unshift(takeScenes);
@@ -932,8 +1016,15 @@
     hitAt: (x, y) => M.UTF8ToString(M._web_hit_test(x, y)),
     get audio() {
       return { state: audio.ctx ? audio.ctx.state : 'none', unlocked: audio.unlocked, started: audio.started,
-               music: audio.musicFile, musicPlaying: !!audio.musicSource,
+               music: audio.musicFile, musicPlaying: !!audio.musicSource, held: audio.held,
                musicSeconds: audio.musicSource ? audio.musicSource.buffer.duration : 0 };
+    },
+    // The adverts: 'none', 'network' or 'simulated'; the network script's state; whether one covers
+    // the game; the banners filled.
+    get adverts() {
+      const network = adverts.network;
+      return { mode: adverts.mode, script: network ? network.script : network === false ? 'blocked' : 'waiting',
+               ready: adverts.ready(), covering: !!adverts.covering, banners: network ? network.filled() : 0 };
     },
     // { pressable, handlers } of the button on object NAME, or null when it has none.
     button(name) {
@@ -1132,6 +1223,7 @@
       return failWith(e);
     }
     engineArrived = true;
+    adverts.module = module;
     // The engine starts in pieces, a task each, so that no one task holds the page up for long:
     // the game's class tables, the title scene, then each picture of the first frame rasterised.
     // The engine is the page's only once it has started: a failed start leaves nothing to call.

@@ -50,10 +50,12 @@ async function framesSince(page, from) {
   }, from);
 }
 
-// Taps the interstitial advert's close control, as a player does, once the advert shows.
+// Taps the interstitial advert's close control, as a player does, when the simulated one shows (the
+// demo's page, ?ads=simulated; it shows before the game scene loads). A player's page as built has
+// no advert network, and so no interstitial.
 async function closeInterstitial(page) {
   const shows = () => window.EscapeGame.drawList().some((d) => d.picture === 'advert.interstitial');
-  await page.waitForFunction(shows, null, { timeout: 10000 });
+  if (!(await page.evaluate(shows))) return;
   const close = await page.evaluate(() => window.EscapeGame.drawList().find((d) => d.picture === 'advert.close'));
   const [x, y] = await page.evaluate(([cx, cy]) => window.EscapeGame.canvasToPage(cx, cy),
                                      [close.rect.x + close.rect.w / 2, close.rect.y + close.rect.h / 2]);
@@ -118,7 +120,7 @@ export async function measureFrames(browser, url, pixelRatio = null) {
     let view = null;
     const arch = await page.evaluate(() => window.EscapeGame.buttonRect('AAOku'));
     if (arch) {
-      // The title's interstitial covers the game until the player closes it with its control.
+      // The title's interstitial, if any, covers the game until the player closes it with its control.
       await closeInterstitial(page);
       // The hotspot takes touches once the scene's own opening fade is over.
       const centre = [arch.canvas.x + arch.canvas.w / 2, arch.canvas.y + arch.canvas.h / 2];
@@ -186,8 +188,8 @@ async function tapHandler(page, handler, timeout = 30000) {
 }
 
 // One cold start on the slow phone (CPU and network throttled), WAY 'wait' (the title rests while
-// the rest loads, REST_SECONDS) or 'tap' (NEW GAME as soon as it answers, the interstitial, then a
-// walk through the house while the rest still loads).
+// the rest loads, REST_SECONDS) or 'tap' (NEW GAME as soon as it answers, the interstitial if the
+// page shows one, then a walk through the house while the rest still loads).
 export async function measureStart(browser, url, way, restSeconds = 45) {
   const { context, page } = await slowPage(browser);
   try {
@@ -208,17 +210,22 @@ export async function measureStart(browser, url, way, restSeconds = 45) {
     }
     // (The fade above has passed: the button answers once the title's cover is gone.)
     const tapped = await tapHandler(page, 'PushNewGame');
-    await page.waitForFunction(() => window.EscapeGame.drawList().some((d) => d.picture === 'advert.interstitial'),
-                               null, { timeout: 60000, polling: 50 });
+    // The simulated interstitial (the demo's page) before the game scene; a player's page as built
+    // has none, and goes into the game scene.
+    await page.waitForFunction(() => window.EscapeGame.drawList().some((d) => d.picture === 'advert.interstitial') ||
+                               window.EscapeGame.scene() === 'GameScene', null, { timeout: 60000, polling: 50 });
     const shown = await pageNow(page);
+    const advert = await page.evaluate(() => window.EscapeGame.drawList().some((d) => d.picture === 'advert.interstitial'));
     await page.waitForTimeout(3000);
-    result.advert = await intervalsBetween(page, tapped, await pageNow(page));
-    result.advert.shownAfter = (shown - tapped) / 1000;
-    const close = (await page.evaluate(() => window.EscapeGame.drawList())).find((d) => d.picture === 'advert.close');
-    const [cx, cy] = await page.evaluate(([x, y]) => window.EscapeGame.canvasToPage(x, y),
-                                         [close.rect.x + close.rect.w / 2, close.rect.y + close.rect.h / 2]);
-    await page.touchscreen.tap(cx, cy);
-    await page.waitForTimeout(300);
+    result[advert ? 'advert' : 'entered'] = await intervalsBetween(page, tapped, await pageNow(page));
+    result[advert ? 'advert' : 'entered'].shownAfter = (shown - tapped) / 1000;
+    if (advert) {
+      const close = (await page.evaluate(() => window.EscapeGame.drawList())).find((d) => d.picture === 'advert.close');
+      const [cx, cy] = await page.evaluate(([x, y]) => window.EscapeGame.canvasToPage(x, y),
+                                           [close.rect.x + close.rect.w / 2, close.rect.y + close.rect.h / 2]);
+      await page.touchscreen.tap(cx, cy);
+      await page.waitForTimeout(300);
+    }
     // The walk: into rooms and back, a tap a second, as a player looking around.
     const walkFrom = await pageNow(page);
     const views = [];
@@ -260,6 +267,8 @@ export function reportStarts(starts) {
     if (s.rest) line(`title at rest, the rest loading (${s.rest.seconds} s)`, s.rest, GOALS.intervalP95Ms, GOALS.intervalMaxMs);
     if (s.advert) line(`tap to interstitial (+3 s; shown after ${s.advert.shownAfter.toFixed(1)} s)`, s.advert,
                        GOALS.intervalP95Ms);
+    if (s.entered) line(`tap to the game scene (+3 s; in after ${s.entered.shownAfter.toFixed(1)} s)`, s.entered,
+                        GOALS.intervalP95Ms);
     if (s.walk) line(`walking views (${s.walk.seconds.toFixed(0)} s: ${s.walk.views.join(' ')})`, s.walk, GOALS.intervalP95Ms);
   }
   return lines;

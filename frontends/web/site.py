@@ -4,13 +4,18 @@ the icons and manifest that make the game installable, the service worker with t
 file, and compressed copies (gzip, and brotli when Debian's `brotli` is there) for the server to
 send. Front end (frontends/web); run by build.sh.
 
-    python3 frontends/web/site.py OUTDIR ENGINE_LOADER TITLE_PACK
+    python3 frontends/web/site.py [--ads ADS_JSON] OUTDIR ENGINE_LOADER TITLE_PACK
 
 The page (index.html) carries all that the title needs but the engine's code: its own script
 (escape.js) with the engine's loader (ENGINE_LOADER, Emscripten's) inside it, the accessible layer
 (a11y.js) and the title's content pack (TITLE_PACK, pack.py), whose files are text. On a slow
 network a request costs a long wait before its first byte: the page's bytes arrive while the
 request for the engine's code, sent from the page's first lines, is still waiting for its own.
+
+The adverts' settings come from ADS_JSON (default: ads.json beside this script): the network's
+publisher id, the three advert units and the test switch. Without a publisher id the page asks
+nothing of any advert network; with one, the build has ads.js, which the page fetches after the
+title's first frame and which asks for the network's script.
 
 The version is a digest of everything the page can fetch, so an unchanged build keeps its version
 and a changed one gets a new one. Run again on a changed OUTDIR, it makes a new deploy of it.
@@ -163,7 +168,32 @@ def compress(out, files):
     return brotli is not None
 
 
+# The adverts' settings: each key, what it holds, and what a value must look like.
+ADS_KEYS = {"publisher": re.compile(r"^((ca-)?pub-[0-9]+)?$"), "banner": re.compile(r"^[0-9]*$"),
+            "interstitial": re.compile(r"^[A-Za-z0-9_.-]*$"), "reward": re.compile(r"^[A-Za-z0-9_.-]*$")}
+
+
+def ads_config(path):
+    """The adverts' settings from PATH, checked: every key there, of its form, and nothing else."""
+    try:
+        config = json.loads(path.read_text())
+    except (OSError, ValueError) as e:
+        sys.exit(f"site.py: the adverts' settings {path} cannot be read: {e}")
+    wanted = set(ADS_KEYS) | {"test"}
+    if not isinstance(config, dict) or set(config) != wanted:
+        sys.exit(f"site.py: {path} must hold exactly the keys {', '.join(sorted(wanted))}")
+    for key, form in ADS_KEYS.items():
+        if not isinstance(config[key], str) or not form.match(config[key]):
+            sys.exit(f"site.py: {path}: {key} {config[key]!r} is not of the form {form.pattern}")
+    if not isinstance(config["test"], bool):
+        sys.exit(f"site.py: {path}: test must be true or false")
+    return config
+
+
 def main(argv):
+    ads = HERE / "ads.json"
+    if len(argv) >= 2 and argv[0] == "--ads":
+        ads, argv = pathlib.Path(argv[1]), argv[2:]
     if len(argv) != 3:
         sys.exit(__doc__)
     out = pathlib.Path(argv[0]).resolve()
@@ -175,6 +205,14 @@ def main(argv):
     script = fill((HERE / "escape.js").read_text(), "BUILD", {
         "version": "dev", "sizes": {f: (out / f).stat().st_size for f in SIZED_FILES},
         "digests": {f: sha256(out / f) for f in SIZED_FILES}})
+    config = ads_config(ads)
+    script = fill(script, "ADS", config)
+    # The page's side of the advert network, which it fetches after the title's first frame: only
+    # a build with a publisher has one.
+    if config["publisher"]:
+        write_if_changed(out / "ads.js", (HERE / "ads.js").read_bytes())
+    elif (out / "ads.js").exists():
+        (out / "ads.js").unlink()
     script = inside_page("escape.js with the engine's loader", with_loader(script, loader.read_text()))
     template = (HERE / "index.html").read_text()
     parts = {"TITLE_PACK": pack_text(title_pack), "A11Y_SCRIPT": inside_page("a11y.js", (HERE / "a11y.js").read_text())}

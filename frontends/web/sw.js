@@ -76,7 +76,7 @@ async function page(event) {
 
 // The build's own files come from the cache (the address of the page itself stands for
 // index.html); another build's (a page newer than this worker) and anything else go to the
-// network as usual.
+// network as usual, and are never kept: the advert network's script (another origin) among them.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;

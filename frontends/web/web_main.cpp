@@ -16,8 +16,10 @@
 //   [x] log lines to the browser console
 //   [x] the screen in words for the page's accessible layer (web_words.h, a11y.js)
 //   [ ] vibration
-//   [x] simulated adverts, drawn from the shared draw list
-//   [ ] adverts from a real network (none is ever loaded)
+//   [x] adverts from the network's Ad Placement API and a display unit (web_ads.h), with the
+//       publisher the build's settings name (frontends/web/ads.json); without one, or once the
+//       network's script is blocked, loads fail at once (engine::UnavailableAds' path)
+//   [x] the simulated adverts, drawn from the shared draw list, only on the demo's page parameter
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -33,6 +35,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frontends/web/content_pack.h"
+#include "frontends/web/web_ads.h"
 #include "frontends/web/web_main.h"
 #include "frontends/web/web_store.h"
 #include "frontends/web/web_words.h"
@@ -61,6 +64,40 @@ EM_JS(char*, js_storage_read, (const char* key), {
 });
 EM_JS(int, js_storage_write, (const char* key, const char* value),
       { return Module.escape.storageWrite(UTF8ToString(key), UTF8ToString(value)) ? 1 : 0; });
+
+// The adverts' side of the page (escape.js, `adverts`): which provider (0 none, 1 the network,
+// 2 the simulated one), and the network's calls. Ids pass as numbers (exact below 2^53).
+EM_JS(int, js_ads_mode, (), { return Module.escape.ads.modeNumber(); });
+EM_JS(void, js_ads_reward, (double id, const char* unit), { Module.escape.ads.reward(id, UTF8ToString(unit)); });
+EM_JS(void, js_ads_show, (double id), { Module.escape.ads.show(id); });
+EM_JS(int, js_ads_ready, (), { return Module.escape.ads.ready() ? 1 : 0; });
+EM_JS(void, js_ads_start, (double id, const char* unit), { Module.escape.ads.start(id, UTF8ToString(unit)); });
+EM_JS(void, js_ads_place, (double id, const char* unit), { Module.escape.ads.place(id, UTF8ToString(unit)); });
+EM_JS(void, js_ads_remove, (double id), { Module.escape.ads.remove(id); });
+
+class PageAds final : public web::AdPage {
+public:
+    void requestReward(std::uint64_t id, const std::string& unit) override { js_ads_reward(double(id), unit.c_str()); }
+    void showReward(std::uint64_t id) override { js_ads_show(double(id)); }
+    bool ready() const override { return js_ads_ready() != 0; }
+    void requestInterstitial(std::uint64_t id, const std::string& unit) override {
+        js_ads_start(double(id), unit.c_str());
+    }
+    void placeBanner(std::uint64_t id, const std::string& unit) override { js_ads_place(double(id), unit.c_str()); }
+    void removeBanner(std::uint64_t id) override { js_ads_remove(double(id)); }
+};
+
+std::unique_ptr<engine::AdProvider> pageAdverts(web::PlacementAds*& network) {
+    switch (js_ads_mode()) {
+        case 1: {
+            auto ads = std::make_unique<web::PlacementAds>(std::make_unique<PageAds>());
+            network = ads.get();
+            return ads;
+        }
+        case 2: return std::make_unique<engine::SimulatedAds>();
+        default: return std::make_unique<engine::UnavailableAds>();
+    }
+}
 
 class PageLog final : public engine::LogSink {
 public:
@@ -198,6 +235,7 @@ struct Game {
     LocalStorage storage;
     web::LocalStorageStore* store = nullptr;
     WebContent* content = nullptr;
+    web::PlacementAds* network = nullptr;  // the provider, when it is the network's
     std::unique_ptr<engine::Engine> engine;
     std::vector<engine::DrawItem> items;
     std::vector<float> flat;
@@ -272,6 +310,7 @@ EMSCRIPTEN_KEEPALIVE int web_start(const char* data, int size) {
         services.log = std::move(log);
         services.sound = std::make_unique<PageSound>();
         services.browser = std::make_unique<PageBrowser>();
+        services.ads = pageAdverts(state->network);
         state->content = content.get();
         state->engine = std::make_unique<engine::Engine>(game::gameRegistry(), std::move(content), std::move(services));
         state->engine->loadScene("TitleScene");
@@ -411,6 +450,12 @@ EMSCRIPTEN_KEEPALIVE int web_prepare_scenes(double ms) {
 
 EMSCRIPTEN_KEEPALIVE int web_prepared_count() { return int(state->prepared.size() / kItemFloats); }
 EMSCRIPTEN_KEEPALIVE const float* web_prepared_list() { return state->prepared.data(); }
+
+// A callback of the advert network for break or banner ID (web_ads.h, PlacementAds::report); the
+// game hears of it in the next frame's event pass.
+EMSCRIPTEN_KEEPALIVE void web_ad_report(double id, const char* what, const char* status) {
+    if (state && state->network) state->network->report(std::uint64_t(id), what, status);
+}
 
 // 1 while the browser refuses to save the progress (storage full or switched off), else 0.
 EMSCRIPTEN_KEEPALIVE int web_save_refused() { return state->store && state->store->refused() ? 1 : 0; }

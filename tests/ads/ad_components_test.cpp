@@ -251,6 +251,42 @@ TEST_F(InterstitialTest, NotLoadedInTimeItIsNotShownNorTriedAgain) {
     EXPECT_EQ(screen(), "banner");
 }
 
+// ----- no advert network ------------------------------------------------------------------------
+
+// The desktop window and a web page without a network: the gates are marked in the first frame,
+// the hint pages open without asking, and no advert is ever on screen or drawn.
+TEST(NoNetwork, TheGatesOpenFreeAndNoAdvertIsEverShownOrDrawn) {
+    testing_support::Harness h = testing_support::gameHarness(nullptr, std::make_unique<engine::UnavailableAds>());
+    auto drawsAdvert = [&] {
+        std::vector<engine::DrawItem> items;
+        h.engine->drawList(items);
+        for (const engine::DrawItem& d : items)
+            if (h.engine->pictures().get(d.picture)->name.starts_with("advert.")) return true;
+        return false;
+    };
+    h.engine->loadScene("TitleScene");
+    h.frames(60);
+    h.tap("NewGame");
+    for (int i = 0; i < 6 * 60; ++i) {
+        h.frames(1);
+        ASSERT_TRUE(h.engine->ads().onScreen().empty()) << "frame " << i;
+        ASSERT_FALSE(drawsAdvert()) << "frame " << i;
+    }
+    ASSERT_EQ(h.scene().name(), "GameScene");
+    EXPECT_EQ(h.component<AdmobReward>("AdmobReward").LoadMiss, 1);
+    EXPECT_EQ(h.component<AdmobReward>("AdmobReward2").LoadMiss, 1);
+    const std::string failed = std::string("HandleRewardedAdFailedToLoad event received with message: ") +
+                               engine::UnavailableAds::kNoNetwork;
+    EXPECT_EQ(h.log->take(), (std::vector<std::string>{failed, failed}));
+    h.tap("MenuButton");
+    h.frames(1);
+    h.tap("HintButton");
+    h.frames(1);
+    EXPECT_TRUE(h.object("Kouryaku_Go").shownInHierarchy()) << "the hint pages open without an advert";
+    EXPECT_FALSE(h.object("KouryakuCheck_Go").shownInHierarchy());
+    EXPECT_FALSE(drawsAdvert());
+}
+
 // ----- the review hook --------------------------------------------------------------------------
 
 TEST_F(GateTest, TheReviewStepIsScheduledOnlyWhenDoorIsOne) {

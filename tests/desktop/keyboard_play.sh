@@ -4,7 +4,7 @@
 # Enter or Space to press it, Escape to close the advert and to step back. The walk starts a new
 # game, goes to the right-hand wall, picks up the remote from the cup on the coffee table, steps
 # back to the front and goes through the arch; the printed words, and the window's title, must
-# follow it.
+# follow it. The window runs the simulated adverts (`--ads simulated`), whose interstitial it closes.
 #   tests/desktop/keyboard_play.sh BUILD/escape
 # Exits 77 (skipped) when Xvfb or xdotool is not installed. Tests (tests/desktop).
 set -uo pipefail
@@ -26,7 +26,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
 start_virtual_display
 
 out=$work/words.out
-"$escape" play --describe --size 720x1280 --data-dir "$work/data" >"$out" 2>"$work/play.err" &
+"$escape" play --ads simulated --describe --size 720x1280 --data-dir "$work/data" >"$out" 2>"$work/play.err" &
 game=$!
 window=
 for _ in $(seq 100); do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The walkthrough (tests/scenarios/walkthrough.txt) played in the desktop window under a virtual
 # display: every tap a real click at the object's window point, every wait real frames, from a
-# fresh progress folder; what its checks print must be what the console prints.
+# fresh progress folder, with the simulated adverts the console has; what its checks print must be
+# what the console prints.
 #   tests/desktop/walkthrough.sh BUILD/escape
 # Exits 77 (skipped) when Xvfb is not installed. Tests (tests/desktop); slow: it plays in real time.
 set -uo pipefail
@@ -22,7 +23,7 @@ start_virtual_display
 
 grep -v '^#' "$script" >"$work/walk.txt"
 echo quit >>"$work/walk.txt"
-timeout 1500 "$escape" play --size 720x1280 --data-dir "$work/data" --script "$work/walk.txt" \
+timeout 1500 "$escape" play --ads simulated --size 720x1280 --data-dir "$work/data" --script "$work/walk.txt" \
     >"$work/walk.out" 2>"$work/walk.err"
 status=$?
 grep -v '^exit ' "${script%.txt}.out" >"$work/expected.out"

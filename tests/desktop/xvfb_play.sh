@@ -4,7 +4,8 @@
 # the window's screenshots with the screenshot renderer's pictures of the same moments (played
 # through `escape console`), checks the letterbox, a real pointer click (xdotool),
 # the saved game across an orderly quit, a kill and SIGTERM, a window that sleeps at rest, and the
-# message without a display.
+# message without a display. The window runs the simulated adverts (`--ads simulated`), as the
+# console's reference does, but for one run as a player has it, with no advert network.
 #   tests/desktop/xvfb_play.sh BUILD/escape BUILD/png_compare
 # Exits 77 (skipped) when Xvfb is not installed. Tests (tests/desktop).
 set -uo pipefail
@@ -31,7 +32,7 @@ start_virtual_display
 play() {
     local name=$1
     shift
-    timeout 60 "$escape" play --size 720x1280 --data-dir "$work/data" --script "$work/$name.txt" "$@" \
+    timeout 60 "$escape" play --ads simulated --size 720x1280 --data-dir "$work/data" --script "$work/$name.txt" "$@" \
         >"$work/$name.out" 2>"$work/$name.err"
 }
 
@@ -171,11 +172,29 @@ scene
 quit
 EOF
 rm -rf "$work/data"
-timeout 60 "$escape" play --size 900x1000 --data-dir "$work/data" --script "$work/wide.txt" >"$work/wide.out" 2>"$work/wide.err" ||
+timeout 60 "$escape" play --ads simulated --size 900x1000 --data-dir "$work/data" --script "$work/wide.txt" >"$work/wide.out" 2>"$work/wide.err" ||
     fail "wide window: exit status $?"
 $compare size "$work/wide.png" 900 1000 || fail "wide window screenshot size"
 $compare bars "$work/wide.png" || fail "wide window letterbox"
 expect "wide window: a click through the letterbox" "GameScene" "$(cat "$work/wide.out")"
+
+# --- 4b. As a player runs it, the window has no advert network -------------------------------
+# No interstitial after NEW GAME, no banner, and both gates open free (their loads failed at once).
+cat >"$work/no_network.txt" <<EOF
+wait 3
+tap NewGame
+wait 6
+scene
+ads
+get AdmobReward.LoadMiss
+get AdmobReward2.LoadMiss
+quit
+EOF
+rm -rf "$work/data"
+timeout 60 "$escape" play --size 720x1280 --data-dir "$work/data" --script "$work/no_network.txt" \
+    >"$work/no_network.out" 2>"$work/no_network.err" || fail "no network: exit status $?"
+expect "no network: no advert, the gates open free" "GameScene - 1 1" \
+    "$(tr '\n' ' ' <"$work/no_network.out" | sed 's/ $//')"
 
 # --- 5. A real pointer click (xdotool) at the place the window says NewGame is ----------------
 if command -v xdotool >/dev/null; then

@@ -2,6 +2,7 @@
 // of the rewarded events, what the screen and touches see, and handles that go away. Tests (tests/platform).
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -246,6 +247,52 @@ TEST(SimulatedAds, DrawsAheadExactlyWhatAnInterstitialAndTheBannerWillDraw) {
     for (const auto& i : drawn) drawnKeys.insert(key(i));
     EXPECT_EQ(drawn.size(), 3u);
     EXPECT_EQ(aheadKeys, drawnKeys);
+}
+
+// ----- no network ------------------------------------------------------------------------------
+
+// Where there is no network a load fails in the next event pass, never inside the call; a handle
+// that goes first hears nothing; a load started by a subscriber fails a pass later; nothing shows.
+TEST(UnavailableAds, LoadsFailInTheNextEventPassAndNothingEverShows) {
+    engine::UnavailableAds ads;
+    std::vector<std::string> heard;
+    auto make = [&](const std::string& name) {
+        auto advert = ads.createRewarded("unit");
+        advert->events.failedToLoad = [&heard, name](engine::RewardedAd&, const engine::AdError* e) {
+            heard.push_back(name + ":" + (e ? e->message : "?"));
+        };
+        return advert;
+    };
+    EXPECT_EQ(ads.nextEventTime(), std::numeric_limits<double>::infinity());
+    auto first = make("first"), gone = make("gone");
+    first->load({});
+    gone->load({});
+    EXPECT_TRUE(heard.empty()) << "never inside the call";
+    EXPECT_EQ(ads.nextEventTime(), 0);
+    gone.reset();
+    std::unique_ptr<engine::RewardedAd> again;
+    first->events.failedToLoad = [&](engine::RewardedAd&, const engine::AdError* e) {
+        heard.push_back(std::string("first:") + e->message);
+        again = make("again");  // the subscriber replaces the advert it hears about
+        again->load({});
+        first.reset();
+    };
+    ads.advance(1.0 / 60);
+    EXPECT_EQ(heard, std::vector<std::string>{std::string("first:") + engine::UnavailableAds::kNoNetwork});
+    ads.advance(2.0 / 60);
+    EXPECT_EQ(heard.back(), std::string("again:") + engine::UnavailableAds::kNoNetwork);
+    EXPECT_EQ(heard.size(), 2u);
+
+    auto banner = ads.createBanner("unit", engine::AdSize::Banner, engine::AdPosition::Top);
+    banner->load({});
+    banner->show();
+    auto interstitial = ads.createInterstitial("unit");
+    interstitial->load({});
+    ads.advance(10);
+    EXPECT_FALSE(interstitial->isLoaded());
+    EXPECT_FALSE(again->isLoaded());
+    EXPECT_TRUE(ads.onScreen().empty());
+    EXPECT_FALSE(ads.touch({360, 50}));
 }
 
 }  // namespace

@@ -77,9 +77,11 @@ struct Harness {
 };
 
 inline Harness makeHarness(const engine::ComponentRegistry& registry, const std::string& contentRoot,
-                           std::unique_ptr<engine::ProgressStore> store = nullptr) {
+                           std::unique_ptr<engine::ProgressStore> store = nullptr,
+                           std::unique_ptr<engine::AdProvider> ads = nullptr) {
     Harness h;
     engine::Services services;
+    if (ads) services.ads = std::move(ads);
     auto sound = std::make_unique<engine::RecordingSound>();
     auto browser = std::make_unique<engine::RecordingBrowser>();
     auto log = std::make_unique<engine::RecordingLog>();
@@ -97,8 +99,9 @@ inline Harness makeHarness(const engine::ComponentRegistry& registry, const std:
 }
 
 // The real game content and classes.
-inline Harness gameHarness(std::unique_ptr<engine::ProgressStore> store = nullptr) {
-    return makeHarness(game::gameRegistry(), ESCAPE_CONTENT_DIR, std::move(store));
+inline Harness gameHarness(std::unique_ptr<engine::ProgressStore> store = nullptr,
+                           std::unique_ptr<engine::AdProvider> ads = nullptr) {
+    return makeHarness(game::gameRegistry(), ESCAPE_CONTENT_DIR, std::move(store), std::move(ads));
 }
 
 }  // namespace testing_support

@@ -23,7 +23,8 @@ let server, browser, context, page;
 const pageErrors = [];
 
 async function openGame() {
-  await page.goto(server.url);
+  // The simulated adverts (the demo's page parameter), which the walk closes and watches by keyboard.
+  await page.goto(server.url + '?ads=simulated');
   await page.evaluate(() => window.EscapeGame.firstFrame);
 }
 

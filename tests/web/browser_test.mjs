@@ -23,9 +23,11 @@ const sceneFile = (name) => JSON.parse(fs.readFileSync(path.join(root, 'content/
 let server, browser, context, page;
 const pageErrors = [];
 
+// The main page runs the simulated adverts (the demo's page parameter), whose interstitial and
+// banner are drawn from the shared draw list; the network's are tested in ads_test.mjs.
 async function openGame({ reload = false } = {}) {
   if (reload) await page.reload();
-  else await page.goto(server.url);
+  else await page.goto(server.url + '?ads=simulated');
   await page.evaluate(() => window.EscapeGame.firstFrame);
 }
 

@@ -5,6 +5,7 @@ would not come out of the page whole (what ends or changes a <script> element th
 (tests/web)."""
 import html.parser
 import importlib.util
+import json
 import pathlib
 import tempfile
 import unittest
@@ -41,16 +42,21 @@ class Scripts(html.parser.HTMLParser):
             self._open = None
 
 
-def build(tmp, loader=LOADER, pack=PACK):
-    """Runs site.py on a small OUTDIR; returns the page it wrote."""
+def build(tmp, loader=LOADER, pack=PACK, ads=None):
+    """Runs site.py on a small OUTDIR (with the adverts' settings ADS, a dict, if given); returns the
+    folder it wrote."""
     out, work = pathlib.Path(tmp) / "site", pathlib.Path(tmp) / "work"
-    out.mkdir()
-    work.mkdir()
+    out.mkdir(exist_ok=True)
+    work.mkdir(exist_ok=True)
+    options = []
+    if ads is not None:
+        (work / "ads.json").write_text(json.dumps(ads))
+        options = ["--ads", str(work / "ads.json")]
     (out / "escape_engine.wasm").write_bytes(b"\0asm\1\0\0\0")
     (out / "escape_scenes.data").write_bytes(b"[]\n")
     (work / "escape_engine.js").write_text(loader)
     (work / "escape_title.data").write_bytes(pack)
-    page_site.main([str(out), str(work / "escape_engine.js"), str(work / "escape_title.data")])
+    page_site.main(options + [str(out), str(work / "escape_engine.js"), str(work / "escape_title.data")])
     return out
 
 
@@ -89,6 +95,40 @@ class Page(unittest.TestCase):
             with self.subTest(what), tempfile.TemporaryDirectory() as tmp:
                 with self.assertRaises(SystemExit) as stop:
                     build(tmp, **parts)
+                self.assertIn(said, str(stop.exception))
+
+
+NO_ADS = {"publisher": "", "banner": "", "interstitial": "", "reward": "", "test": False}
+ADS = {"publisher": "ca-pub-0000000000000001", "banner": "1234567890", "interstitial": "new-game",
+       "reward": "hint", "test": True}
+
+
+class Adverts(unittest.TestCase):
+    def test_the_settings_reach_the_page_and_only_a_publisher_brings_the_networks_side(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            self.assertEqual(json.loads((page_site.HERE / "ads.json").read_text())["publisher"], "",
+                             "as built, no publisher: a player's page asks no network")
+            for ads, has_network in ((ADS, True), (NO_ADS, False)):
+                out = build(tmp, ads=ads)
+                page = (out / "index.html").read_text()
+                self.assertIn("const ADS = " + json.dumps(ads, sort_keys=True) + ";", page)
+                self.assertNotIn("googlesyndication", page, "the network's address only in ads.js")
+                self.assertEqual((out / "ads.js").exists(), has_network)
+                self.assertEqual("ads.js" in (out / "sw.js").read_text(), has_network)
+
+    def test_settings_of_the_wrong_form_stop_the_build(self):
+        cases = [
+            ("a key missing", {k: v for k, v in ADS.items() if k != "test"}, "exactly the keys"),
+            ("a key too many", {**ADS, "extra": ""}, "exactly the keys"),
+            ("a publisher of another form", {**ADS, "publisher": "pub-12x"}, "publisher"),
+            ("markup in a unit", {**ADS, "reward": "</script>"}, "reward"),
+            ("a banner slot that is not digits", {**ADS, "banner": "slot-1"}, "banner"),
+            ("a test switch that is not true or false", {**ADS, "test": "on"}, "test"),
+        ]
+        for what, ads, said in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as tmp:
+                with self.assertRaises(SystemExit) as stop:
+                    build(tmp, ads=ads)
                 self.assertIn(said, str(stop.exception))
 
 

@@ -21,7 +21,8 @@ before(async () => {
   browser = await launch();
   const context = await browser.newContext(PHONE);
   page = await context.newPage();
-  await page.goto(server.url);
+  // The console's walkthrough runs the simulated adverts: the page's demo switch brings them.
+  await page.goto(server.url + '?ads=simulated');
   await page.evaluate(() => window.EscapeGame.firstFrame);
 });
 
