@@ -1,4 +1,4 @@
-// Scene files: JSON read with nlohmann-json and checked as it is built. Engine layer (platform/).
+// Scene files: JSON read with RapidJSON (json_read.h) and checked as it is built. Engine layer (platform/).
 #include "platform/scene_loader.h"
 
 #include <algorithm>
@@ -9,14 +9,14 @@
 #include <functional>
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/engine.h"
+#include "platform/json_read.h"
 
 namespace engine {
 namespace {
 
-using Json = nlohmann::json;
+using Json = JsonValue;
+using rapidjson::SizeType;
 
 std::string xmlEscape(const std::string& text) {
     std::string out;
@@ -34,84 +34,43 @@ std::string xmlEscape(const std::string& text) {
 
 // Limits no scene of the game comes near; past them a file is damaged or hostile.
 constexpr int kMaxObjectDepth = 100;    // objects inside objects
-constexpr int kMaxJsonDepth = 400;      // JSON objects and arrays inside each other (an object level takes two)
 constexpr double kMaxCanvas = 4096;     // canvas and object sizes, in canvas pixels
 constexpr double kMaxCoordinate = 1e6;  // positions
 constexpr double kMinScale = 0.01, kMaxScale = 100;  // an object drawn larger or smaller than its size
 
-// Builds the document as nlohmann-json's own parser does (through its SAX interface), with two
-// checks that parser leaves out: a key given twice in one object (it would keep the last silently)
-// and nesting deep enough to exhaust the stack later. (The parser's callback form could check both,
-// but it pays a call through std::function and a set of keys for every value: the game's scene
-// took half as long again to read.)
-class DocumentBuilder {
-public:
-    explicit DocumentBuilder(const std::string& file) : file_(file) {}
-
-    Json take() { return std::move(root_); }
-
-    bool null() { return put(nullptr); }
-    bool boolean(bool value) { return put(value); }
-    bool number_integer(Json::number_integer_t value) { return put(value); }
-    bool number_unsigned(Json::number_unsigned_t value) { return put(value); }
-    bool number_float(Json::number_float_t value, const Json::string_t&) { return put(value); }
-    bool string(Json::string_t& value) { return put(std::move(value)); }
-    bool binary(Json::binary_t& value) { return put(Json::binary(std::move(value))); }
-
-    bool start_object(std::size_t) { return open(Json::object()); }
-    bool key(Json::string_t& key) {
-        auto [at, fresh] = open_.back()->get_ref<Json::object_t&>().try_emplace(key);
-        if (!fresh) throw ContentError(file_ + ": the key \"" + key + "\" appears twice in one object");
-        slot_ = &at->second;
-        return true;
-    }
-    bool end_object() { return close(); }
-    bool start_array(std::size_t) { return open(Json::array()); }
-    bool end_array() { return close(); }
-
-    template <class Exception>
-    bool parse_error(std::size_t, const std::string&, const Exception& e) {
-        throw e;
-    }
-
-private:
-    // Where the next value goes: the root, the end of the array being read, or the value of the
-    // key just read. (An open container's place stays put: only the innermost one grows.)
-    Json& next() {
-        if (open_.empty()) return root_;
-        Json& inner = *open_.back();
-        if (!inner.is_array()) return *slot_;
-        auto& entries = inner.get_ref<Json::array_t&>();
-        return entries.emplace_back();
-    }
-    template <class Value>
-    bool put(Value&& value) {
-        next() = Json(std::forward<Value>(value));
-        return true;
-    }
-    bool open(Json container) {
-        if (open_.size() >= std::size_t(kMaxJsonDepth))
-            throw ContentError(file_ + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
-        Json& at = next();
-        at = std::move(container);
-        open_.push_back(&at);
-        return true;
-    }
-    bool close() {
-        open_.pop_back();
-        return true;
-    }
-
-    const std::string& file_;
-    Json root_;
-    std::vector<Json*> open_;  // the objects and arrays being read, innermost last
-    Json* slot_ = nullptr;     // the value of the key just read
+// A value of another type than the one read: the builder names the object it is in.
+struct TypeError {
+    std::string what;
 };
 
-Json parseScene(const std::string& text, const std::string& file) {
-    DocumentBuilder builder(file);
-    Json::sax_parse(text, &builder);
-    return builder.take();
+[[noreturn]] void wrongType(const Json& v, const char* wanted) {
+    throw TypeError{std::string("type must be ") + wanted + ", but is " + jsonTypeName(v)};
+}
+
+std::string str(const Json& v) {
+    if (!v.IsString()) wrongType(v, "string");
+    return std::string(v.GetString(), v.GetStringLength());
+}
+
+bool boolean(const Json& v) {
+    if (!v.IsBool()) wrongType(v, "boolean");
+    return v.GetBool();
+}
+
+// The value under `key` of object `j`, or nothing.
+const Json* find(const Json& j, const char* key) {
+    auto at = j.FindMember(key);
+    return at == j.MemberEnd() ? nullptr : &at->value;
+}
+
+bool has(const Json& j, const char* key) { return find(j, key) != nullptr; }
+
+// The value under `key` of object `j` (which holds it).
+const Json& at(const Json& j, const char* key) { return *find(j, key); }
+
+bool booleanOr(const Json& j, const char* key, bool otherwise) {
+    const Json* v = find(j, key);
+    return v ? boolean(*v) : otherwise;
 }
 
 // Builds a scene from its parsed file a piece at a time: its pictures one by one, then its objects
@@ -120,7 +79,12 @@ Json parseScene(const std::string& text, const std::string& file) {
 // once the scene is built.
 class Builder {
 public:
-    Builder(std::string file, Engine& engine, Json doc) : file_(std::move(file)), engine_(engine), doc_(std::move(doc)) {}
+    // Parses `text` (kept: the document's strings point into it).
+    Builder(std::string file, Engine& engine, std::string text)
+        : file_(std::move(file)), engine_(engine), text_(std::move(text)) {
+        std::string error = parseJsonInPlace(text_, doc_);
+        if (!error.empty()) throw ContentError(file_ + ": " + error);
+    }
 
     bool advance(const std::function<bool()>& more) {
         try {
@@ -128,8 +92,8 @@ public:
                 if (step()) return true;
             } while (more());
             return false;
-        } catch (const Json::exception& e) {
-            fail(e.what());  // a value of the wrong type somewhere: name the object it is in
+        } catch (const TypeError& e) {
+            fail(e.what);  // a value of the wrong type somewhere: name the object it is in
         }
     }
 
@@ -146,11 +110,11 @@ private:
                     start();
                     continue;
                 case Phase::Pictures:
-                    if (nextPicture_ == pictures_->end()) {
+                    if (nextPicture_ == pictures_->MemberEnd()) {
                         phase_ = Phase::Objects;
                         continue;
                     }
-                    readPicture(nextPicture_.key(), nextPicture_.value());
+                    readPicture(str(nextPicture_->name), nextPicture_->value);
                     ++nextPicture_;
                     return false;
                 case Phase::Objects:
@@ -177,28 +141,31 @@ private:
     void start() {
         const Json& doc = doc_;
         where_ = "";
-        if (!doc.is_object()) fail("the file must hold one JSON object");
+        if (!doc.IsObject()) fail("the file must hold one JSON object");
         std::string name = text(doc, "scene");
-        Vec2 canvas = doc.contains("canvas") ? vec2(doc["canvas"], "canvas") : Vec2{720, 1280};
+        Vec2 canvas = has(doc, "canvas") ? vec2(at(doc, "canvas"), "canvas") : Vec2{720, 1280};
         if (!(canvas.x >= 1 && canvas.y >= 1 && canvas.x <= kMaxCanvas && canvas.y <= kMaxCanvas))
             fail("\"canvas\" must be 1 to " + std::to_string(int(kMaxCanvas)) + " pixels each way");
         scene_ = std::make_unique<Scene>(name, canvas, engine_.pictures());
 
-        static const Json none = Json::object();
-        pictures_ = doc.contains("pictures") ? &doc["pictures"] : &none;
-        if (!pictures_->is_object()) fail("\"pictures\" must map names to pictures");
-        nextPicture_ = pictures_->begin();
-        if (!doc.contains("objects") || !doc["objects"].is_array()) fail("\"objects\" must be a list");
-        const Json& objects = doc["objects"];
-        for (auto o = objects.rbegin(); o != objects.rend(); ++o) toCreate_.push_back({&*o, nullptr, 1});
+        static const Json none(rapidjson::kObjectType);
+        pictures_ = has(doc, "pictures") ? &at(doc, "pictures") : &none;
+        if (!pictures_->IsObject()) fail("\"pictures\" must map names to pictures");
+        nextPicture_ = pictures_->MemberBegin();
+        if (!has(doc, "objects") || !at(doc, "objects").IsArray()) fail("\"objects\" must be a list");
+        const auto objects = at(doc, "objects").GetArray();
+        for (auto o = objects.end(); o != objects.begin();) toCreate_.push_back({&*--o, nullptr, 1});
         phase_ = Phase::Pictures;
     }
 
     void finish() {
         const Json& doc = doc_;
         where_ = "";
-        if (doc.contains("start_order")) {
-            auto first = doc["start_order"].get<std::vector<std::string>>();
+        if (has(doc, "start_order")) {
+            const Json& order = at(doc, "start_order");
+            if (!order.IsArray()) wrongType(order, "array");
+            std::vector<std::string> first;
+            for (const Json& n : order.GetArray()) first.push_back(str(n));
             for (const auto& n : first)
                 if (!scene_->find(n)) fail("\"start_order\" names no object \"" + n + "\"");
             scene_->setStartOrder(first);
@@ -210,14 +177,15 @@ private:
     }
 
     std::string text(const Json& j, const char* key) const {
-        if (!j.contains(key) || !j[key].is_string()) fail(std::string("\"") + key + "\" must be a text");
-        return j[key].get<std::string>();
+        const Json* v = find(j, key);
+        if (!v || !v->IsString()) fail(std::string("\"") + key + "\" must be a text");
+        return str(*v);
     }
 
     // A JSON number that a float holds (1e39 does not), at most `limit` away from 0.
     float number(const Json& v, const std::string& what, double limit = 3.4e38) const {
-        if (!v.is_number()) fail(what + " must be a number");
-        double d = v.get<double>();
+        if (!v.IsNumber()) fail(what + " must be a number");
+        double d = v.GetDouble();
         if (!(std::abs(d) <= limit)) fail(what + " must be a number from -" + shortNumber(limit) + " to " + shortNumber(limit));
         return float(d);
     }
@@ -228,7 +196,7 @@ private:
     }
 
     Vec2 vec2(const Json& j, const char* what) const {
-        if (!j.is_array() || j.size() != 2) fail(std::string("\"") + what + "\" must be [x, y]");
+        if (!j.IsArray() || j.Size() != 2) fail(std::string("\"") + what + "\" must be [x, y]");
         std::string name = std::string("\"") + what + "\"";
         return {number(j[0], name, kMaxCoordinate), number(j[1], name, kMaxCoordinate)};
     }
@@ -253,16 +221,17 @@ private:
     void readPicture(const std::string& name, const Json& def) {
         where_ = "";
         Picture p{name, {}, {}};
-        if (!def.is_object()) fail("picture \"" + name + "\" must be an object");
-        if (def.contains("words")) p.words = text(def, "words");
-        if (def.contains("file")) {
-            std::string path = def["file"].get<std::string>();
+        if (!def.IsObject()) fail("picture \"" + name + "\" must be an object");
+        if (has(def, "words")) p.words = text(def, "words");
+        if (has(def, "file")) {
+            std::string path = str(at(def, "file"));
             auto svg = readContent(path, "picture \"" + name + "\"");
             if (!svg) fail("picture \"" + name + "\": file " + path + " not found");
             p.svg = std::move(*svg);
-        } else if (def.contains("placeholder")) {
-            Vec2 placeholderSize = def.contains("size") ? size(def["size"]) : Vec2{700, 600};
-            p.svg = placeholderSvg(def["placeholder"].get<std::string>(), def.value("fill", "#b0a890"), placeholderSize);
+        } else if (has(def, "placeholder")) {
+            Vec2 placeholderSize = has(def, "size") ? size(at(def, "size")) : Vec2{700, 600};
+            p.svg = placeholderSvg(str(at(def, "placeholder")), has(def, "fill") ? str(at(def, "fill")) : "#b0a890",
+                                   placeholderSize);
         } else {
             fail("picture \"" + name + "\" needs \"file\" or \"placeholder\"");
         }
@@ -286,7 +255,7 @@ private:
     void createObject(const Json& j, Object* parent, int depth) {
         where_ = parent ? parent->name() : "";
         if (depth > kMaxObjectDepth) fail("objects are nested more than " + std::to_string(kMaxObjectDepth) + " deep");
-        if (!j.is_object()) fail("an object must be a JSON object");
+        if (!j.IsObject()) fail("an object must be a JSON object");
         std::string name = text(j, "name");
         if (name.empty()) fail("an object needs a name");
         // Everything finds objects by name: a second one of a name would be found by nobody, or
@@ -297,98 +266,102 @@ private:
                                                        "picture", "alpha", "touch", "button", "clip",
                                                        "music", "survive", "components", "children",
                                                        "label", "describe", "status", "back"};
-        for (auto& [key, _] : j.items())
-            if (std::find(known.begin(), known.end(), key) == known.end()) fail("unknown key \"" + key + "\"");
+        for (const auto& member : j.GetObject()) {
+            std::string_view key(member.name.GetString(), member.name.GetStringLength());
+            if (std::find(known.begin(), known.end(), key) == known.end()) fail("unknown key \"" + std::string(key) + "\"");
+        }
 
         Object& o = scene_->createObject(name, parent);
-        if (j.contains("pos")) {
-            const Json& p = j["pos"];
-            if (!p.is_array() || p.size() < 2 || p.size() > 3) fail("\"pos\" must be [x, y] or [x, y, z]");
-            auto at = [&](std::size_t i) { return i < p.size() ? number(p[i], "\"pos\"", kMaxCoordinate) : 0.0f; };
-            o.setLocalPosition({at(0), at(1), at(2)});
+        if (const Json* p = find(j, "pos")) {
+            if (!p->IsArray() || p->Size() < 2 || p->Size() > 3) fail("\"pos\" must be [x, y] or [x, y, z]");
+            auto coordinate = [&](SizeType i) { return i < p->Size() ? number((*p)[i], "\"pos\"", kMaxCoordinate) : 0.0f; };
+            o.setLocalPosition({coordinate(0), coordinate(1), coordinate(2)});
         }
-        if (j.contains("scale")) {
-            float s = number(j["scale"], "\"scale\"");
+        if (const Json* scale = find(j, "scale")) {
+            float s = number(*scale, "\"scale\"");
             if (!(s >= kMinScale && s <= kMaxScale))
                 fail("\"scale\" must be from " + shortNumber(kMinScale) + " to " + shortNumber(kMaxScale));
             o.setScale(s);
         }
-        if (j.contains("size")) o.setSize(size(j["size"]));
-        o.setActive(j.value("active", true));
-        if (j.contains("picture") || j.contains("alpha")) {
+        if (const Json* s = find(j, "size")) o.setSize(size(*s));
+        o.setActive(booleanOr(j, "active", true));
+        const Json* picture = find(j, "picture");
+        const Json* alpha = find(j, "alpha");
+        if (picture || alpha) {
             Image image;
-            if (j.contains("picture") && !j["picture"].is_null()) image.picture = pictureNamed(j["picture"]);
-            image.alpha = j.contains("alpha") ? number(j["alpha"], "\"alpha\"") : 1.0f;
+            if (picture && !picture->IsNull()) image.picture = pictureNamed(str(*picture));
+            image.alpha = alpha ? number(*alpha, "\"alpha\"") : 1.0f;
             o.setImage(image);
             o.setTakesTouch(true);
         }
-        if (j.contains("button")) {
+        if (const Json* button = find(j, "button")) {
             Button b;
-            b.pressable = j["button"].is_object() ? j["button"].value("pressable", true) : true;
+            b.pressable = button->IsObject() ? booleanOr(*button, "pressable", true) : true;
             o.setButton(b);
             o.setTakesTouch(true);
         }
-        if (j.contains("touch")) o.setTakesTouch(j["touch"].get<bool>());
-        o.setClipsChildren(j.value("clip", false));
-        if (j.contains("music")) {
+        if (const Json* touch = find(j, "touch")) o.setTakesTouch(boolean(*touch));
+        o.setClipsChildren(booleanOr(j, "clip", false));
+        if (has(j, "music")) {
             o.setMusic(text(j, "music"));
             scene_->addMusicObject(o);
         }
-        o.setSurvivesLoad(j.value("survive", false));
-        if (j.contains("label")) o.setLabel(text(j, "label"));
-        if (j.contains("describe")) o.setDescription(text(j, "describe"));
-        o.setBack(j.value("back", false));
+        o.setSurvivesLoad(booleanOr(j, "survive", false));
+        if (has(j, "label")) o.setLabel(text(j, "label"));
+        if (has(j, "describe")) o.setDescription(text(j, "describe"));
+        o.setBack(booleanOr(j, "back", false));
 
-        if (j.contains("components")) {
-            if (!j["components"].is_array()) fail("\"components\" must be a list");
-            for (const Json& c : j["components"]) {
-                if (!c.is_object()) fail("a component must be a JSON object");
+        if (const Json* components = find(j, "components")) {
+            if (!components->IsArray()) fail("\"components\" must be a list");
+            for (const Json& c : components->GetArray()) {
+                if (!c.IsObject()) fail("a component must be a JSON object");
                 std::string type = text(c, "type");
                 const ClassInfo* info = engine_.registry().find(type);
                 if (!info) fail("unknown component type \"" + type + "\"");
                 if (o.componentOfType(type)) fail("carries two " + type + " components");
-                if (c.contains("fields") && !c["fields"].is_object()) fail("the fields of " + type + " must be an object");
+                if (has(c, "fields") && !at(c, "fields").IsObject()) fail("the fields of " + type + " must be an object");
                 scene_->attach(o, *info, engine_);
             }
         }
         deferred_.emplace_back(&o, &j);
-        if (j.contains("children")) {
-            if (!j["children"].is_array()) fail("\"children\" must be a list");
-            const Json& children = j["children"];
-            for (auto child = children.rbegin(); child != children.rend(); ++child)
-                toCreate_.push_back({&*child, &o, depth + 1});
+        if (const Json* children = find(j, "children")) {
+            if (!children->IsArray()) fail("\"children\" must be a list");
+            const auto list = children->GetArray();
+            for (auto child = list.end(); child != list.begin();) toCreate_.push_back({&*--child, &o, depth + 1});
         }
     }
 
     // Second pass, once every object exists: button calls and component fields.
     void resolve(Object& o, const Json& j) {
         where_ = o.name();
-        if (j.contains("button")) {
-            const Json& b = j["button"];
-            const Json& calls = b.is_object() ? b.value("calls", Json::array()) : b;
-            if (!calls.is_array()) fail("\"button\" must list its calls as \"OBJECT.HANDLER\"");
-            for (const Json& call : calls) o.button()->calls.push_back(resolveCall(call.get<std::string>()));
+        if (const Json* b = find(j, "button")) {
+            static const Json noCalls(rapidjson::kArrayType);
+            const Json* calls = b->IsObject() ? find(*b, "calls") : b;
+            if (!calls) calls = &noCalls;
+            if (!calls->IsArray()) fail("\"button\" must list its calls as \"OBJECT.HANDLER\"");
+            for (const Json& call : calls->GetArray()) o.button()->calls.push_back(resolveCall(str(call)));
         }
-        if (j.contains("status")) {
+        if (const Json* status = find(j, "status")) {
             // Each entry: "NAME", or {"over": "NAME"} for an object that counts only over this one.
-            if (!j["status"].is_array()) fail("\"status\" must list the objects that tell its state");
-            for (const Json& entry : j["status"]) {
-                bool whileOver = entry.is_object() && entry.contains("over");
-                const Json& name = whileOver ? entry["over"] : entry;
-                Object* shown = name.is_string() ? scene_->find(name.get<std::string>()) : nullptr;
-                if (!shown) fail("\"status\" names no object " + entry.dump());
+            if (!status->IsArray()) fail("\"status\" must list the objects that tell its state");
+            for (const Json& entry : status->GetArray()) {
+                bool whileOver = entry.IsObject() && has(entry, "over");
+                const Json& name = whileOver ? at(entry, "over") : entry;
+                Object* shown = name.IsString() ? scene_->find(str(name)) : nullptr;
+                if (!shown) fail("\"status\" names no object " + jsonText(entry));
                 o.addStatus(*shown, whileOver);
             }
         }
-        if (!j.contains("components")) return;
-        static const Json none = Json::object();
+        const Json* components = find(j, "components");
+        if (!components) return;
+        static const Json none(rapidjson::kObjectType);
         std::size_t index = 0;
-        for (const Json& c : j["components"]) {
+        for (const Json& c : components->GetArray()) {
             Component& component = *o.components()[index++];
-            const Json& fields = c.contains("fields") ? c["fields"] : none;
-            for (auto& [field, value] : fields.items()) setField(component, field, value);
+            const Json& fields = has(c, "fields") ? at(c, "fields") : none;
+            for (const auto& field : fields.GetObject()) setField(component, str(field.name), field.value);
             for (const FieldInfo& f : component.classInfo().fields)
-                if (f.required && f.kind != FieldKind::Link && !fields.contains(f.name))
+                if (f.required && f.kind != FieldKind::Link && !has(fields, f.name.c_str()))
                     fail(component.classInfo().type + " needs its field \"" + f.name + "\" set");
         }
     }
@@ -405,24 +378,22 @@ private:
     }
 
     Object* objectNamed(const Json& v, const FieldInfo& f) const {
-        if (v.is_null()) {
+        if (v.IsNull()) {
             // The logic follows a required object field without asking: it must lead somewhere.
             // (A link given null is found by its own object's name when the scene is bound.)
             if (f.required && f.kind != FieldKind::Link) fail("field \"" + f.name + "\" must name an object, not null");
             return nullptr;
         }
-        if (!v.is_string()) fail("field \"" + f.name + "\" must name an object");
-        Object* o = scene_->find(v.get<std::string>());
-        if (!o) fail("field \"" + f.name + "\": no object \"" + v.get<std::string>() + "\"");
+        if (!v.IsString()) fail("field \"" + f.name + "\" must name an object");
+        Object* o = scene_->find(str(v));
+        if (!o) fail("field \"" + f.name + "\": no object \"" + str(v) + "\"");
         return o;
     }
 
     int integer(const Json& v, const FieldInfo& f) const {
-        if (!v.is_number_integer()) fail("field \"" + f.name + "\" must be a " + std::string(fieldKindName(f.kind)));
-        bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
-                                           : v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX;
-        if (!fits) fail("field \"" + f.name + "\": " + v.dump() + " does not fit an int");
-        return int(v.get<std::int64_t>());
+        if (!v.IsInt64() && !v.IsUint64()) fail("field \"" + f.name + "\" must be a " + std::string(fieldKindName(f.kind)));
+        if (!v.IsInt()) fail("field \"" + f.name + "\": " + jsonText(v) + " does not fit an int");
+        return v.GetInt();
     }
 
     // A list the class made with entries: the code reaches those entries by position (and may
@@ -444,17 +415,17 @@ private:
         // A list of ints or objects is read in place when its length stays (the code may hold on to
         // its entries).
         auto readList = [&](auto& list, auto read) {
-            expect(v.is_array());
-            checkLength(*f, list.size(), v.size());
+            expect(v.IsArray());
+            checkLength(*f, list.size(), v.Size());
             std::vector<std::decay_t<decltype(list[0])>> got;
-            for (const Json& e : v) got.push_back(read(e));
+            for (const Json& e : v.GetArray()) got.push_back(read(e));
             if (list.size() == got.size()) std::copy(got.begin(), got.end(), list.begin());
             else list = std::move(got);
         };
         visitField(*f, c, Overloaded{
             [&](int& field) { field = integer(v, *f); },
-            [&](float& field) { expect(v.is_number()), field = number(v, "field \"" + name + "\""); },
-            [&](std::string& field) { expect(v.is_string()), field = v.get<std::string>(); },
+            [&](float& field) { expect(v.IsNumber()), field = number(v, "field \"" + name + "\""); },
+            [&](std::string& field) { expect(v.IsString()), field = str(v); },
             [&](Object*& field) { field = objectNamed(v, *f); },
             // The engine finds the linked component on it (or on the link's own object) once the
             // scene is built.
@@ -467,14 +438,14 @@ private:
             },
             [&](std::vector<Object*>& list) { readList(list, [&](const Json& e) { return objectNamed(e, *f); }); },
             [&](PictureList& list) {
-                expect(v.is_array());
-                checkLength(*f, list.entries.size(), v.size());
+                expect(v.IsArray());
+                checkLength(*f, list.entries.size(), v.Size());
                 list.entries.clear();
-                for (const Json& e : v) expect(e.is_string()), list.entries.push_back(pictureNamed(e.get<std::string>()));
+                for (const Json& e : v.GetArray()) expect(e.IsString()), list.entries.push_back(pictureNamed(str(e)));
             },
             [&](Sound& sound) {
-                expect(v.is_string());
-                sound.file = v.get<std::string>();
+                expect(v.IsString());
+                sound.file = str(v);
                 if (!sound.file.empty() && !readContent(sound.file, "field \"" + name + "\""))
                     fail("field \"" + name + "\": sound file " + sound.file + " not found");
             },
@@ -490,12 +461,13 @@ private:
 
     std::string file_;
     Engine& engine_;
-    const Json doc_;
+    std::string text_;  // the file, which the document's strings point into
+    JsonDocument doc_;
     std::unique_ptr<Scene> scene_;
     std::string where_;
     Phase phase_ = Phase::Start;
     const Json* pictures_ = nullptr;
-    Json::const_iterator nextPicture_;
+    Json::ConstMemberIterator nextPicture_;
     std::vector<ToCreate> toCreate_;  // objects still to make, the next last
     std::vector<std::pair<Object*, const Json*>> deferred_;  // objects made, whose calls and fields wait
     std::size_t resolved_ = 0;  // ... of which this many are done
@@ -555,13 +527,7 @@ bool SceneBuild::advance(const std::function<bool()>& more) {
     if (!work_->builder) {  // the first piece: the file read and parsed
         auto text = work_->engine.content().read(work_->file);
         if (!text) throw ContentError("no scene \"" + name() + "\" (" + work_->file + " not found)");
-        Json doc;
-        try {
-            doc = parseScene(*text, work_->file);
-        } catch (const Json::exception& e) {
-            throw ContentError(work_->file + ": " + e.what());
-        }
-        work_->builder = std::make_unique<Builder>(work_->file, work_->engine, std::move(doc));
+        work_->builder = std::make_unique<Builder>(work_->file, work_->engine, std::move(*text));
         if (!more()) return false;
     }
     return work_->builder->advance(more);

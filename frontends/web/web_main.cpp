@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/reader.h>
 
 #include "frontends/web/content_pack.h"
 #include "frontends/web/web_main.h"
@@ -136,8 +136,10 @@ public:
         auto known = sounds_.find(name);
         if (known != sounds_.end()) return known->second;
         SoundNames names(packed_);
-        nlohmann::json::sax_parse(read("scenes/" + name + ".json").value_or(""), &names,
-                                  nlohmann::json::input_format_t::json, false);
+        std::string text = read("scenes/" + name + ".json").value_or("");
+        rapidjson::StringStream in(text.c_str());
+        rapidjson::Reader reader;
+        reader.Parse<rapidjson::kParseIterativeFlag>(in, names);
         names.music.insert(names.music.end(), names.rest.begin(), names.rest.end());
         return sounds_[name] = std::move(names.music);
     }
@@ -148,30 +150,33 @@ private:
     // The packed sound files a scene's text names, as the parser reads it: a string value under the
     // key "music" is music, any other is the rest. A damaged file names what it named up to the fault.
     struct SoundNames {
-        using Json = nlohmann::json;
         explicit SoundNames(const Packed& packed) : packed(packed) {}
         const Packed& packed;
         std::vector<std::string> music, rest;
         bool afterMusicKey = false;
 
-        bool string(Json::string_t& file) {
+        bool String(const char* text, rapidjson::SizeType length, bool) {
             bool isMusic = std::exchange(afterMusicKey, false);
-            if (file.starts_with("sounds/") && packed.count(file)) (isMusic ? music : rest).push_back(file);
+            std::string file(text, length);
+            if (file.starts_with("sounds/") && packed.count(file)) (isMusic ? music : rest).push_back(std::move(file));
             return true;
         }
-        bool key(Json::string_t& key) { return afterMusicKey = key == "music", true; }
-        bool start_object(std::size_t) { return value(); }
-        bool start_array(std::size_t) { return value(); }
-        bool end_object() { return true; }
-        bool end_array() { return true; }
+        bool Key(const char* text, rapidjson::SizeType length, bool) {
+            return afterMusicKey = std::string_view(text, length) == "music", true;
+        }
+        bool StartObject() { return value(); }
+        bool StartArray() { return value(); }
+        bool EndObject(rapidjson::SizeType) { return true; }
+        bool EndArray(rapidjson::SizeType) { return true; }
         bool value() { return afterMusicKey = false, true; }
-        bool null() { return value(); }
-        bool boolean(bool) { return value(); }
-        bool number_integer(Json::number_integer_t) { return value(); }
-        bool number_unsigned(Json::number_unsigned_t) { return value(); }
-        bool number_float(Json::number_float_t, const Json::string_t&) { return value(); }
-        bool binary(Json::binary_t&) { return value(); }
-        bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+        bool Null() { return value(); }
+        bool Bool(bool) { return value(); }
+        bool Int(int) { return value(); }
+        bool Uint(unsigned) { return value(); }
+        bool Int64(std::int64_t) { return value(); }
+        bool Uint64(std::uint64_t) { return value(); }
+        bool Double(double) { return value(); }
+        bool RawNumber(const char*, rapidjson::SizeType, bool) { return value(); }
     };
 
     std::vector<std::unique_ptr<std::string>> packs_;  // the packs taken in, which packed_ points into
