@@ -21,8 +21,7 @@ using rapidjson::SizeType;
 
 // Strictly JSON (no NaN, no comments), strings checked as UTF-8, numbers rounded as strtod does,
 // and no recursion however deep the text goes.
-constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag |
-                            rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag;
+constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag;
 
 // Passes the reader's events on to the document, checking what the reader leaves out. Keys point
 // into the text (it is parsed in place), so they can be kept for the duplicate check.

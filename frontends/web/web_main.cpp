@@ -30,12 +30,11 @@
 #include <utility>
 #include <vector>
 
-#include <rapidjson/reader.h>
-
 #include "frontends/web/content_pack.h"
 #include "frontends/web/web_main.h"
 #include "frontends/web/web_store.h"
 #include "frontends/web/web_words.h"
+#include "platform/json_read.h"
 #include "state/move_manager.h"
 #include "game/register.h"
 #include "platform/draw_list.h"
@@ -130,54 +129,37 @@ public:
     }
 
     // The sound files scene NAME names, in the order it needs them: music first (it plays as soon
-    // as the scene shows), then the rest. Read once per scene, through the JSON parser's events
-    // (no document is built: the game's scene is large).
+    // as the scene shows), then the rest. Read once per scene, by the scene loader's own reader (one
+    // JSON parser in the engine's code); a damaged file names none.
     const std::vector<std::string>& soundsOf(const std::string& name) const {
         auto known = sounds_.find(name);
         if (known != sounds_.end()) return known->second;
-        SoundNames names(packed_);
         std::string text = read("scenes/" + name + ".json").value_or("");
-        rapidjson::StringStream in(text.c_str());
-        rapidjson::Reader reader;
-        reader.Parse<rapidjson::kParseIterativeFlag>(in, names);
-        names.music.insert(names.music.end(), names.rest.begin(), names.rest.end());
-        return sounds_[name] = std::move(names.music);
+        engine::JsonDocument doc;
+        std::vector<std::string> music, rest;
+        if (engine::parseJsonInPlace(text, doc).empty()) collectSounds(doc, false, music, rest);
+        music.insert(music.end(), rest.begin(), rest.end());
+        return sounds_[name] = std::move(music);
     }
 
 private:
     using Packed = std::map<std::string, std::string_view, std::less<>>;
 
-    // The packed sound files a scene's text names, as the parser reads it: a string value under the
-    // key "music" is music, any other is the rest. A damaged file names what it named up to the fault.
-    struct SoundNames {
-        explicit SoundNames(const Packed& packed) : packed(packed) {}
-        const Packed& packed;
-        std::vector<std::string> music, rest;
-        bool afterMusicKey = false;
-
-        bool String(const char* text, rapidjson::SizeType length, bool) {
-            bool isMusic = std::exchange(afterMusicKey, false);
-            std::string file(text, length);
-            if (file.starts_with("sounds/") && packed.count(file)) (isMusic ? music : rest).push_back(std::move(file));
-            return true;
+    // The packed sound files named in `value`, in file order: a string under the key "music" is
+    // music, any other is the rest. (The reader has checked the depth.)
+    void collectSounds(const engine::JsonValue& value, bool isMusic, std::vector<std::string>& music,
+                       std::vector<std::string>& rest) const {
+        if (value.IsString()) {
+            std::string file(value.GetString(), value.GetStringLength());
+            if (file.starts_with("sounds/") && packed_.count(file)) (isMusic ? music : rest).push_back(std::move(file));
+        } else if (value.IsArray()) {
+            for (const engine::JsonValue& entry : value.GetArray()) collectSounds(entry, false, music, rest);
+        } else if (value.IsObject()) {
+            for (const auto& member : value.GetObject())
+                collectSounds(member.value, std::string_view(member.name.GetString(), member.name.GetStringLength()) == "music",
+                              music, rest);
         }
-        bool Key(const char* text, rapidjson::SizeType length, bool) {
-            return afterMusicKey = std::string_view(text, length) == "music", true;
-        }
-        bool StartObject() { return value(); }
-        bool StartArray() { return value(); }
-        bool EndObject(rapidjson::SizeType) { return true; }
-        bool EndArray(rapidjson::SizeType) { return true; }
-        bool value() { return afterMusicKey = false, true; }
-        bool Null() { return value(); }
-        bool Bool(bool) { return value(); }
-        bool Int(int) { return value(); }
-        bool Uint(unsigned) { return value(); }
-        bool Int64(std::int64_t) { return value(); }
-        bool Uint64(std::uint64_t) { return value(); }
-        bool Double(double) { return value(); }
-        bool RawNumber(const char*, rapidjson::SizeType, bool) { return value(); }
-    };
+    }
 
     std::vector<std::unique_ptr<std::string>> packs_;  // the packs taken in, which packed_ points into
     Packed packed_;

@@ -43,8 +43,9 @@ std::string LocalStorageStore::encode(const engine::StoreValues& values) {
 
 bool LocalStorageStore::decode(const std::string& text, engine::StoreValues& out) {
     std::string copy = text;  // (parsed in place)
-    engine::JsonDocument doc;
-    if (!engine::parseJsonInPlace(copy, doc).empty() || !doc.IsObject()) return false;
+    engine::JsonDocument parsed;
+    if (!engine::parseJsonInPlace(copy, parsed).empty() || !parsed.IsObject()) return false;
+    const engine::JsonValue& doc = parsed;
     auto format = doc.FindMember("format"), values = doc.FindMember("values"), check = doc.FindMember("crc32");
     if (format == doc.MemberEnd() || values == doc.MemberEnd() || check == doc.MemberEnd()) return false;
     if (!format->value.IsInt64() || format->value.GetInt64() != kFormat) return false;
