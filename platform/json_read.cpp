@@ -2,16 +2,18 @@
 // json_read.h). Engine layer (platform/).
 #include "platform/json_read.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 namespace engine {
 namespace {
@@ -19,15 +21,15 @@ namespace {
 using Stream = rapidjson::InsituStringStream;
 using rapidjson::SizeType;
 
-// Strictly JSON (no NaN, no comments), strings checked as UTF-8, numbers rounded as strtod does,
-// and no recursion however deep the text goes.
-constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag;
+// Strictly JSON (no NaN, no comments, no trailing commas), read in place. (The reader recurses, no
+// deeper than the depth the builder allows.)
+constexpr unsigned kFlags = rapidjson::kParseInsituFlag;
 
 // Passes the reader's events on to the document, checking what the reader leaves out. Keys point
 // into the text (it is parsed in place), so they can be kept for the duplicate check.
 class CheckedBuilder {
 public:
-    CheckedBuilder(JsonDocument& doc, Stream& in, bool escapes) : doc_(doc), in_(in), escapes_(escapes) {}
+    CheckedBuilder(JsonDocument& doc, Stream& in) : doc_(doc), in_(in) {}
 
     const std::string& error() const { return error_; }
 
@@ -44,19 +46,9 @@ public:
     bool StartObject() { return open() && doc_.StartObject(); }
     bool Key(const char* s, SizeType n, bool copy) {
         if (!whole(s, n)) return false;
-        std::string_view key(s, n);
-        Level& level = levels_.back();
-        if (level.many) {
-            if (!level.many->insert(key).second) return twice(key);
-        } else {
-            for (std::size_t i = level.firstKey; i < keys_.size(); ++i)
-                if (keys_[i] == key) return twice(key);
-            keys_.push_back(key);
-            // A large object (the scene's pictures) is checked through a set, not key by key.
-            if (keys_.size() - level.firstKey > 16) {
-                level.many = std::make_unique<std::unordered_set<std::string_view>>(keys_.begin() + long(level.firstKey), keys_.end());
-                keys_.resize(level.firstKey);
-            }
+        if (repeated(std::string_view(s, n))) {
+            error_ = "the key \"" + std::string(s, n) + "\" appears twice in one object";
+            return false;
         }
         return doc_.Key(s, n, copy);
     }
@@ -70,6 +62,21 @@ private:
         std::unique_ptr<std::unordered_set<std::string_view>> many;
     };
 
+    // True when the innermost object has `key` already; otherwise it is added.
+    bool repeated(std::string_view key) {
+        Level& level = levels_.back();
+        if (level.many) return !level.many->insert(key).second;
+        for (std::size_t i = level.firstKey; i < keys_.size(); ++i)
+            if (keys_[i] == key) return true;
+        keys_.push_back(key);
+        // A large object (the scene's pictures) is checked through a set, not key by key.
+        if (keys_.size() - level.firstKey > 16) {
+            level.many = std::make_unique<std::unordered_set<std::string_view>>(keys_.begin() + long(level.firstKey), keys_.end());
+            keys_.resize(level.firstKey);
+        }
+        return false;
+    }
+
     bool open() {
         if (levels_.size() >= std::size_t(kMaxJsonDepth)) {
             error_ = "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
@@ -82,26 +89,42 @@ private:
         keys_.resize(levels_.back().firstKey);
         levels_.pop_back();
     }
-    bool twice(std::string_view key) {
-        error_ = "the key \"" + std::string(key) + "\" appears twice in one object";
+    // Strings are checked here rather than by the reader as it goes, which takes it a third as long
+    // again: whole UTF-8 (shortest forms, nothing past U+10FFFF), and no half of a surrogate pair,
+    // which the reader writes out for "\udc00" alone.
+    bool whole(const char* s, SizeType n) {
+        if (utf8(reinterpret_cast<const unsigned char*>(s), n)) return true;
+        error_ = "parse error at byte " + std::to_string(in_.Tell()) + ": invalid string: ill-formed UTF-8 or a lone surrogate";
         return false;
     }
-    // The reader takes "\udc00" alone and writes it as a UTF-8 sequence no UTF-8 text holds: a
-    // low surrogate must follow a high one. (Only an escape makes one: the raw text is checked.)
-    bool whole(const char* s, SizeType n) {
-        if (!escapes_) return true;
-        for (SizeType i = 0; i + 1 < n; ++i)
-            if (static_cast<unsigned char>(s[i]) == 0xED && static_cast<unsigned char>(s[i + 1]) >= 0xA0) {
-                error_ = "parse error at byte " + std::to_string(in_.Tell()) +
-                         ": invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF";
-                return false;
+    static bool utf8(const unsigned char* s, std::size_t n) {
+        for (std::size_t i = 0; i < n;) {
+            std::uint64_t eight;
+            if (n - i >= 8 && (std::memcpy(&eight, s + i, 8), (eight & 0x8080808080808080u) == 0)) {
+                i += 8;  // all ASCII
+                continue;
             }
+            const unsigned c = s[i];
+            if (c < 0x80) {
+                ++i;
+                continue;
+            }
+            std::size_t length = 4;
+            unsigned low = 0x80, high = 0xBF;  // the byte after the first
+            if (c >= 0xC2 && c <= 0xDF) length = 2;
+            else if (c >= 0xE0 && c <= 0xEF) length = 3, low = c == 0xE0 ? 0xA0 : low, high = c == 0xED ? 0x9F : high;
+            else if (c >= 0xF0 && c <= 0xF4) low = c == 0xF0 ? 0x90 : low, high = c == 0xF4 ? 0x8F : high;
+            else return false;
+            if (n - i < length || s[i + 1] < low || s[i + 1] > high) return false;
+            for (std::size_t k = 2; k < length; ++k)
+                if ((s[i + k] & 0xC0) != 0x80) return false;
+            i += length;
+        }
         return true;
     }
 
     JsonDocument& doc_;
     Stream& in_;  // (for where a fault is)
-    const bool escapes_;
     std::string error_;
     std::vector<Level> levels_;  // the objects and arrays being read, innermost last
     std::vector<std::string_view> keys_;
@@ -112,7 +135,7 @@ private:
 std::string parseJsonInPlace(std::string& text, JsonDocument& doc) {
     const std::size_t size = text.size();
     Stream in(text.data());
-    CheckedBuilder builder(doc, in, text.find("\\u") != std::string::npos);
+    CheckedBuilder builder(doc, in);
     rapidjson::Reader reader;
     rapidjson::ParseResult result;
     auto read = [&](JsonDocument&) {
@@ -134,11 +157,80 @@ std::string parseJsonInPlace(std::string& text, JsonDocument& doc) {
     return "";
 }
 
+namespace {
+
+void appendJson(std::string& out, const JsonValue& value) {
+    switch (value.GetType()) {
+        case rapidjson::kNullType: out += "null"; return;
+        case rapidjson::kFalseType: out += "false"; return;
+        case rapidjson::kTrueType: out += "true"; return;
+        case rapidjson::kStringType: appendJsonString(out, {value.GetString(), value.GetStringLength()}); return;
+        case rapidjson::kNumberType: {
+            char text[32];
+            if (value.IsUint64()) std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(value.GetUint64()));
+            else if (value.IsInt64()) std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value.GetInt64()));
+            else std::snprintf(text, sizeof text, "%.17g", value.GetDouble());
+            out += text;
+            return;
+        }
+        case rapidjson::kArrayType: {
+            char between = '[';
+            for (const JsonValue& entry : value.GetArray()) out += std::exchange(between, ','), appendJson(out, entry);
+            out += between == '[' ? "[]" : "]";
+            return;
+        }
+        case rapidjson::kObjectType: {
+            char between = '{';
+            for (const auto& member : value.GetObject()) {
+                out += std::exchange(between, ',');
+                appendJson(out, member.name);
+                out += ':';
+                appendJson(out, member.value);
+            }
+            out += between == '{' ? "{}" : "}";
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 std::string jsonText(const JsonValue& value) {
-    rapidjson::StringBuffer out;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(out);
-    value.Accept(writer);
-    return std::string(out.GetString(), out.GetSize());
+    std::string out;
+    appendJson(out, value);
+    return out;
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (char ch : text) {
+        switch (ch) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            default:
+                if (static_cast<unsigned char>(ch) < 0x20) {
+                    char escape[8];
+                    std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(ch));
+                    out += escape;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    out += '"';
+}
+
+void appendJsonNumber(std::string& out, float number) {
+    if (!std::isfinite(number)) {
+        out += "null";
+        return;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", double(number));  // (nine digits read back as the same float)
+    out += text;
 }
 
 const char* jsonTypeName(const JsonValue& value) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <rapidjson/document.h>
 
@@ -22,6 +23,13 @@ std::string parseJsonInPlace(std::string& text, JsonDocument& doc);
 
 // A value as compact JSON text (as the game writes it: no spaces).
 std::string jsonText(const JsonValue& value);
+
+// The little JSON the engine writes (the web saves, the screen in words, messages) is written by
+// these two rather than by RapidJSON's writer, which would add more code to the web page's engine
+// than all the writing it does. `text` quoted, with '"', '\\' and control characters escaped:
+void appendJsonString(std::string& out, std::string_view text);
+// A number as text that reads back as the same float; null when it is no number.
+void appendJsonNumber(std::string& out, float number);
 
 // "null", "boolean", "number", "string", "array" or "object", for messages.
 const char* jsonTypeName(const JsonValue& value);

@@ -7,9 +7,6 @@
 #include <cstdint>
 #include <limits>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "platform/checksum.h"
 #include "platform/json_read.h"
 
@@ -20,15 +17,13 @@ constexpr int kFormat = 1;
 
 // The values as one canonical text (keys sorted, no spaces): what the checksum covers.
 std::string valuesText(const engine::StoreValues& values) {
-    rapidjson::StringBuffer out;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(out);
-    writer.StartObject();
+    std::string out = "{";
     for (const auto& [key, value] : values) {
-        writer.Key(key.data(), rapidjson::SizeType(key.size()));
-        writer.Int(value);
+        if (out.size() > 1) out += ',';
+        engine::appendJsonString(out, key);
+        out += ':' + std::to_string(value);
     }
-    writer.EndObject();
-    return std::string(out.GetString(), out.GetSize());
+    return out + "}";
 }
 
 }  // namespace

@@ -1,59 +1,53 @@
 // The screen in words for the web page, as JSON. Front end (frontends/web).
 #include "frontends/web/web_words.h"
 
-#include <cmath>
 #include <initializer_list>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include "platform/json_read.h"
 
 namespace web {
 namespace {
 
-using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
-
-void text(Writer& out, const std::string& s) { out.String(s.data(), rapidjson::SizeType(s.size())); }
-
-void texts(Writer& out, const std::vector<std::string>& list) {
-    out.StartArray();
-    for (const std::string& s : list) text(out, s);
-    out.EndArray();
+void texts(std::string& out, const std::vector<std::string>& list) {
+    char between = '[';
+    for (const std::string& s : list) out += std::exchange(between, ','), engine::appendJsonString(out, s);
+    out += between == '[' ? "[]" : "]";
 }
 
-// Canvas pixels; a place that is no number at all is written as null, as JSON has no NaN.
-void numbers(Writer& out, std::initializer_list<float> list) {
-    out.StartArray();
-    for (float f : list) std::isfinite(f) ? out.Double(double(f)) : out.Null();
-    out.EndArray();
+void numbers(std::string& out, std::initializer_list<float> list) {
+    char between = '[';
+    for (float f : list) out += std::exchange(between, ','), engine::appendJsonNumber(out, f);
+    out += ']';
 }
 
 }  // namespace
 
 std::string screenWordsJson(const engine::Engine& engine, engine::ScreenWords& last) {
     engine::ScreenWords now = engine::readScreen(engine);
-    rapidjson::StringBuffer buffer;
-    Writer out(buffer);
-    out.StartObject();
-    out.Key("description"), text(out, now.description);
-    out.Key("seen"), texts(out, now.seen);
-    out.Key("news"), texts(out, engine::newsBetween(last, now));
-    out.Key("controls");
-    out.StartArray();
+    std::string out = "{\"description\":";
+    engine::appendJsonString(out, now.description);
+    out += ",\"seen\":";
+    texts(out, now.seen);
+    out += ",\"news\":";
+    texts(out, engine::newsBetween(last, now));
+    out += ",\"controls\":[";
     const engine::SpokenControl* back = now.back();
     for (const engine::SpokenControl& c : now.controls) {
-        out.StartObject();
-        out.Key("name"), text(out, c.name);
-        out.Key("label"), text(out, c.label);
-        out.Key("words"), text(out, c.words);
-        out.Key("back"), out.Bool(&c == back);
-        out.Key("press"), numbers(out, {c.press.x, c.press.y});
-        out.Key("bounds"), numbers(out, {c.bounds.x, c.bounds.y, c.bounds.w, c.bounds.h});
-        out.EndObject();
+        out += &c == &now.controls.front() ? "{\"name\":" : ",{\"name\":";
+        engine::appendJsonString(out, c.name);
+        out += ",\"label\":";
+        engine::appendJsonString(out, c.label);
+        out += ",\"words\":";
+        engine::appendJsonString(out, c.words);
+        out += &c == back ? ",\"back\":true,\"press\":" : ",\"back\":false,\"press\":";
+        numbers(out, {c.press.x, c.press.y});
+        out += ",\"bounds\":";
+        numbers(out, {c.bounds.x, c.bounds.y, c.bounds.w, c.bounds.h});
+        out += '}';
     }
-    out.EndArray();
-    out.EndObject();
+    out += "]}";
     last = std::move(now);
-    return std::string(buffer.GetString(), buffer.GetSize());
+    return out;
 }
 
 }  // namespace web
