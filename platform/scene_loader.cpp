@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 #include "platform/engine.h"
 #include "platform/json_read.h"
@@ -68,10 +70,15 @@ bool has(const Json& j, const char* key) { return find(j, key) != nullptr; }
 // The value under `key` of object `j` (which holds it).
 const Json& at(const Json& j, const char* key) { return *find(j, key); }
 
-bool booleanOr(const Json& j, const char* key, bool otherwise) {
-    const Json* v = find(j, key);
-    return v ? boolean(*v) : otherwise;
-}
+bool booleanOr(const Json* v, bool otherwise) { return v ? boolean(*v) : otherwise; }
+bool booleanOr(const Json& j, const char* key, bool otherwise) { return booleanOr(find(j, key), otherwise); }
+
+// The keys an object of a scene may have.
+enum ObjectKey { kName, kPos, kScale, kSize, kActive, kPicture, kAlpha, kTouch, kButton, kClip, kMusic, kSurvive,
+                 kComponents, kChildren, kLabel, kDescribe, kStatus, kBack, kKeys };
+constexpr std::string_view kKeyNames[kKeys] = {"name",  "pos",      "scale",      "size",     "active", "picture",
+                                               "alpha", "touch",    "button",     "clip",     "music",  "survive",
+                                               "components", "children", "label", "describe", "status", "back"};
 
 // Builds a scene from its parsed file a piece at a time: its pictures one by one, then its objects
 // one by one in file order (each before its children), then each object's button calls and fields,
@@ -130,7 +137,7 @@ private:
                         phase_ = Phase::Done;
                         return true;
                     }
-                    resolve(*deferred_[resolved_].first, *deferred_[resolved_].second);
+                    resolve(deferred_[resolved_]);
                     ++resolved_;
                     return false;
                 case Phase::Done: return true;
@@ -176,8 +183,8 @@ private:
         throw ContentError(file_ + (where_.empty() ? "" : ": object \"" + where_ + "\"") + ": " + message);
     }
 
-    std::string text(const Json& j, const char* key) const {
-        const Json* v = find(j, key);
+    std::string text(const Json& j, const char* key) const { return text(find(j, key), key); }
+    std::string text(const Json* v, const char* key) const {
         if (!v || !v->IsString()) fail(std::string("\"") + key + "\" must be a text");
         return str(*v);
     }
@@ -256,37 +263,42 @@ private:
         where_ = parent ? parent->name() : "";
         if (depth > kMaxObjectDepth) fail("objects are nested more than " + std::to_string(kMaxObjectDepth) + " deep");
         if (!j.IsObject()) fail("an object must be a JSON object");
-        std::string name = text(j, "name");
+        // Each key found once, in one pass over the object's members.
+        const Json* given[kKeys] = {};
+        std::string_view unknown;
+        for (const auto& member : j.GetObject()) {
+            std::string_view key(member.name.GetString(), member.name.GetStringLength());
+            auto known = std::find(std::begin(kKeyNames), std::end(kKeyNames), key);
+            if (known == std::end(kKeyNames)) {
+                if (unknown.empty()) unknown = key;
+            } else {
+                given[known - std::begin(kKeyNames)] = &member.value;
+            }
+        }
+        std::string name = text(given[kName], "name");
         if (name.empty()) fail("an object needs a name");
         // Everything finds objects by name: a second one of a name would be found by nobody, or
         // run a second manager beside the first.
         if (scene_->find(name)) fail("a second object is named \"" + name + "\"");
         where_ = name;
-        static const std::vector<std::string> known = {"name",  "pos",   "scale",  "size",    "active",
-                                                       "picture", "alpha", "touch", "button", "clip",
-                                                       "music", "survive", "components", "children",
-                                                       "label", "describe", "status", "back"};
-        for (const auto& member : j.GetObject()) {
-            std::string_view key(member.name.GetString(), member.name.GetStringLength());
-            if (std::find(known.begin(), known.end(), key) == known.end()) fail("unknown key \"" + std::string(key) + "\"");
-        }
+        if (!unknown.empty()) fail("unknown key \"" + std::string(unknown) + "\"");
 
         Object& o = scene_->createObject(name, parent);
-        if (const Json* p = find(j, "pos")) {
+        if (const Json* p = given[kPos]) {
             if (!p->IsArray() || p->Size() < 2 || p->Size() > 3) fail("\"pos\" must be [x, y] or [x, y, z]");
             auto coordinate = [&](SizeType i) { return i < p->Size() ? number((*p)[i], "\"pos\"", kMaxCoordinate) : 0.0f; };
             o.setLocalPosition({coordinate(0), coordinate(1), coordinate(2)});
         }
-        if (const Json* scale = find(j, "scale")) {
+        if (const Json* scale = given[kScale]) {
             float s = number(*scale, "\"scale\"");
             if (!(s >= kMinScale && s <= kMaxScale))
                 fail("\"scale\" must be from " + shortNumber(kMinScale) + " to " + shortNumber(kMaxScale));
             o.setScale(s);
         }
-        if (const Json* s = find(j, "size")) o.setSize(size(*s));
-        o.setActive(booleanOr(j, "active", true));
-        const Json* picture = find(j, "picture");
-        const Json* alpha = find(j, "alpha");
+        if (const Json* s = given[kSize]) o.setSize(size(*s));
+        o.setActive(booleanOr(given[kActive], true));
+        const Json* picture = given[kPicture];
+        const Json* alpha = given[kAlpha];
         if (picture || alpha) {
             Image image;
             if (picture && !picture->IsNull()) image.picture = pictureNamed(str(*picture));
@@ -294,24 +306,24 @@ private:
             o.setImage(image);
             o.setTakesTouch(true);
         }
-        if (const Json* button = find(j, "button")) {
+        if (const Json* button = given[kButton]) {
             Button b;
             b.pressable = button->IsObject() ? booleanOr(*button, "pressable", true) : true;
             o.setButton(b);
             o.setTakesTouch(true);
         }
-        if (const Json* touch = find(j, "touch")) o.setTakesTouch(boolean(*touch));
-        o.setClipsChildren(booleanOr(j, "clip", false));
-        if (has(j, "music")) {
-            o.setMusic(text(j, "music"));
+        if (const Json* touch = given[kTouch]) o.setTakesTouch(boolean(*touch));
+        o.setClipsChildren(booleanOr(given[kClip], false));
+        if (given[kMusic]) {
+            o.setMusic(text(given[kMusic], "music"));
             scene_->addMusicObject(o);
         }
-        o.setSurvivesLoad(booleanOr(j, "survive", false));
-        if (has(j, "label")) o.setLabel(text(j, "label"));
-        if (has(j, "describe")) o.setDescription(text(j, "describe"));
-        o.setBack(booleanOr(j, "back", false));
+        o.setSurvivesLoad(booleanOr(given[kSurvive], false));
+        if (given[kLabel]) o.setLabel(text(given[kLabel], "label"));
+        if (given[kDescribe]) o.setDescription(text(given[kDescribe], "describe"));
+        o.setBack(booleanOr(given[kBack], false));
 
-        if (const Json* components = find(j, "components")) {
+        if (const Json* components = given[kComponents]) {
             if (!components->IsArray()) fail("\"components\" must be a list");
             for (const Json& c : components->GetArray()) {
                 if (!c.IsObject()) fail("a component must be a JSON object");
@@ -323,8 +335,8 @@ private:
                 scene_->attach(o, *info, engine_);
             }
         }
-        deferred_.emplace_back(&o, &j);
-        if (const Json* children = find(j, "children")) {
+        deferred_.push_back({&o, given[kButton], given[kStatus], given[kComponents]});
+        if (const Json* children = given[kChildren]) {
             if (!children->IsArray()) fail("\"children\" must be a list");
             const auto list = children->GetArray();
             for (auto child = list.end(); child != list.begin();) toCreate_.push_back({&*--child, &o, depth + 1});
@@ -332,16 +344,21 @@ private:
     }
 
     // Second pass, once every object exists: button calls and component fields.
-    void resolve(Object& o, const Json& j) {
+    struct Deferred {
+        Object* object;
+        const Json *button, *status, *components;  // what of its file waits for every object
+    };
+    void resolve(const Deferred& d) {
+        Object& o = *d.object;
         where_ = o.name();
-        if (const Json* b = find(j, "button")) {
+        if (const Json* b = d.button) {
             static const Json noCalls(rapidjson::kArrayType);
             const Json* calls = b->IsObject() ? find(*b, "calls") : b;
             if (!calls) calls = &noCalls;
             if (!calls->IsArray()) fail("\"button\" must list its calls as \"OBJECT.HANDLER\"");
             for (const Json& call : calls->GetArray()) o.button()->calls.push_back(resolveCall(str(call)));
         }
-        if (const Json* status = find(j, "status")) {
+        if (const Json* status = d.status) {
             // Each entry: "NAME", or {"over": "NAME"} for an object that counts only over this one.
             if (!status->IsArray()) fail("\"status\" must list the objects that tell its state");
             for (const Json& entry : status->GetArray()) {
@@ -352,7 +369,7 @@ private:
                 o.addStatus(*shown, whileOver);
             }
         }
-        const Json* components = find(j, "components");
+        const Json* components = d.components;
         if (!components) return;
         static const Json none(rapidjson::kObjectType);
         std::size_t index = 0;
@@ -469,7 +486,7 @@ private:
     const Json* pictures_ = nullptr;
     Json::ConstMemberIterator nextPicture_;
     std::vector<ToCreate> toCreate_;  // objects still to make, the next last
-    std::vector<std::pair<Object*, const Json*>> deferred_;  // objects made, whose calls and fields wait
+    std::vector<Deferred> deferred_;  // objects made, whose calls and fields wait
     std::size_t resolved_ = 0;  // ... of which this many are done
 };
 
