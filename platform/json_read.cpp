@@ -25,36 +25,54 @@ using rapidjson::SizeType;
 // deeper than the depth the builder allows.)
 constexpr unsigned kFlags = rapidjson::kParseInsituFlag;
 
-// Passes the reader's events on to the document, checking what the reader leaves out. Keys point
-// into the text (it is parsed in place), so they can be kept for the duplicate check.
+// Builds the document from the reader's events, checking what the reader leaves out. Keys point
+// into the text (it is parsed in place), so they can be kept for the duplicate check. (The values
+// wait on a stack of our own, not the document's: RapidJSON's own stack does arithmetic on a null
+// pointer as it first grows, which the sanitizers stop at.)
 class CheckedBuilder {
 public:
-    CheckedBuilder(JsonDocument& doc, Stream& in) : doc_(doc), in_(in) {}
+    CheckedBuilder(JsonDocument& doc, Stream& in) : alloc_(doc.GetAllocator()), in_(in) {}
 
     const std::string& error() const { return error_; }
+    JsonValue& root() { return values_.back(); }  // once the reader is done
 
-    bool Null() { return doc_.Null(); }
-    bool Bool(bool b) { return doc_.Bool(b); }
-    bool Int(int i) { return doc_.Int(i); }
-    bool Uint(unsigned u) { return doc_.Uint(u); }
-    bool Int64(std::int64_t i) { return doc_.Int64(i); }
-    bool Uint64(std::uint64_t u) { return doc_.Uint64(u); }
-    bool Double(double d) { return doc_.Double(d); }
-    bool RawNumber(const char* s, SizeType n, bool copy) { return doc_.RawNumber(s, n, copy); }
-    bool String(const char* s, SizeType n, bool copy) { return whole(s, n) && doc_.String(s, n, copy); }
+    bool Null() { return put(JsonValue()); }
+    bool Bool(bool b) { return put(JsonValue(b)); }
+    bool Int(int i) { return put(JsonValue(i)); }
+    bool Uint(unsigned u) { return put(JsonValue(u)); }
+    bool Int64(std::int64_t i) { return put(JsonValue(i)); }
+    bool Uint64(std::uint64_t u) { return put(JsonValue(u)); }
+    bool Double(double d) { return put(JsonValue(d)); }
+    bool RawNumber(const char* s, SizeType n, bool copy) { return String(s, n, copy); }
+    bool String(const char* s, SizeType n, bool) { return whole(s, n) && put(JsonValue(rapidjson::StringRef(s, n))); }
 
-    bool StartObject() { return open() && doc_.StartObject(); }
+    bool StartObject() { return open(); }
     bool Key(const char* s, SizeType n, bool copy) {
         if (!whole(s, n)) return false;
         if (repeated(std::string_view(s, n))) {
             error_ = "the key \"" + std::string(s, n) + "\" appears twice in one object";
             return false;
         }
-        return doc_.Key(s, n, copy);
+        return String(s, n, copy);
     }
-    bool EndObject(SizeType members) { return close(), doc_.EndObject(members); }
-    bool StartArray() { return open() && doc_.StartArray(); }
-    bool EndArray(SizeType elements) { return close(), doc_.EndArray(elements); }
+    bool EndObject(SizeType members) {
+        close();
+        JsonValue object(rapidjson::kObjectType);
+        const std::size_t first = values_.size() - 2 * std::size_t(members);
+        for (std::size_t i = first; i < values_.size(); i += 2) object.AddMember(values_[i], values_[i + 1], alloc_);
+        values_.resize(first);
+        return put(std::move(object));
+    }
+    bool StartArray() { return open(); }
+    bool EndArray(SizeType elements) {
+        close();
+        JsonValue array(rapidjson::kArrayType);
+        array.Reserve(elements, alloc_);
+        const std::size_t first = values_.size() - std::size_t(elements);
+        for (std::size_t i = first; i < values_.size(); ++i) array.PushBack(values_[i], alloc_);
+        values_.resize(first);
+        return put(std::move(array));
+    }
 
 private:
     struct Level {
@@ -77,6 +95,10 @@ private:
         return false;
     }
 
+    bool put(JsonValue&& value) {
+        values_.push_back(std::move(value));
+        return true;
+    }
     bool open() {
         if (levels_.size() >= std::size_t(kMaxJsonDepth)) {
             error_ = "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
@@ -123,11 +145,12 @@ private:
         return true;
     }
 
-    JsonDocument& doc_;
+    JsonDocument::AllocatorType& alloc_;
     Stream& in_;  // (for where a fault is)
     std::string error_;
     std::vector<Level> levels_;  // the objects and arrays being read, innermost last
     std::vector<std::string_view> keys_;
+    std::vector<JsonValue> values_;  // read and not yet in their object or array, innermost last
 };
 
 }  // namespace
@@ -137,13 +160,9 @@ std::string parseJsonInPlace(std::string& text, JsonDocument& doc) {
     Stream in(text.data());
     CheckedBuilder builder(doc, in);
     rapidjson::Reader reader;
-    rapidjson::ParseResult result;
-    auto read = [&](JsonDocument&) {
-        result = reader.Parse<kFlags>(in, builder);
-        return !result.IsError();
-    };
-    doc.Populate(read);
+    const rapidjson::ParseResult result = reader.Parse<kFlags>(in, builder);
     if (!builder.error().empty()) return builder.error();
+    if (!result.IsError()) static_cast<JsonValue&>(doc) = builder.root();  // (moved)
     std::size_t at = result.IsError() ? result.Offset() : in.Tell();
     if (result.Code() == rapidjson::kParseErrorNumberTooBig) {
         // The number is ahead of where the text was rewritten in place: still as written.
