@@ -54,6 +54,7 @@ void Json::write(Writer& out) const {
             else if constexpr (std::is_same_v<T, bool>) out.Bool(v);
             else if constexpr (std::is_same_v<T, std::int64_t>) out.Int64(v);
             else if constexpr (std::is_same_v<T, std::uint64_t>) out.Uint64(v);
+            else if constexpr (std::is_same_v<T, double>) out.Double(v);
             else if constexpr (std::is_same_v<T, std::string>) out.String(v.data(), rapidjson::SizeType(v.size()));
             else if constexpr (std::is_same_v<T, List>) {
                 out.StartArray();

@@ -28,6 +28,7 @@ public:
     Json(T n) : value_(std::int64_t(n)) {}
     template <std::unsigned_integral T>
     Json(T n) : value_(std::uint64_t(n)) {}
+    Json(double n) : value_(n) {}
     Json(std::string text) : value_(std::move(text)) {}
     Json(const char* text) : value_(std::string(text)) {}
     Json(std::string_view text) : value_(std::string(text)) {}
@@ -71,7 +72,7 @@ private:
     template <class Writer>
     void write(Writer& out) const;
 
-    std::variant<std::nullptr_t, bool, std::int64_t, std::uint64_t, std::string, List, Members> value_;
+    std::variant<std::nullptr_t, bool, std::int64_t, std::uint64_t, double, std::string, List, Members> value_;
 };
 
 }  // namespace game

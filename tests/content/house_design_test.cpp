@@ -10,23 +10,26 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "content/game_navigation.h"
+#include "game/export_json.h"
 #include "game/register.h"
 #include "views/view_atlas.h"
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = testing_support::JsonView;
 
+// A content file, read once and kept for the run.
 Json readJson(const std::string& relative) {
-    std::ifstream in(std::string(ESCAPE_CONTENT_DIR) + "/" + relative);
-    if (!in) throw std::runtime_error(relative + " not found");
-    return Json::parse(in);
+    static std::map<std::string, std::unique_ptr<testing_support::JsonFile>> files;
+    auto& file = files[relative];
+    if (!file) file = testing_support::JsonFile::read(std::string(ESCAPE_CONTENT_DIR) + "/" + relative);
+    return file->root();
 }
 
 const Json& design() {
@@ -43,8 +46,8 @@ struct Control {
 
 std::vector<Control> controls() {
     std::vector<Control> out;
-    for (const Json& v : design()["views"])
-        for (const Json& c : v["controls"]) out.push_back({v["name"], c});
+    for (const Json& v : design()["views"].entries())
+        for (const Json& c : v["controls"].entries()) out.push_back({v["name"], c});
     return out;
 }
 
@@ -106,7 +109,7 @@ const std::set<std::string> kNeverBound = {
 
 TEST(HouseDesign, HoldsEveryViewOnceAndNothingElse) {
     std::multiset<std::string> names;
-    for (const Json& v : design()["views"]) names.insert(v["name"].get<std::string>());
+    for (const Json& v : design()["views"].entries()) names.insert(v["name"].get<std::string>());
     std::set<std::string> expected = {"1_2", "1_3", "HUD"};
     for (const auto& cell : game::viewCells()) expected.insert(std::string(cell.name));
     for (const auto& name : expected) EXPECT_EQ(names.count(name), 1u) << name;
@@ -140,14 +143,14 @@ std::vector<std::string> smallControls(const Json& scene, const std::set<std::st
         float scale = outer * o.value("scale", 1.0f);
         std::string name = o.value("name", "");
         if (o.contains("button") && !exempt.count(name)) {
-            Json size = o.value("size", Json::array({0, 0}));
-            float w = size[0].get<float>() * scale, h = size[1].get<float>() * scale;
+            Json size = o["size"];
+            float w = size.is_null() ? 0 : size[0].get<float>() * scale, h = size.is_null() ? 0 : size[1].get<float>() * scale;
             if (std::min(w, h) < 88)
                 faults.push_back(name + " (" + std::to_string(int(w)) + " x " + std::to_string(int(h)) + ")");
         }
-        for (const Json& child : o.value("children", Json::array())) walk(child, scale);
+        for (const Json& child : o["children"].entries()) walk(child, scale);
     };
-    for (const Json& root : scene["objects"]) walk(root, 1.0f);
+    for (const Json& root : scene["objects"].entries()) walk(root, 1.0f);
     return faults;
 }
 
@@ -166,15 +169,16 @@ TEST(HouseAgainstScene, EveryControlAPlayerPressesIsAFingerWideAsDrawn) {
 }
 
 TEST(HouseAgainstScene, TheFingerCheckCatchesAPlantedSmallControl) {
+    using Made = game::Json;  // a scene written out for the check to read
     struct Case {
         const char* name;
-        Json object;
+        Made object;
         bool fault;
     };
-    auto panel = [](float scale, Json child) {
-        return Json{{"name", "Panel"}, {"scale", scale}, {"children", Json::array({child})}};
+    auto panel = [](float scale, Made child) {
+        return Made{{"name", "Panel"}, {"scale", scale}, {"children", Made::array({child})}};
     };
-    const Json slot = {{"name", "Slot"}, {"size", {66, 66}}, {"button", {"x"}}};
+    const Made slot = {{"name", "Slot"}, {"size", {66, 66}}, {"button", {"x"}}};
     const Case cases[] = {
         {"a finger-sized button", {{"name", "B"}, {"size", {88, 120}}, {"button", {"x"}}}, false},
         {"a button one way too thin", {{"name", "B"}, {"size", {300, 80}}, {"button", {"x"}}}, true},
@@ -188,8 +192,8 @@ TEST(HouseAgainstScene, TheFingerCheckCatchesAPlantedSmallControl) {
         {"a picture that takes no presses", {{"name", "Flame"}, {"size", {10, 10}}}, false},
     };
     for (const Case& c : cases) {
-        Json scene = {{"objects", Json::array({c.object})}};
-        EXPECT_EQ(!smallControls(scene, {"Corner"}).empty(), c.fault) << c.name;
+        testing_support::JsonFile scene(Made{{"objects", Made::array({c.object})}}.dump());
+        EXPECT_EQ(!smallControls(scene.root(), {"Corner"}).empty(), c.fault) << c.name;
     }
 }
 
@@ -220,7 +224,7 @@ TEST(HouseDesign, EachItemLiesOnOneViewAndIsPickedUpByItsOwnHandler) {
         pickupView[name] = c.view;
     }
     ASSERT_EQ(design()["items"].size(), 45u);
-    for (const Json& item : design()["items"]) {
+    for (const Json& item : design()["items"].entries()) {
         int n = item["number"];
         std::string pickup = "Item" + std::to_string(n) + "_Ari";
         EXPECT_EQ(item["pickup"], pickup);
@@ -254,8 +258,8 @@ TEST(HouseDesign, EveryHandlerThePlayerNeedsIsPlacedAndNoInternalOneIs) {
 TEST(HouseDesign, LocksOpenWhereTheGameSendsThem) {
     ASSERT_EQ(design()["locks"].size(), 20u);
     std::set<std::string> views;
-    for (const Json& v : design()["views"]) views.insert(v["name"].get<std::string>());
-    for (const Json& lock : design()["locks"]) {
+    for (const Json& v : design()["views"].entries()) views.insert(v["name"].get<std::string>());
+    for (const Json& lock : design()["locks"].entries()) {
         int n = lock["number"];
         ASSERT_TRUE(n >= 1 && n <= 20);
         EXPECT_EQ(lock["open_view"], house_check::kOpenViews[std::size_t(n)]) << "lock " << n;
@@ -290,7 +294,7 @@ TEST(HouseDesign, HintPagesNudgeBeforeTheyTell) {
 TEST(HouseDesign, TheHiddenShortcut) {
     std::set<int> targets;
     std::set<std::string> counters;
-    for (const Json& s : design()["shortcuts"]) {
+    for (const Json& s : design()["shortcuts"].entries()) {
         targets.insert(s["target"].get<int>());
         counters.insert(s["counter"].get<std::string>());
         bool found = false;
@@ -394,16 +398,16 @@ std::map<std::string, SceneObject> sceneObjectsInViews() {
     std::map<std::string, SceneObject> out;
     std::function<void(const Json&, const std::string&, float, float)> walk = [&](const Json& o, const std::string& view,
                                                                                   float x, float y) {
-        for (const Json& child : o.value("children", Json::array())) {
+        for (const Json& child : o["children"].entries()) {
             float cx = x + child["pos"][0].get<float>(), cy = y + child["pos"][1].get<float>();
             out[child["name"]] = {child, view, cx, cy};
             walk(child, view, cx, cy);
         }
     };
     std::function<void(const Json&)> findCells = [&](const Json& o) {
-        for (const Json& child : o.value("children", Json::array())) {
+        for (const Json& child : o["children"].entries()) {
             if (child["name"] == "move") {
-                for (const Json& cell : child["children"]) {
+                for (const Json& cell : child["children"].entries()) {
                     std::string name = cell["name"];
                     walk(cell, name == "BonusStage" ? "1_2" : name, 0, 0);
                 }
@@ -412,7 +416,7 @@ std::map<std::string, SceneObject> sceneObjectsInViews() {
             }
         }
     };
-    for (const Json& root : scene["objects"]) findCells(root);
+    for (const Json& root : scene["objects"].entries()) findCells(root);
     return out;
 }
 
@@ -441,7 +445,7 @@ TEST(HouseAgainstScene, TheSceneHoldsWhatTheDesignPlacesWhereItPlacesIt) {
         EXPECT_NEAR(o.json["size"][0].get<float>(), r[2].get<float>(), 2) << c.object();
         EXPECT_NEAR(o.json["size"][1].get<float>(), r[3].get<float>(), 2) << c.object();
         if (built) {
-            EXPECT_EQ(o.json.value("button", Json::array()), Json(calls)) << c.object();
+            EXPECT_EQ(o.json.value("button", std::vector<std::string>{}), calls) << c.object();
         }
         if (c.json["kind"] == "flag") {
             EXPECT_FALSE(o.json.value("active", true)) << c.object() << " shown before its flag";
@@ -456,7 +460,7 @@ TEST(HouseAgainstScene, NoButtonInAViewThatTheDesignDoesNotPlaceThere) {
         if (!o.json.contains("button")) continue;
         auto it = byName.find(name);
         ASSERT_NE(it, byName.end()) << "the scene has a control the design does not know: " << name;
-        EXPECT_EQ(o.json["button"], Json(it->second.calls())) << name;
+        EXPECT_EQ(o.json["button"].get<std::vector<std::string>>(), it->second.calls()) << name;
     }
 }
 
