@@ -152,7 +152,7 @@ private:
         std::string name = text(doc, "scene");
         Vec2 canvas = has(doc, "canvas") ? vec2(at(doc, "canvas"), "canvas") : Vec2{720, 1280};
         if (!(canvas.x >= 1 && canvas.y >= 1 && canvas.x <= kMaxCanvas && canvas.y <= kMaxCanvas))
-            fail("\"canvas\" must be 1 to " + std::to_string(int(kMaxCanvas)) + " pixels each way");
+            fail({"\"canvas\" must be 1 to ", std::to_string(int(kMaxCanvas)), " pixels each way"});
         scene_ = std::make_unique<Scene>(name, canvas, engine_.pictures());
 
         static const Json none(rapidjson::kObjectType);
@@ -174,26 +174,32 @@ private:
             std::vector<std::string> first;
             for (const Json& n : order.GetArray()) first.push_back(str(n));
             for (const auto& n : first)
-                if (!scene_->find(n)) fail("\"start_order\" names no object \"" + n + "\"");
+                if (!scene_->find(n)) fail({"\"start_order\" names no object \"", n, "\""});
             scene_->setStartOrder(first);
         }
     }
 
+    // (A message of parts is put together out of line: the engine's code on the wire stays small.)
+    [[noreturn]] void fail(std::initializer_list<std::string_view> parts) const {
+        std::string message;
+        for (std::string_view part : parts) message += part;
+        fail(message);
+    }
     [[noreturn]] void fail(const std::string& message) const {
         throw ContentError(file_ + (where_.empty() ? "" : ": object \"" + where_ + "\"") + ": " + message);
     }
 
     std::string text(const Json& j, const char* key) const { return text(find(j, key), key); }
     std::string text(const Json* v, const char* key) const {
-        if (!v || !v->IsString()) fail(std::string("\"") + key + "\" must be a text");
+        if (!v || !v->IsString()) fail({"\"", key, "\" must be a text"});
         return str(*v);
     }
 
     // A JSON number that a float holds (1e39 does not), at most `limit` away from 0.
     float number(const Json& v, const std::string& what, double limit = 3.4e38) const {
-        if (!v.IsNumber()) fail(what + " must be a number");
+        if (!v.IsNumber()) fail({what, " must be a number"});
         double d = v.GetDouble();
-        if (!(std::abs(d) <= limit)) fail(what + " must be a number from -" + shortNumber(limit) + " to " + shortNumber(limit));
+        if (!(std::abs(d) <= limit)) fail({what, " must be a number from -", shortNumber(limit), " to ", shortNumber(limit)});
         return float(d);
     }
     static std::string shortNumber(double d) {
@@ -203,7 +209,7 @@ private:
     }
 
     Vec2 vec2(const Json& j, const char* what) const {
-        if (!j.IsArray() || j.Size() != 2) fail(std::string("\"") + what + "\" must be [x, y]");
+        if (!j.IsArray() || j.Size() != 2) fail({"\"", what, "\" must be [x, y]"});
         std::string name = std::string("\"") + what + "\"";
         return {number(j[0], name, kMaxCoordinate), number(j[1], name, kMaxCoordinate)};
     }
@@ -212,7 +218,7 @@ private:
     Vec2 size(const Json& j) const {
         Vec2 s = vec2(j, "size");
         if (s.x < 0 || s.y < 0 || s.x > kMaxCanvas || s.y > kMaxCanvas)
-            fail("\"size\" must be 0 to " + std::to_string(int(kMaxCanvas)) + " each way");
+            fail({"\"size\" must be 0 to ", std::to_string(int(kMaxCanvas)), " each way"});
         return s;
     }
 
@@ -221,33 +227,33 @@ private:
         try {
             return engine_.content().read(path);
         } catch (const ContentError& e) {
-            fail(what + ": " + e.what());  // a folder, a device, a file far too large
+            fail({what, ": ", e.what()});  // a folder, a device, a file far too large
         }
     }
 
     void readPicture(const std::string& name, const Json& def) {
         where_ = "";
         Picture p{name, {}, {}};
-        if (!def.IsObject()) fail("picture \"" + name + "\" must be an object");
+        if (!def.IsObject()) fail({"picture \"", name, "\" must be an object"});
         if (has(def, "words")) p.words = text(def, "words");
         if (has(def, "file")) {
             std::string path = str(at(def, "file"));
             auto svg = readContent(path, "picture \"" + name + "\"");
-            if (!svg) fail("picture \"" + name + "\": file " + path + " not found");
+            if (!svg) fail({"picture \"", name, "\": file ", path, " not found"});
             p.svg = std::move(*svg);
         } else if (has(def, "placeholder")) {
             Vec2 placeholderSize = has(def, "size") ? size(at(def, "size")) : Vec2{700, 600};
             p.svg = placeholderSvg(str(at(def, "placeholder")), has(def, "fill") ? str(at(def, "fill")) : "#b0a890",
                                    placeholderSize);
         } else {
-            fail("picture \"" + name + "\" needs \"file\" or \"placeholder\"");
+            fail({"picture \"", name, "\" needs \"file\" or \"placeholder\""});
         }
         engine_.pictures().add(std::move(p));
     }
 
     PictureId pictureNamed(const std::string& name) const {
         PictureId id = engine_.pictures().id(name);
-        if (id == kNoPicture) fail("unknown picture \"" + name + "\"");
+        if (id == kNoPicture) fail({"unknown picture \"", name, "\""});
         return id;
     }
 
@@ -261,7 +267,7 @@ private:
 
     void createObject(const Json& j, Object* parent, int depth) {
         where_ = parent ? parent->name() : "";
-        if (depth > kMaxObjectDepth) fail("objects are nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+        if (depth > kMaxObjectDepth) fail({"objects are nested more than ", std::to_string(kMaxObjectDepth), " deep"});
         if (!j.IsObject()) fail("an object must be a JSON object");
         // Each key found once, in one pass over the object's members.
         const Json* given[kKeys] = {};
@@ -279,9 +285,9 @@ private:
         if (name.empty()) fail("an object needs a name");
         // Everything finds objects by name: a second one of a name would be found by nobody, or
         // run a second manager beside the first.
-        if (scene_->find(name)) fail("a second object is named \"" + name + "\"");
+        if (scene_->find(name)) fail({"a second object is named \"", name, "\""});
         where_ = name;
-        if (!unknown.empty()) fail("unknown key \"" + std::string(unknown) + "\"");
+        if (!unknown.empty()) fail({"unknown key \"", unknown, "\""});
 
         Object& o = scene_->createObject(name, parent);
         if (const Json* p = given[kPos]) {
@@ -292,7 +298,7 @@ private:
         if (const Json* scale = given[kScale]) {
             float s = number(*scale, "\"scale\"");
             if (!(s >= kMinScale && s <= kMaxScale))
-                fail("\"scale\" must be from " + shortNumber(kMinScale) + " to " + shortNumber(kMaxScale));
+                fail({"\"scale\" must be from ", shortNumber(kMinScale), " to ", shortNumber(kMaxScale)});
             o.setScale(s);
         }
         if (const Json* s = given[kSize]) o.setSize(size(*s));
@@ -329,9 +335,9 @@ private:
                 if (!c.IsObject()) fail("a component must be a JSON object");
                 std::string type = text(c, "type");
                 const ClassInfo* info = engine_.registry().find(type);
-                if (!info) fail("unknown component type \"" + type + "\"");
-                if (o.componentOfType(type)) fail("carries two " + type + " components");
-                if (has(c, "fields") && !at(c, "fields").IsObject()) fail("the fields of " + type + " must be an object");
+                if (!info) fail({"unknown component type \"", type, "\""});
+                if (o.componentOfType(type)) fail({"carries two ", type, " components"});
+                if (has(c, "fields") && !at(c, "fields").IsObject()) fail({"the fields of ", type, " must be an object"});
                 scene_->attach(o, *info, engine_);
             }
         }
@@ -365,7 +371,7 @@ private:
                 bool whileOver = entry.IsObject() && has(entry, "over");
                 const Json& name = whileOver ? at(entry, "over") : entry;
                 Object* shown = name.IsString() ? scene_->find(str(name)) : nullptr;
-                if (!shown) fail("\"status\" names no object " + jsonText(entry));
+                if (!shown) fail({"\"status\" names no object ", jsonText(entry)});
                 o.addStatus(*shown, whileOver);
             }
         }
@@ -379,18 +385,18 @@ private:
             for (const auto& field : fields.GetObject()) setField(component, str(field.name), field.value);
             for (const FieldInfo& f : component.classInfo().fields)
                 if (f.required && f.kind != FieldKind::Link && !has(fields, f.name.c_str()))
-                    fail(component.classInfo().type + " needs its field \"" + f.name + "\" set");
+                    fail({component.classInfo().type, " needs its field \"", f.name, "\" set"});
         }
     }
 
     Call resolveCall(const std::string& call) const {
         auto dot = call.find('.');
-        if (dot == std::string::npos) fail("call \"" + call + "\" must be OBJECT.HANDLER");
+        if (dot == std::string::npos) fail({"call \"", call, "\" must be OBJECT.HANDLER"});
         std::string objectName = call.substr(0, dot), handler = call.substr(dot + 1);
         Object* target = scene_->find(objectName);
-        if (!target) fail("call \"" + call + "\": no object \"" + objectName + "\"");
+        if (!target) fail({"call \"", call, "\": no object \"", objectName, "\""});
         Component* c = target->componentWithHandler(handler);
-        if (!c) fail("call \"" + call + "\": no handler \"" + handler + "\" on \"" + objectName + "\"");
+        if (!c) fail({"call \"", call, "\": no handler \"", handler, "\" on \"", objectName, "\""});
         return {c, c->classInfo().handler(handler)};
     }
 
@@ -398,18 +404,18 @@ private:
         if (v.IsNull()) {
             // The logic follows a required object field without asking: it must lead somewhere.
             // (A link given null is found by its own object's name when the scene is bound.)
-            if (f.required && f.kind != FieldKind::Link) fail("field \"" + f.name + "\" must name an object, not null");
+            if (f.required && f.kind != FieldKind::Link) fail({"field \"", f.name, "\" must name an object, not null"});
             return nullptr;
         }
-        if (!v.IsString()) fail("field \"" + f.name + "\" must name an object");
+        if (!v.IsString()) fail({"field \"", f.name, "\" must name an object"});
         Object* o = scene_->find(str(v));
-        if (!o) fail("field \"" + f.name + "\": no object \"" + str(v) + "\"");
+        if (!o) fail({"field \"", f.name, "\": no object \"", str(v), "\""});
         return o;
     }
 
     int integer(const Json& v, const FieldInfo& f) const {
-        if (!v.IsInt64() && !v.IsUint64()) fail("field \"" + f.name + "\" must be a " + std::string(fieldKindName(f.kind)));
-        if (!v.IsInt()) fail("field \"" + f.name + "\": " + jsonText(v) + " does not fit an int");
+        if (!v.IsInt64() && !v.IsUint64()) fail({"field \"", f.name, "\" must be a ", std::string(fieldKindName(f.kind))});
+        if (!v.IsInt()) fail({"field \"", f.name, "\": ", jsonText(v), " does not fit an int"});
         return v.GetInt();
     }
 
@@ -419,15 +425,15 @@ private:
     void checkLength(const FieldInfo& f, std::size_t made, std::size_t given) const {
         if (made == 0 || given == made) return;
         if (f.kind != FieldKind::Pictures)
-            fail("field \"" + f.name + "\" must have " + std::to_string(made) + " entries, not " + std::to_string(given));
-        if (given == 0) fail("field \"" + f.name + "\" must not be empty");
+            fail({"field \"", f.name, "\" must have ", std::to_string(made), " entries, not ", std::to_string(given)});
+        if (given == 0) fail({"field \"", f.name, "\" must not be empty"});
     }
 
     void setField(Component& c, const std::string& name, const Json& v) {
         const FieldInfo* f = c.classInfo().field(name);
-        if (!f) fail(c.classInfo().type + " has no field \"" + name + "\"");
+        if (!f) fail({c.classInfo().type, " has no field \"", name, "\""});
         auto expect = [&](bool ok) {
-            if (!ok) fail("field \"" + name + "\" must be a " + std::string(fieldKindName(f->kind)));
+            if (!ok) fail({"field \"", name, "\" must be a ", std::string(fieldKindName(f->kind))});
         };
         // A list of ints or objects is read in place when its length stays (the code may hold on to
         // its entries).
@@ -464,9 +470,9 @@ private:
                 expect(v.IsString());
                 sound.file = str(v);
                 if (!sound.file.empty() && !readContent(sound.file, "field \"" + name + "\""))
-                    fail("field \"" + name + "\": sound file " + sound.file + " not found");
+                    fail({"field \"", name, "\": sound file ", sound.file, " not found"});
             },
-            [&](SoundPlayer*&) { fail("field \"" + name + "\" is taken at start, not set by the scene"); },
+            [&](SoundPlayer*&) { fail({"field \"", name, "\" is taken at start, not set by the scene"}); },
         });
     }
 
