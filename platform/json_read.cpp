@@ -48,7 +48,6 @@ public:
 
     bool StartObject() { return open(); }
     bool Key(const char* s, SizeType n, bool copy) {
-        if (!whole(s, n)) return false;
         if (repeated(std::string_view(s, n))) {
             error_ = "the key \"" + std::string(s, n) + "\" appears twice in one object";
             return false;
