@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <queue>
 #include <random>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "game/progress_keys.h"
 #include "game/register.h"
@@ -18,7 +21,8 @@
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = rapidjson::Value;
+using Allocator = rapidjson::Document::AllocatorType;
 
 // ---------------------------------------------------------------------------------------------
 // Delayed calls: 100,000 scheduled at random delays up to 10 s, then frames of 1/60 s until every
@@ -111,24 +115,35 @@ std::string gameSceneText() {
     return engine::FolderContent(ESCAPE_CONTENT_DIR).read("scenes/GameScene.json").value();
 }
 
-Json stripped(const Json& object, const std::string& suffix) {
-    Json out = object;
-    out["name"] = object["name"].get<std::string>() + suffix;
-    out.erase("components");
-    if (out.contains("button")) out["button"] = Json::array();
-    if (object.contains("children")) {
-        out["children"] = Json::array();
-        for (const Json& child : object["children"]) out["children"].push_back(stripped(child, suffix));
-    }
-    return out;
+// `object` (a copy) renamed with `suffix`, without its components or its buttons' calls, and the
+// same of its children.
+void strip(Json& object, const std::string& suffix, Allocator& a) {
+    std::string name = object["name"].GetString() + suffix;
+    object["name"].SetString(name.data(), rapidjson::SizeType(name.size()), a);
+    object.EraseMember("components");
+    if (object.HasMember("button")) object["button"].SetArray();
+    if (object.HasMember("children"))
+        for (Json& child : object["children"].GetArray()) strip(child, suffix, a);
 }
 
 std::string syntheticScene(int copies) {
-    const Json game = Json::parse(gameSceneText());
-    Json scene = {{"scene", "Copies"}, {"canvas", game["canvas"]}, {"pictures", game["pictures"]}, {"objects", Json::array()}};
+    rapidjson::Document game;
+    game.Parse(gameSceneText().c_str());
+    rapidjson::Document scene(rapidjson::kObjectType);
+    Allocator& a = scene.GetAllocator();
+    Json objects(rapidjson::kArrayType);
     for (int k = 0; k < copies; ++k)
-        for (const Json& o : game["objects"]) scene["objects"].push_back(stripped(o, k ? "#" + std::to_string(k) : ""));
-    return scene.dump();
+        for (const Json& o : game["objects"].GetArray()) {
+            Json copy(o, a);
+            strip(copy, k ? "#" + std::to_string(k) : "", a);
+            objects.PushBack(copy, a);
+        }
+    scene.AddMember("scene", "Copies", a).AddMember("canvas", Json(game["canvas"], a), a);
+    scene.AddMember("pictures", Json(game["pictures"], a), a).AddMember("objects", objects, a);
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    scene.Accept(writer);
+    return text.GetString();
 }
 
 const std::string& syntheticText(int copies) {
@@ -225,8 +240,12 @@ BENCHMARK(DrawList_Floor)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicroseco
 
 void Load_Floor(benchmark::State& state) {
     const std::string& text = syntheticText(int(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(Json::parse(text));
-    state.SetLabel("the same JSON parsed");
+    for (auto _ : state) {
+        rapidjson::Document doc;
+        doc.Parse(text.c_str());
+        benchmark::DoNotOptimize(doc.IsObject());
+    }
+    state.SetLabel("the same JSON parsed by RapidJSON");
 }
 BENCHMARK(Load_Floor)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,19 @@
 // Benchmarks of the game scene: one frame (every per-frame step and the delayed-call pass, no
-// drawing) and a load of "GameScene" from its file. Benchmarks (bench/).
+// drawing) and a load of "GameScene" from its file, and from memory beside its file parsed by
+// RapidJSON alone. Benchmarks (bench/).
 #include <benchmark/benchmark.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include <rapidjson/document.h>
 
 #include "state/move_manager.h"
 #include "game/register.h"
 #include "state/item_manager.h"
 #include "platform/engine.h"
+#include "platform/json_read.h"
 
 namespace {
 
@@ -76,6 +84,55 @@ void LoadGameScene(benchmark::State& state) {
     state.SetLabel("file read, parsed, built and started");
 }
 BENCHMARK(LoadGameScene)->Unit(benchmark::kMillisecond);
+
+// The content held in memory, as the web page holds its packs: each file read from the folder once,
+// then handed out as a copy (as the page's content does) without touching the disk.
+class HeldContent final : public engine::ContentSource {
+public:
+    std::optional<std::string> read(const std::string& path) const override {
+        auto at = held_.find(path);
+        if (at == held_.end()) at = held_.emplace(path, folder_.read(path)).first;
+        return at->second;
+    }
+
+private:
+    engine::FolderContent folder_{ESCAPE_CONTENT_DIR};
+    mutable std::map<std::string, std::optional<std::string>> held_;
+};
+
+// A load of the game scene as the web page makes it, from content in memory; its floor is the
+// same file parsed by RapidJSON alone, and between them GameSceneRead: the file read by the
+// scene loader's reader (RapidJSON's SAX reader with the loader's checks) and no more.
+void GameSceneLoad(benchmark::State& state) {
+    engine::Engine e(game::gameRegistry(), std::make_unique<HeldContent>(), engine::Services{});
+    e.loadScene("GameScene");
+    for (auto _ : state) e.loadScene("GameScene");
+    state.SetLabel("read from memory, parsed, built and started");
+}
+BENCHMARK(GameSceneLoad)->Unit(benchmark::kMillisecond);
+
+void GameSceneRead(benchmark::State& state) {
+    const HeldContent content;
+    for (auto _ : state) {
+        std::string text = content.read("scenes/GameScene.json").value();
+        engine::JsonDocument doc;
+        benchmark::DoNotOptimize(engine::parseJsonInPlace(text, doc).empty());
+    }
+    state.SetLabel("parsed with the loader's checks");
+}
+BENCHMARK(GameSceneRead)->Unit(benchmark::kMillisecond);
+
+void GameSceneLoad_Floor(benchmark::State& state) {
+    const HeldContent content;
+    for (auto _ : state) {
+        std::string text = content.read("scenes/GameScene.json").value();
+        rapidjson::Document doc;
+        doc.Parse(text.c_str());
+        benchmark::DoNotOptimize(doc.IsObject());
+    }
+    state.SetLabel("parsed by RapidJSON alone");
+}
+BENCHMARK(GameSceneLoad_Floor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -15,11 +15,13 @@ import sys
 PAIRS = [
     ("delayed calls: 100,000 at random delays", "DelayedCalls", "DelayedCalls_Floor", "a binary heap of the same calls", 3),
     ("game-scene frame", "GameSceneFrame", "GameSceneFrame_Floor", "the same values in plain arrays", 4),
+    ("game-scene file read by the loader's reader", "GameSceneRead", "GameSceneLoad_Floor", "its file parsed by RapidJSON alone", 1.5),
+    ("game-scene load from memory", "GameSceneLoad", "GameSceneLoad_Floor", "its file parsed by RapidJSON alone", 1.5),
 ]
 SCALED = [
     ("tap", "Tap", "Tap_Floor", "a linear scan of the same rectangles"),
     ("draw list", "DrawList", "DrawList_Floor", "a linear scan of the same rectangles"),
-    ("load", "Load", "Load_Floor", "parsing the same JSON"),
+    ("load", "Load", "Load_Floor", "parsing the same JSON (RapidJSON)"),
 ]
 SCALES = (1, 10, 100)
 MOST_GROWTH_AT_100 = 120  # linear: 100 times the objects within 120 times the cost

@@ -1,7 +1,7 @@
 // The tables export: class tables from the registry, the view grid from views/. Game layer (game/).
 #include "game/export.h"
 
-#include <nlohmann/json.hpp>
+#include "game/export_json.h"
 
 #include "state/move_manager.h"
 #include "game/rules_export.h"
@@ -11,8 +11,6 @@
 
 namespace game {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 Json tokens(std::initializer_list<std::optional<Test>> tests) {
     Json out = Json::array();

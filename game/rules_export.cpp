@@ -21,8 +21,6 @@
 namespace game {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 // A game of its own, outside any scene, linked as the scene links its managers: the conditions
 // are tried on it fact by fact.
 struct Probe {

@@ -3,16 +3,16 @@
 // the shortcut, all read from the game's own tables. Game layer (game/).
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "game/export_json.h"
 #include "platform/reflect.h"
 
 namespace game {
 
 // The tables under "rules" in `escape classes --json`, in the order they are written.
-std::vector<std::pair<std::string, nlohmann::ordered_json>> rulesTables(const engine::ComponentRegistry& registry);
+std::vector<std::pair<std::string, Json>> rulesTables(const engine::ComponentRegistry& registry);
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// Scene files: JSON read with nlohmann-json and checked as it is built. Engine layer (platform/).
+// Scene files: JSON read with RapidJSON (json_read.h) and checked as it is built. Engine layer (platform/).
 #include "platform/scene_loader.h"
 
 #include <algorithm>
@@ -7,16 +7,18 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <optional>
-
-#include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "platform/engine.h"
+#include "platform/json_read.h"
 
 namespace engine {
 namespace {
 
-using Json = nlohmann::json;
+using Json = JsonValue;
+using rapidjson::SizeType;
 
 std::string xmlEscape(const std::string& text) {
     std::string out;
@@ -34,85 +36,49 @@ std::string xmlEscape(const std::string& text) {
 
 // Limits no scene of the game comes near; past them a file is damaged or hostile.
 constexpr int kMaxObjectDepth = 100;    // objects inside objects
-constexpr int kMaxJsonDepth = 400;      // JSON objects and arrays inside each other (an object level takes two)
 constexpr double kMaxCanvas = 4096;     // canvas and object sizes, in canvas pixels
 constexpr double kMaxCoordinate = 1e6;  // positions
 constexpr double kMinScale = 0.01, kMaxScale = 100;  // an object drawn larger or smaller than its size
 
-// Builds the document as nlohmann-json's own parser does (through its SAX interface), with two
-// checks that parser leaves out: a key given twice in one object (it would keep the last silently)
-// and nesting deep enough to exhaust the stack later. (The parser's callback form could check both,
-// but it pays a call through std::function and a set of keys for every value: the game's scene
-// took half as long again to read.)
-class DocumentBuilder {
-public:
-    explicit DocumentBuilder(const std::string& file) : file_(file) {}
-
-    Json take() { return std::move(root_); }
-
-    bool null() { return put(nullptr); }
-    bool boolean(bool value) { return put(value); }
-    bool number_integer(Json::number_integer_t value) { return put(value); }
-    bool number_unsigned(Json::number_unsigned_t value) { return put(value); }
-    bool number_float(Json::number_float_t value, const Json::string_t&) { return put(value); }
-    bool string(Json::string_t& value) { return put(std::move(value)); }
-    bool binary(Json::binary_t& value) { return put(Json::binary(std::move(value))); }
-
-    bool start_object(std::size_t) { return open(Json::object()); }
-    bool key(Json::string_t& key) {
-        auto [at, fresh] = open_.back()->get_ref<Json::object_t&>().try_emplace(key);
-        if (!fresh) throw ContentError(file_ + ": the key \"" + key + "\" appears twice in one object");
-        slot_ = &at->second;
-        return true;
-    }
-    bool end_object() { return close(); }
-    bool start_array(std::size_t) { return open(Json::array()); }
-    bool end_array() { return close(); }
-
-    template <class Exception>
-    bool parse_error(std::size_t, const std::string&, const Exception& e) {
-        throw e;
-    }
-
-private:
-    // Where the next value goes: the root, the end of the array being read, or the value of the
-    // key just read. (An open container's place stays put: only the innermost one grows.)
-    Json& next() {
-        if (open_.empty()) return root_;
-        Json& inner = *open_.back();
-        if (!inner.is_array()) return *slot_;
-        auto& entries = inner.get_ref<Json::array_t&>();
-        return entries.emplace_back();
-    }
-    template <class Value>
-    bool put(Value&& value) {
-        next() = Json(std::forward<Value>(value));
-        return true;
-    }
-    bool open(Json container) {
-        if (open_.size() >= std::size_t(kMaxJsonDepth))
-            throw ContentError(file_ + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
-        Json& at = next();
-        at = std::move(container);
-        open_.push_back(&at);
-        return true;
-    }
-    bool close() {
-        open_.pop_back();
-        return true;
-    }
-
-    const std::string& file_;
-    Json root_;
-    std::vector<Json*> open_;  // the objects and arrays being read, innermost last
-    Json* slot_ = nullptr;     // the value of the key just read
+// A value of another type than the one read: the builder names the object it is in.
+struct TypeError {
+    std::string what;
 };
 
-Json parseScene(const std::string& text, const std::string& file) {
-    DocumentBuilder builder(file);
-    Json::sax_parse(text, &builder);
-    return builder.take();
+[[noreturn]] void wrongType(const Json& v, const char* wanted) {
+    throw TypeError{std::string("type must be ") + wanted + ", but is " + jsonTypeName(v)};
 }
+
+std::string str(const Json& v) {
+    if (!v.IsString()) wrongType(v, "string");
+    return std::string(v.GetString(), v.GetStringLength());
+}
+
+bool boolean(const Json& v) {
+    if (!v.IsBool()) wrongType(v, "boolean");
+    return v.GetBool();
+}
+
+// The value under `key` of object `j`, or nothing.
+const Json* find(const Json& j, const char* key) {
+    auto at = j.FindMember(key);
+    return at == j.MemberEnd() ? nullptr : &at->value;
+}
+
+bool has(const Json& j, const char* key) { return find(j, key) != nullptr; }
+
+// The value under `key` of object `j` (which holds it).
+const Json& at(const Json& j, const char* key) { return *find(j, key); }
+
+bool booleanOr(const Json* v, bool otherwise) { return v ? boolean(*v) : otherwise; }
+bool booleanOr(const Json& j, const char* key, bool otherwise) { return booleanOr(find(j, key), otherwise); }
+
+// The keys an object of a scene may have.
+enum ObjectKey { kName, kPos, kScale, kSize, kActive, kPicture, kAlpha, kTouch, kButton, kClip, kMusic, kSurvive,
+                 kComponents, kChildren, kLabel, kDescribe, kStatus, kBack, kKeys };
+constexpr std::string_view kKeyNames[kKeys] = {"name",  "pos",      "scale",      "size",     "active", "picture",
+                                               "alpha", "touch",    "button",     "clip",     "music",  "survive",
+                                               "components", "children", "label", "describe", "status", "back"};
 
 // Builds a scene from its parsed file a piece at a time: its pictures one by one, then its objects
 // one by one in file order (each before its children), then each object's button calls and fields,
@@ -120,7 +86,12 @@ Json parseScene(const std::string& text, const std::string& file) {
 // once the scene is built.
 class Builder {
 public:
-    Builder(std::string file, Engine& engine, Json doc) : file_(std::move(file)), engine_(engine), doc_(std::move(doc)) {}
+    // Parses `text` (kept: the document's strings point into it).
+    Builder(std::string file, Engine& engine, std::string text)
+        : file_(std::move(file)), engine_(engine), text_(std::move(text)) {
+        std::string error = parseJsonInPlace(text_, doc_);
+        if (!error.empty()) throw ContentError(file_ + ": " + error);
+    }
 
     bool advance(const std::function<bool()>& more) {
         try {
@@ -128,8 +99,8 @@ public:
                 if (step()) return true;
             } while (more());
             return false;
-        } catch (const Json::exception& e) {
-            fail(e.what());  // a value of the wrong type somewhere: name the object it is in
+        } catch (const TypeError& e) {
+            fail(e.what);  // a value of the wrong type somewhere: name the object it is in
         }
     }
 
@@ -146,11 +117,11 @@ private:
                     start();
                     continue;
                 case Phase::Pictures:
-                    if (nextPicture_ == pictures_->end()) {
+                    if (nextPicture_ == pictures_->MemberEnd()) {
                         phase_ = Phase::Objects;
                         continue;
                     }
-                    readPicture(nextPicture_.key(), nextPicture_.value());
+                    readPicture(str(nextPicture_->name), nextPicture_->value);
                     ++nextPicture_;
                     return false;
                 case Phase::Objects:
@@ -166,7 +137,7 @@ private:
                         phase_ = Phase::Done;
                         return true;
                     }
-                    resolve(*deferred_[resolved_].first, *deferred_[resolved_].second);
+                    resolve(deferred_[resolved_]);
                     ++resolved_;
                     return false;
                 case Phase::Done: return true;
@@ -177,48 +148,58 @@ private:
     void start() {
         const Json& doc = doc_;
         where_ = "";
-        if (!doc.is_object()) fail("the file must hold one JSON object");
+        if (!doc.IsObject()) fail("the file must hold one JSON object");
         std::string name = text(doc, "scene");
-        Vec2 canvas = doc.contains("canvas") ? vec2(doc["canvas"], "canvas") : Vec2{720, 1280};
+        Vec2 canvas = has(doc, "canvas") ? vec2(at(doc, "canvas"), "canvas") : Vec2{720, 1280};
         if (!(canvas.x >= 1 && canvas.y >= 1 && canvas.x <= kMaxCanvas && canvas.y <= kMaxCanvas))
-            fail("\"canvas\" must be 1 to " + std::to_string(int(kMaxCanvas)) + " pixels each way");
+            fail({"\"canvas\" must be 1 to ", std::to_string(int(kMaxCanvas)), " pixels each way"});
         scene_ = std::make_unique<Scene>(name, canvas, engine_.pictures());
 
-        static const Json none = Json::object();
-        pictures_ = doc.contains("pictures") ? &doc["pictures"] : &none;
-        if (!pictures_->is_object()) fail("\"pictures\" must map names to pictures");
-        nextPicture_ = pictures_->begin();
-        if (!doc.contains("objects") || !doc["objects"].is_array()) fail("\"objects\" must be a list");
-        const Json& objects = doc["objects"];
-        for (auto o = objects.rbegin(); o != objects.rend(); ++o) toCreate_.push_back({&*o, nullptr, 1});
+        static const Json none(rapidjson::kObjectType);
+        pictures_ = has(doc, "pictures") ? &at(doc, "pictures") : &none;
+        if (!pictures_->IsObject()) fail("\"pictures\" must map names to pictures");
+        nextPicture_ = pictures_->MemberBegin();
+        if (!has(doc, "objects") || !at(doc, "objects").IsArray()) fail("\"objects\" must be a list");
+        const auto objects = at(doc, "objects").GetArray();
+        for (auto o = objects.end(); o != objects.begin();) toCreate_.push_back({&*--o, nullptr, 1});
         phase_ = Phase::Pictures;
     }
 
     void finish() {
         const Json& doc = doc_;
         where_ = "";
-        if (doc.contains("start_order")) {
-            auto first = doc["start_order"].get<std::vector<std::string>>();
+        if (has(doc, "start_order")) {
+            const Json& order = at(doc, "start_order");
+            if (!order.IsArray()) wrongType(order, "array");
+            std::vector<std::string> first;
+            for (const Json& n : order.GetArray()) first.push_back(str(n));
             for (const auto& n : first)
-                if (!scene_->find(n)) fail("\"start_order\" names no object \"" + n + "\"");
+                if (!scene_->find(n)) fail({"\"start_order\" names no object \"", n, "\""});
             scene_->setStartOrder(first);
         }
     }
 
+    // (A message of parts is put together out of line: the engine's code on the wire stays small.)
+    [[noreturn]] void fail(std::initializer_list<std::string_view> parts) const {
+        std::string message;
+        for (std::string_view part : parts) message += part;
+        fail(message);
+    }
     [[noreturn]] void fail(const std::string& message) const {
         throw ContentError(file_ + (where_.empty() ? "" : ": object \"" + where_ + "\"") + ": " + message);
     }
 
-    std::string text(const Json& j, const char* key) const {
-        if (!j.contains(key) || !j[key].is_string()) fail(std::string("\"") + key + "\" must be a text");
-        return j[key].get<std::string>();
+    std::string text(const Json& j, const char* key) const { return text(find(j, key), key); }
+    std::string text(const Json* v, const char* key) const {
+        if (!v || !v->IsString()) fail({"\"", key, "\" must be a text"});
+        return str(*v);
     }
 
     // A JSON number that a float holds (1e39 does not), at most `limit` away from 0.
     float number(const Json& v, const std::string& what, double limit = 3.4e38) const {
-        if (!v.is_number()) fail(what + " must be a number");
-        double d = v.get<double>();
-        if (!(std::abs(d) <= limit)) fail(what + " must be a number from -" + shortNumber(limit) + " to " + shortNumber(limit));
+        if (!v.IsNumber()) fail({what, " must be a number"});
+        double d = v.GetDouble();
+        if (!(std::abs(d) <= limit)) fail({what, " must be a number from -", shortNumber(limit), " to ", shortNumber(limit)});
         return float(d);
     }
     static std::string shortNumber(double d) {
@@ -228,7 +209,7 @@ private:
     }
 
     Vec2 vec2(const Json& j, const char* what) const {
-        if (!j.is_array() || j.size() != 2) fail(std::string("\"") + what + "\" must be [x, y]");
+        if (!j.IsArray() || j.Size() != 2) fail({"\"", what, "\" must be [x, y]"});
         std::string name = std::string("\"") + what + "\"";
         return {number(j[0], name, kMaxCoordinate), number(j[1], name, kMaxCoordinate)};
     }
@@ -237,7 +218,7 @@ private:
     Vec2 size(const Json& j) const {
         Vec2 s = vec2(j, "size");
         if (s.x < 0 || s.y < 0 || s.x > kMaxCanvas || s.y > kMaxCanvas)
-            fail("\"size\" must be 0 to " + std::to_string(int(kMaxCanvas)) + " each way");
+            fail({"\"size\" must be 0 to ", std::to_string(int(kMaxCanvas)), " each way"});
         return s;
     }
 
@@ -246,32 +227,33 @@ private:
         try {
             return engine_.content().read(path);
         } catch (const ContentError& e) {
-            fail(what + ": " + e.what());  // a folder, a device, a file far too large
+            fail({what, ": ", e.what()});  // a folder, a device, a file far too large
         }
     }
 
     void readPicture(const std::string& name, const Json& def) {
         where_ = "";
         Picture p{name, {}, {}};
-        if (!def.is_object()) fail("picture \"" + name + "\" must be an object");
-        if (def.contains("words")) p.words = text(def, "words");
-        if (def.contains("file")) {
-            std::string path = def["file"].get<std::string>();
+        if (!def.IsObject()) fail({"picture \"", name, "\" must be an object"});
+        if (has(def, "words")) p.words = text(def, "words");
+        if (has(def, "file")) {
+            std::string path = str(at(def, "file"));
             auto svg = readContent(path, "picture \"" + name + "\"");
-            if (!svg) fail("picture \"" + name + "\": file " + path + " not found");
+            if (!svg) fail({"picture \"", name, "\": file ", path, " not found"});
             p.svg = std::move(*svg);
-        } else if (def.contains("placeholder")) {
-            Vec2 placeholderSize = def.contains("size") ? size(def["size"]) : Vec2{700, 600};
-            p.svg = placeholderSvg(def["placeholder"].get<std::string>(), def.value("fill", "#b0a890"), placeholderSize);
+        } else if (has(def, "placeholder")) {
+            Vec2 placeholderSize = has(def, "size") ? size(at(def, "size")) : Vec2{700, 600};
+            p.svg = placeholderSvg(str(at(def, "placeholder")), has(def, "fill") ? str(at(def, "fill")) : "#b0a890",
+                                   placeholderSize);
         } else {
-            fail("picture \"" + name + "\" needs \"file\" or \"placeholder\"");
+            fail({"picture \"", name, "\" needs \"file\" or \"placeholder\""});
         }
         engine_.pictures().add(std::move(p));
     }
 
     PictureId pictureNamed(const std::string& name) const {
         PictureId id = engine_.pictures().id(name);
-        if (id == kNoPicture) fail("unknown picture \"" + name + "\"");
+        if (id == kNoPicture) fail({"unknown picture \"", name, "\""});
         return id;
     }
 
@@ -285,144 +267,156 @@ private:
 
     void createObject(const Json& j, Object* parent, int depth) {
         where_ = parent ? parent->name() : "";
-        if (depth > kMaxObjectDepth) fail("objects are nested more than " + std::to_string(kMaxObjectDepth) + " deep");
-        if (!j.is_object()) fail("an object must be a JSON object");
-        std::string name = text(j, "name");
+        if (depth > kMaxObjectDepth) fail({"objects are nested more than ", std::to_string(kMaxObjectDepth), " deep"});
+        if (!j.IsObject()) fail("an object must be a JSON object");
+        // Each key found once, in one pass over the object's members.
+        const Json* given[kKeys] = {};
+        std::string_view unknown;
+        for (const auto& member : j.GetObject()) {
+            std::string_view key(member.name.GetString(), member.name.GetStringLength());
+            auto known = std::find(std::begin(kKeyNames), std::end(kKeyNames), key);
+            if (known == std::end(kKeyNames)) {
+                if (unknown.empty()) unknown = key;
+            } else {
+                given[known - std::begin(kKeyNames)] = &member.value;
+            }
+        }
+        std::string name = text(given[kName], "name");
         if (name.empty()) fail("an object needs a name");
         // Everything finds objects by name: a second one of a name would be found by nobody, or
         // run a second manager beside the first.
-        if (scene_->find(name)) fail("a second object is named \"" + name + "\"");
+        if (scene_->find(name)) fail({"a second object is named \"", name, "\""});
         where_ = name;
-        static const std::vector<std::string> known = {"name",  "pos",   "scale",  "size",    "active",
-                                                       "picture", "alpha", "touch", "button", "clip",
-                                                       "music", "survive", "components", "children",
-                                                       "label", "describe", "status", "back"};
-        for (auto& [key, _] : j.items())
-            if (std::find(known.begin(), known.end(), key) == known.end()) fail("unknown key \"" + key + "\"");
+        if (!unknown.empty()) fail({"unknown key \"", unknown, "\""});
 
         Object& o = scene_->createObject(name, parent);
-        if (j.contains("pos")) {
-            const Json& p = j["pos"];
-            if (!p.is_array() || p.size() < 2 || p.size() > 3) fail("\"pos\" must be [x, y] or [x, y, z]");
-            auto at = [&](std::size_t i) { return i < p.size() ? number(p[i], "\"pos\"", kMaxCoordinate) : 0.0f; };
-            o.setLocalPosition({at(0), at(1), at(2)});
+        if (const Json* p = given[kPos]) {
+            if (!p->IsArray() || p->Size() < 2 || p->Size() > 3) fail("\"pos\" must be [x, y] or [x, y, z]");
+            auto coordinate = [&](SizeType i) { return i < p->Size() ? number((*p)[i], "\"pos\"", kMaxCoordinate) : 0.0f; };
+            o.setLocalPosition({coordinate(0), coordinate(1), coordinate(2)});
         }
-        if (j.contains("scale")) {
-            float s = number(j["scale"], "\"scale\"");
+        if (const Json* scale = given[kScale]) {
+            float s = number(*scale, "\"scale\"");
             if (!(s >= kMinScale && s <= kMaxScale))
-                fail("\"scale\" must be from " + shortNumber(kMinScale) + " to " + shortNumber(kMaxScale));
+                fail({"\"scale\" must be from ", shortNumber(kMinScale), " to ", shortNumber(kMaxScale)});
             o.setScale(s);
         }
-        if (j.contains("size")) o.setSize(size(j["size"]));
-        o.setActive(j.value("active", true));
-        if (j.contains("picture") || j.contains("alpha")) {
+        if (const Json* s = given[kSize]) o.setSize(size(*s));
+        o.setActive(booleanOr(given[kActive], true));
+        const Json* picture = given[kPicture];
+        const Json* alpha = given[kAlpha];
+        if (picture || alpha) {
             Image image;
-            if (j.contains("picture") && !j["picture"].is_null()) image.picture = pictureNamed(j["picture"]);
-            image.alpha = j.contains("alpha") ? number(j["alpha"], "\"alpha\"") : 1.0f;
+            if (picture && !picture->IsNull()) image.picture = pictureNamed(str(*picture));
+            image.alpha = alpha ? number(*alpha, "\"alpha\"") : 1.0f;
             o.setImage(image);
             o.setTakesTouch(true);
         }
-        if (j.contains("button")) {
+        if (const Json* button = given[kButton]) {
             Button b;
-            b.pressable = j["button"].is_object() ? j["button"].value("pressable", true) : true;
+            b.pressable = button->IsObject() ? booleanOr(*button, "pressable", true) : true;
             o.setButton(b);
             o.setTakesTouch(true);
         }
-        if (j.contains("touch")) o.setTakesTouch(j["touch"].get<bool>());
-        o.setClipsChildren(j.value("clip", false));
-        if (j.contains("music")) {
-            o.setMusic(text(j, "music"));
+        if (const Json* touch = given[kTouch]) o.setTakesTouch(boolean(*touch));
+        o.setClipsChildren(booleanOr(given[kClip], false));
+        if (given[kMusic]) {
+            o.setMusic(text(given[kMusic], "music"));
             scene_->addMusicObject(o);
         }
-        o.setSurvivesLoad(j.value("survive", false));
-        if (j.contains("label")) o.setLabel(text(j, "label"));
-        if (j.contains("describe")) o.setDescription(text(j, "describe"));
-        o.setBack(j.value("back", false));
+        o.setSurvivesLoad(booleanOr(given[kSurvive], false));
+        if (given[kLabel]) o.setLabel(text(given[kLabel], "label"));
+        if (given[kDescribe]) o.setDescription(text(given[kDescribe], "describe"));
+        o.setBack(booleanOr(given[kBack], false));
 
-        if (j.contains("components")) {
-            if (!j["components"].is_array()) fail("\"components\" must be a list");
-            for (const Json& c : j["components"]) {
-                if (!c.is_object()) fail("a component must be a JSON object");
+        if (const Json* components = given[kComponents]) {
+            if (!components->IsArray()) fail("\"components\" must be a list");
+            for (const Json& c : components->GetArray()) {
+                if (!c.IsObject()) fail("a component must be a JSON object");
                 std::string type = text(c, "type");
                 const ClassInfo* info = engine_.registry().find(type);
-                if (!info) fail("unknown component type \"" + type + "\"");
-                if (o.componentOfType(type)) fail("carries two " + type + " components");
-                if (c.contains("fields") && !c["fields"].is_object()) fail("the fields of " + type + " must be an object");
+                if (!info) fail({"unknown component type \"", type, "\""});
+                if (o.componentOfType(type)) fail({"carries two ", type, " components"});
+                if (has(c, "fields") && !at(c, "fields").IsObject()) fail({"the fields of ", type, " must be an object"});
                 scene_->attach(o, *info, engine_);
             }
         }
-        deferred_.emplace_back(&o, &j);
-        if (j.contains("children")) {
-            if (!j["children"].is_array()) fail("\"children\" must be a list");
-            const Json& children = j["children"];
-            for (auto child = children.rbegin(); child != children.rend(); ++child)
-                toCreate_.push_back({&*child, &o, depth + 1});
+        deferred_.push_back({&o, given[kButton], given[kStatus], given[kComponents]});
+        if (const Json* children = given[kChildren]) {
+            if (!children->IsArray()) fail("\"children\" must be a list");
+            const auto list = children->GetArray();
+            for (auto child = list.end(); child != list.begin();) toCreate_.push_back({&*--child, &o, depth + 1});
         }
     }
 
     // Second pass, once every object exists: button calls and component fields.
-    void resolve(Object& o, const Json& j) {
+    struct Deferred {
+        Object* object;
+        const Json *button, *status, *components;  // what of its file waits for every object
+    };
+    void resolve(const Deferred& d) {
+        Object& o = *d.object;
         where_ = o.name();
-        if (j.contains("button")) {
-            const Json& b = j["button"];
-            const Json& calls = b.is_object() ? b.value("calls", Json::array()) : b;
-            if (!calls.is_array()) fail("\"button\" must list its calls as \"OBJECT.HANDLER\"");
-            for (const Json& call : calls) o.button()->calls.push_back(resolveCall(call.get<std::string>()));
+        if (const Json* b = d.button) {
+            static const Json noCalls(rapidjson::kArrayType);
+            const Json* calls = b->IsObject() ? find(*b, "calls") : b;
+            if (!calls) calls = &noCalls;
+            if (!calls->IsArray()) fail("\"button\" must list its calls as \"OBJECT.HANDLER\"");
+            for (const Json& call : calls->GetArray()) o.button()->calls.push_back(resolveCall(str(call)));
         }
-        if (j.contains("status")) {
+        if (const Json* status = d.status) {
             // Each entry: "NAME", or {"over": "NAME"} for an object that counts only over this one.
-            if (!j["status"].is_array()) fail("\"status\" must list the objects that tell its state");
-            for (const Json& entry : j["status"]) {
-                bool whileOver = entry.is_object() && entry.contains("over");
-                const Json& name = whileOver ? entry["over"] : entry;
-                Object* shown = name.is_string() ? scene_->find(name.get<std::string>()) : nullptr;
-                if (!shown) fail("\"status\" names no object " + entry.dump());
+            if (!status->IsArray()) fail("\"status\" must list the objects that tell its state");
+            for (const Json& entry : status->GetArray()) {
+                bool whileOver = entry.IsObject() && has(entry, "over");
+                const Json& name = whileOver ? at(entry, "over") : entry;
+                Object* shown = name.IsString() ? scene_->find(str(name)) : nullptr;
+                if (!shown) fail({"\"status\" names no object ", jsonText(entry)});
                 o.addStatus(*shown, whileOver);
             }
         }
-        if (!j.contains("components")) return;
-        static const Json none = Json::object();
+        const Json* components = d.components;
+        if (!components) return;
+        static const Json none(rapidjson::kObjectType);
         std::size_t index = 0;
-        for (const Json& c : j["components"]) {
+        for (const Json& c : components->GetArray()) {
             Component& component = *o.components()[index++];
-            const Json& fields = c.contains("fields") ? c["fields"] : none;
-            for (auto& [field, value] : fields.items()) setField(component, field, value);
+            const Json& fields = has(c, "fields") ? at(c, "fields") : none;
+            for (const auto& field : fields.GetObject()) setField(component, str(field.name), field.value);
             for (const FieldInfo& f : component.classInfo().fields)
-                if (f.required && f.kind != FieldKind::Link && !fields.contains(f.name))
-                    fail(component.classInfo().type + " needs its field \"" + f.name + "\" set");
+                if (f.required && f.kind != FieldKind::Link && !has(fields, f.name.c_str()))
+                    fail({component.classInfo().type, " needs its field \"", f.name, "\" set"});
         }
     }
 
     Call resolveCall(const std::string& call) const {
         auto dot = call.find('.');
-        if (dot == std::string::npos) fail("call \"" + call + "\" must be OBJECT.HANDLER");
+        if (dot == std::string::npos) fail({"call \"", call, "\" must be OBJECT.HANDLER"});
         std::string objectName = call.substr(0, dot), handler = call.substr(dot + 1);
         Object* target = scene_->find(objectName);
-        if (!target) fail("call \"" + call + "\": no object \"" + objectName + "\"");
+        if (!target) fail({"call \"", call, "\": no object \"", objectName, "\""});
         Component* c = target->componentWithHandler(handler);
-        if (!c) fail("call \"" + call + "\": no handler \"" + handler + "\" on \"" + objectName + "\"");
+        if (!c) fail({"call \"", call, "\": no handler \"", handler, "\" on \"", objectName, "\""});
         return {c, c->classInfo().handler(handler)};
     }
 
     Object* objectNamed(const Json& v, const FieldInfo& f) const {
-        if (v.is_null()) {
+        if (v.IsNull()) {
             // The logic follows a required object field without asking: it must lead somewhere.
             // (A link given null is found by its own object's name when the scene is bound.)
-            if (f.required && f.kind != FieldKind::Link) fail("field \"" + f.name + "\" must name an object, not null");
+            if (f.required && f.kind != FieldKind::Link) fail({"field \"", f.name, "\" must name an object, not null"});
             return nullptr;
         }
-        if (!v.is_string()) fail("field \"" + f.name + "\" must name an object");
-        Object* o = scene_->find(v.get<std::string>());
-        if (!o) fail("field \"" + f.name + "\": no object \"" + v.get<std::string>() + "\"");
+        if (!v.IsString()) fail({"field \"", f.name, "\" must name an object"});
+        Object* o = scene_->find(str(v));
+        if (!o) fail({"field \"", f.name, "\": no object \"", str(v), "\""});
         return o;
     }
 
     int integer(const Json& v, const FieldInfo& f) const {
-        if (!v.is_number_integer()) fail("field \"" + f.name + "\" must be a " + std::string(fieldKindName(f.kind)));
-        bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
-                                           : v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX;
-        if (!fits) fail("field \"" + f.name + "\": " + v.dump() + " does not fit an int");
-        return int(v.get<std::int64_t>());
+        if (!v.IsInt64() && !v.IsUint64()) fail({"field \"", f.name, "\" must be a ", std::string(fieldKindName(f.kind))});
+        if (!v.IsInt()) fail({"field \"", f.name, "\": ", jsonText(v), " does not fit an int"});
+        return v.GetInt();
     }
 
     // A list the class made with entries: the code reaches those entries by position (and may
@@ -431,30 +425,30 @@ private:
     void checkLength(const FieldInfo& f, std::size_t made, std::size_t given) const {
         if (made == 0 || given == made) return;
         if (f.kind != FieldKind::Pictures)
-            fail("field \"" + f.name + "\" must have " + std::to_string(made) + " entries, not " + std::to_string(given));
-        if (given == 0) fail("field \"" + f.name + "\" must not be empty");
+            fail({"field \"", f.name, "\" must have ", std::to_string(made), " entries, not ", std::to_string(given)});
+        if (given == 0) fail({"field \"", f.name, "\" must not be empty"});
     }
 
     void setField(Component& c, const std::string& name, const Json& v) {
         const FieldInfo* f = c.classInfo().field(name);
-        if (!f) fail(c.classInfo().type + " has no field \"" + name + "\"");
+        if (!f) fail({c.classInfo().type, " has no field \"", name, "\""});
         auto expect = [&](bool ok) {
-            if (!ok) fail("field \"" + name + "\" must be a " + std::string(fieldKindName(f->kind)));
+            if (!ok) fail({"field \"", name, "\" must be a ", std::string(fieldKindName(f->kind))});
         };
         // A list of ints or objects is read in place when its length stays (the code may hold on to
         // its entries).
         auto readList = [&](auto& list, auto read) {
-            expect(v.is_array());
-            checkLength(*f, list.size(), v.size());
+            expect(v.IsArray());
+            checkLength(*f, list.size(), v.Size());
             std::vector<std::decay_t<decltype(list[0])>> got;
-            for (const Json& e : v) got.push_back(read(e));
+            for (const Json& e : v.GetArray()) got.push_back(read(e));
             if (list.size() == got.size()) std::copy(got.begin(), got.end(), list.begin());
             else list = std::move(got);
         };
         visitField(*f, c, Overloaded{
             [&](int& field) { field = integer(v, *f); },
-            [&](float& field) { expect(v.is_number()), field = number(v, "field \"" + name + "\""); },
-            [&](std::string& field) { expect(v.is_string()), field = v.get<std::string>(); },
+            [&](float& field) { expect(v.IsNumber()), field = number(v, "field \"" + name + "\""); },
+            [&](std::string& field) { expect(v.IsString()), field = str(v); },
             [&](Object*& field) { field = objectNamed(v, *f); },
             // The engine finds the linked component on it (or on the link's own object) once the
             // scene is built.
@@ -467,18 +461,18 @@ private:
             },
             [&](std::vector<Object*>& list) { readList(list, [&](const Json& e) { return objectNamed(e, *f); }); },
             [&](PictureList& list) {
-                expect(v.is_array());
-                checkLength(*f, list.entries.size(), v.size());
+                expect(v.IsArray());
+                checkLength(*f, list.entries.size(), v.Size());
                 list.entries.clear();
-                for (const Json& e : v) expect(e.is_string()), list.entries.push_back(pictureNamed(e.get<std::string>()));
+                for (const Json& e : v.GetArray()) expect(e.IsString()), list.entries.push_back(pictureNamed(str(e)));
             },
             [&](Sound& sound) {
-                expect(v.is_string());
-                sound.file = v.get<std::string>();
+                expect(v.IsString());
+                sound.file = str(v);
                 if (!sound.file.empty() && !readContent(sound.file, "field \"" + name + "\""))
-                    fail("field \"" + name + "\": sound file " + sound.file + " not found");
+                    fail({"field \"", name, "\": sound file ", sound.file, " not found"});
             },
-            [&](SoundPlayer*&) { fail("field \"" + name + "\" is taken at start, not set by the scene"); },
+            [&](SoundPlayer*&) { fail({"field \"", name, "\" is taken at start, not set by the scene"}); },
         });
     }
 
@@ -490,14 +484,15 @@ private:
 
     std::string file_;
     Engine& engine_;
-    const Json doc_;
+    std::string text_;  // the file, which the document's strings point into
+    JsonDocument doc_;
     std::unique_ptr<Scene> scene_;
     std::string where_;
     Phase phase_ = Phase::Start;
     const Json* pictures_ = nullptr;
-    Json::const_iterator nextPicture_;
+    Json::ConstMemberIterator nextPicture_;
     std::vector<ToCreate> toCreate_;  // objects still to make, the next last
-    std::vector<std::pair<Object*, const Json*>> deferred_;  // objects made, whose calls and fields wait
+    std::vector<Deferred> deferred_;  // objects made, whose calls and fields wait
     std::size_t resolved_ = 0;  // ... of which this many are done
 };
 
@@ -555,13 +550,7 @@ bool SceneBuild::advance(const std::function<bool()>& more) {
     if (!work_->builder) {  // the first piece: the file read and parsed
         auto text = work_->engine.content().read(work_->file);
         if (!text) throw ContentError("no scene \"" + name() + "\" (" + work_->file + " not found)");
-        Json doc;
-        try {
-            doc = parseScene(*text, work_->file);
-        } catch (const Json::exception& e) {
-            throw ContentError(work_->file + ": " + e.what());
-        }
-        work_->builder = std::make_unique<Builder>(work_->file, work_->engine, std::move(doc));
+        work_->builder = std::make_unique<Builder>(work_->file, work_->engine, std::move(*text));
         if (!more()) return false;
     }
     return work_->builder->advance(more);

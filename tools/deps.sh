@@ -11,7 +11,7 @@
 set -euo pipefail
 
 declare -A groups=(
-  [build]="cmake g++ make pkg-config python3 python3-fonttools fonts-dejavu-core lame fluidsynth musescore-general-soundfont-small ffmpeg googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev"
+  [build]="cmake g++ make pkg-config python3 python3-fonttools fonts-dejavu-core lame fluidsynth musescore-general-soundfont-small ffmpeg googletest libgtest-dev libbenchmark-dev rapidjson-dev"
   [desktop]="libsdl2-dev libsdl2-mixer-dev librsvg2-dev libcairo2-dev librsvg2-bin xvfb xdotool"
   [webbuild]="emscripten make python3 gzip brotli librsvg2-bin"
   [web]="emscripten make python3 gzip brotli librsvg2-bin chromium nodejs npm"

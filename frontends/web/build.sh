@@ -45,8 +45,9 @@ export PATH="/usr/bin:$PATH"
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 command -v em++ >/dev/null || { echo "build.sh: em++ not found (apt-get install -y emscripten)" >&2; exit 1; }
 
-# nlohmann-json is header-only: give em++ that folder alone, not the rest of /usr/include.
-[ -e "$work/include/nlohmann" ] || ln -s /usr/include/nlohmann "$work/include/nlohmann"
+# RapidJSON is header-only: give em++ that folder alone, not the rest of /usr/include.
+[ -e "$work/include/rapidjson" ] || ln -s /usr/include/rapidjson "$work/include/rapidjson"
+rm -f "$work/include/nlohmann"  # what the engine read JSON with before
 
 # The content goes in two packs (pack.py): what the title needs, which site.py puts inside the page;
 # the other scenes and their pictures, which the page fetches after the title's first frame. Sounds

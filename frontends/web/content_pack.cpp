@@ -2,9 +2,8 @@
 // Front end (frontends/web), portable C++.
 #include "frontends/web/content_pack.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/engine.h"
+#include "platform/json_read.h"
 
 namespace web {
 
@@ -33,16 +32,17 @@ bool acceptedPath(const std::string& path, std::uint64_t size) {
 std::vector<PackedFile> readContentPack(std::string_view pack) {
     std::size_t line = pack.find('\n');
     if (line == std::string_view::npos) damaged("no list of files");
-    // (Parsed from a std::string, as the game's other JSON is, so that the web build links one parser.)
-    nlohmann::json index = nlohmann::json::parse(std::string(pack.substr(0, line)), nullptr, false);
-    if (!index.is_array()) damaged("the list of files is not a JSON list");
+    // (Read by the reader of the game's other JSON, so that the web build links one parser.)
+    std::string text(pack.substr(0, line));
+    engine::JsonDocument index;
+    if (!engine::parseJsonInPlace(text, index).empty() || !index.IsArray()) damaged("the list of files is not a JSON list");
     std::vector<PackedFile> files;
     std::size_t at = line + 1;
-    for (const nlohmann::json& entry : index) {
-        if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string() || !entry[1].is_number_unsigned())
+    for (const engine::JsonValue& entry : index.GetArray()) {
+        if (!entry.IsArray() || entry.Size() != 2 || !entry[0].IsString() || !entry[1].IsUint64())
             damaged("an entry is not [path, bytes]");
-        std::string path = entry[0].get<std::string>();
-        auto size = entry[1].get<std::uint64_t>();
+        std::string path(entry[0].GetString(), entry[0].GetStringLength());
+        std::uint64_t size = entry[1].GetUint64();
         if (!acceptedPath(path, size)) damaged("\"" + path + "\" is not a scene, picture or listed sound");
         if (size > pack.size() - at) damaged("\"" + path + "\" runs past the end");
         files.push_back({std::move(path), pack.substr(at, std::size_t(size))});

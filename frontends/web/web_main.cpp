@@ -32,13 +32,12 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "frontends/web/content_pack.h"
 #include "frontends/web/web_ads.h"
 #include "frontends/web/web_main.h"
 #include "frontends/web/web_store.h"
 #include "frontends/web/web_words.h"
+#include "platform/json_read.h"
 #include "state/move_manager.h"
 #include "game/register.h"
 #include "platform/draw_list.h"
@@ -167,49 +166,37 @@ public:
     }
 
     // The sound files scene NAME names, in the order it needs them: music first (it plays as soon
-    // as the scene shows), then the rest. Read once per scene, through the JSON parser's events
-    // (no document is built: the game's scene is large).
+    // as the scene shows), then the rest. Read once per scene, by the scene loader's own reader (one
+    // JSON parser in the engine's code); a damaged file names none.
     const std::vector<std::string>& soundsOf(const std::string& name) const {
         auto known = sounds_.find(name);
         if (known != sounds_.end()) return known->second;
-        SoundNames names(packed_);
-        nlohmann::json::sax_parse(read("scenes/" + name + ".json").value_or(""), &names,
-                                  nlohmann::json::input_format_t::json, false);
-        names.music.insert(names.music.end(), names.rest.begin(), names.rest.end());
-        return sounds_[name] = std::move(names.music);
+        std::string text = read("scenes/" + name + ".json").value_or("");
+        engine::JsonDocument doc;
+        std::vector<std::string> music, rest;
+        if (engine::parseJsonInPlace(text, doc).empty()) collectSounds(doc, false, music, rest);
+        music.insert(music.end(), rest.begin(), rest.end());
+        return sounds_[name] = std::move(music);
     }
 
 private:
     using Packed = std::map<std::string, std::string_view, std::less<>>;
 
-    // The packed sound files a scene's text names, as the parser reads it: a string value under the
-    // key "music" is music, any other is the rest. A damaged file names what it named up to the fault.
-    struct SoundNames {
-        using Json = nlohmann::json;
-        explicit SoundNames(const Packed& packed) : packed(packed) {}
-        const Packed& packed;
-        std::vector<std::string> music, rest;
-        bool afterMusicKey = false;
-
-        bool string(Json::string_t& file) {
-            bool isMusic = std::exchange(afterMusicKey, false);
-            if (file.starts_with("sounds/") && packed.count(file)) (isMusic ? music : rest).push_back(file);
-            return true;
+    // The packed sound files named in `value`, in file order: a string under the key "music" is
+    // music, any other is the rest. (The reader has checked the depth.)
+    void collectSounds(const engine::JsonValue& value, bool isMusic, std::vector<std::string>& music,
+                       std::vector<std::string>& rest) const {
+        if (value.IsString()) {
+            std::string file(value.GetString(), value.GetStringLength());
+            if (file.starts_with("sounds/") && packed_.count(file)) (isMusic ? music : rest).push_back(std::move(file));
+        } else if (value.IsArray()) {
+            for (const engine::JsonValue& entry : value.GetArray()) collectSounds(entry, false, music, rest);
+        } else if (value.IsObject()) {
+            for (const auto& member : value.GetObject())
+                collectSounds(member.value, std::string_view(member.name.GetString(), member.name.GetStringLength()) == "music",
+                              music, rest);
         }
-        bool key(Json::string_t& key) { return afterMusicKey = key == "music", true; }
-        bool start_object(std::size_t) { return value(); }
-        bool start_array(std::size_t) { return value(); }
-        bool end_object() { return true; }
-        bool end_array() { return true; }
-        bool value() { return afterMusicKey = false, true; }
-        bool null() { return value(); }
-        bool boolean(bool) { return value(); }
-        bool number_integer(Json::number_integer_t) { return value(); }
-        bool number_unsigned(Json::number_unsigned_t) { return value(); }
-        bool number_float(Json::number_float_t, const Json::string_t&) { return value(); }
-        bool binary(Json::binary_t&) { return value(); }
-        bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
-    };
+    }
 
     std::vector<std::unique_ptr<std::string>> packs_;  // the packs taken in, which packed_ points into
     Packed packed_;

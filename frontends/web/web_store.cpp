@@ -7,21 +7,23 @@
 #include <cstdint>
 #include <limits>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/checksum.h"
+#include "platform/json_read.h"
 
 namespace web {
 namespace {
 
-using Json = nlohmann::json;
 constexpr int kFormat = 1;
 
 // The values as one canonical text (keys sorted, no spaces): what the checksum covers.
 std::string valuesText(const engine::StoreValues& values) {
-    Json j = Json::object();
-    for (const auto& [key, value] : values) j[key] = value;
-    return j.dump();
+    std::string out = "{";
+    for (const auto& [key, value] : values) {
+        if (out.size() > 1) out += ',';
+        engine::appendJsonString(out, key);
+        out += ':' + std::to_string(value);
+    }
+    return out + "}";
 }
 
 }  // namespace
@@ -35,24 +37,24 @@ std::string LocalStorageStore::encode(const engine::StoreValues& values) {
 }
 
 bool LocalStorageStore::decode(const std::string& text, engine::StoreValues& out) {
-    Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!doc.is_object()) return false;  // also a parse error (discarded)
-    auto format = doc.find("format"), values = doc.find("values"), check = doc.find("crc32");
-    if (format == doc.end() || values == doc.end() || check == doc.end()) return false;
-    if (!format->is_number_integer() || format->get<std::int64_t>() != kFormat) return false;
-    if (!values->is_object() || !check->is_number_unsigned()) return false;
-    if (values->size() > engine::ProgressStore::kMaxKeys) return false;
+    std::string copy = text;  // (parsed in place)
+    engine::JsonDocument parsed;
+    if (!engine::parseJsonInPlace(copy, parsed).empty() || !parsed.IsObject()) return false;
+    const engine::JsonValue& doc = parsed;
+    auto format = doc.FindMember("format"), values = doc.FindMember("values"), check = doc.FindMember("crc32");
+    if (format == doc.MemberEnd() || values == doc.MemberEnd() || check == doc.MemberEnd()) return false;
+    if (!format->value.IsInt64() || format->value.GetInt64() != kFormat) return false;
+    if (!values->value.IsObject() || !check->value.IsUint64()) return false;
+    if (values->value.MemberCount() > engine::ProgressStore::kMaxKeys) return false;
     engine::StoreValues read;
-    for (auto& [key, value] : values->items()) {
-        // Only keys the store takes in: the same rule as the desktop's file.
-        if (!engine::ProgressStore::validKey(key) || !value.is_number_integer()) return false;
-        if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(INT32_MAX)) return false;
-        std::int64_t v = value.get<std::int64_t>();
-        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-            return false;
-        read.emplace(key, std::int32_t(v));
+    for (const auto& [name, value] : values->value.GetObject()) {
+        std::string key(name.GetString(), name.GetStringLength());
+        // Only keys the store takes in: the same rule as the desktop's file; values that an
+        // int32 holds, written as integers.
+        if (!engine::ProgressStore::validKey(key) || !value.IsInt()) return false;
+        read.emplace(std::move(key), std::int32_t(value.GetInt()));
     }
-    if (check->get<std::uint64_t>() != engine::crc32(valuesText(read))) return false;
+    if (check->value.GetUint64() != engine::crc32(valuesText(read))) return false;
     out = std::move(read);
     return true;
 }

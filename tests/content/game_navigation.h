@@ -7,36 +7,30 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/json_view.h"
+
 namespace house_check {
 
-inline nlohmann::json readJson(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error(path.string() + " not found");
-    return nlohmann::json::parse(in);
+// The game's export as it wrote it: its navigation tables, and its rules (the locks with their
+// unlock handlers and open views).
+inline testing_support::JsonView gameTables() {
+    static const auto tables =
+        testing_support::JsonFile::read(std::filesystem::path(ESCAPE_CONTENT_DIR) / "generated" / "classes.json");
+    return tables->root();
 }
-
-// The game's navigation tables and its rules (locks with their unlock handlers and open views) as
-// it exports them.
-inline const nlohmann::json& gameRules() {
-    static const nlohmann::json rules = [] {
-        auto tables = readJson(std::filesystem::path(ESCAPE_CONTENT_DIR) / "generated" / "classes.json");
-        nlohmann::json rules = tables["navigation"];
-        rules["locks"] = tables["rules"]["locks"];
-        return rules;
-    }();
-    return rules;
-}
+inline testing_support::JsonView gameRules() { return gameTables()["navigation"]; }
+inline testing_support::JsonView gameLocks() { return gameTables()["rules"]["locks"]; }
 
 // Hotspot handler -> the views it shows (two where a flag chooses between an open and a closed
 // view, the open one first; none for the peek and for the two door handlers that only start a fade).
 inline const std::map<std::string, std::vector<std::string>> kHotspotTargets = [] {
     std::map<std::string, std::vector<std::string>> out;
-    for (const auto& row : gameRules()["hotspots"]) out[row["handler"]] = row["shows"].get<std::vector<std::string>>();
+    for (const auto& row : gameRules()["hotspots"].entries())
+        out[row["handler"]] = row["shows"].get<std::vector<std::string>>();
     return out;
 }();
 
@@ -44,7 +38,7 @@ inline const std::map<std::string, std::vector<std::string>> kHotspotTargets = [
 // whether the ladder is mended.
 inline const std::vector<std::pair<std::string, std::vector<std::string>>> kBackGraph = [] {
     std::vector<std::pair<std::string, std::vector<std::string>>> out;
-    for (const auto& row : gameRules()["back_graph"])
+    for (const auto& row : gameRules()["back_graph"].entries())
         out.emplace_back(row["parent"], row["children"].get<std::vector<std::string>>());
     return out;
 }();
@@ -53,7 +47,7 @@ inline const std::vector<std::pair<std::string, std::vector<std::string>>> kBack
 // the door hotspots on their near side).
 inline const std::vector<std::pair<std::string, std::string>> kDoorPassages = [] {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const auto& row : gameRules()["door_passages"]) out.emplace_back(row["from"], row["to"]);
+    for (const auto& row : gameRules()["door_passages"].entries()) out.emplace_back(row["from"], row["to"]);
     return out;
 }();
 
@@ -64,7 +58,7 @@ inline const std::map<std::string, std::string> kDoorHandlers =
 // Lock N's unlock handler shows view N (entry 0 unused).
 inline const std::vector<std::string> kOpenViews = [] {
     std::vector<std::string> out{""};
-    for (const auto& row : gameRules()["locks"]) out.push_back(row["open_view"]);
+    for (const auto& row : gameLocks().entries()) out.push_back(row["open_view"]);
     return out;
 }();
 
@@ -76,6 +70,6 @@ inline bool parentOf(const std::string& view) {
     return false;
 }
 
-inline std::string unlockHandler(int lock) { return gameRules()["locks"][std::size_t(lock - 1)]["unlock"]; }
+inline std::string unlockHandler(int lock) { return gameLocks()[std::size_t(lock - 1)]["unlock"]; }
 
 }  // namespace house_check

@@ -10,23 +10,26 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "content/game_navigation.h"
+#include "game/export_json.h"
 #include "game/register.h"
 #include "views/view_atlas.h"
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = testing_support::JsonView;
 
+// A content file, read once and kept for the run.
 Json readJson(const std::string& relative) {
-    std::ifstream in(std::string(ESCAPE_CONTENT_DIR) + "/" + relative);
-    if (!in) throw std::runtime_error(relative + " not found");
-    return Json::parse(in);
+    static std::map<std::string, std::unique_ptr<testing_support::JsonFile>> files;
+    auto& file = files[relative];
+    if (!file) file = testing_support::JsonFile::read(std::string(ESCAPE_CONTENT_DIR) + "/" + relative);
+    return file->root();
 }
 
 const Json& design() {
@@ -43,8 +46,8 @@ struct Control {
 
 std::vector<Control> controls() {
     std::vector<Control> out;
-    for (const Json& v : design()["views"])
-        for (const Json& c : v["controls"]) out.push_back({v["name"], c});
+    for (const Json& v : design()["views"].entries())
+        for (const Json& c : v["controls"].entries()) out.push_back({v["name"], c});
     return out;
 }
 
@@ -106,7 +109,7 @@ const std::set<std::string> kNeverBound = {
 
 TEST(HouseDesign, HoldsEveryViewOnceAndNothingElse) {
     std::multiset<std::string> names;
-    for (const Json& v : design()["views"]) names.insert(v["name"].get<std::string>());
+    for (const Json& v : design()["views"].entries()) names.insert(v["name"].get<std::string>());
     std::set<std::string> expected = {"1_2", "1_3", "HUD"};
     for (const auto& cell : game::viewCells()) expected.insert(std::string(cell.name));
     for (const auto& name : expected) EXPECT_EQ(names.count(name), 1u) << name;
@@ -140,14 +143,14 @@ std::vector<std::string> smallControls(const Json& scene, const std::set<std::st
         float scale = outer * o.value("scale", 1.0f);
         std::string name = o.value("name", "");
         if (o.contains("button") && !exempt.count(name)) {
-            Json size = o.value("size", Json::array({0, 0}));
-            float w = size[0].get<float>() * scale, h = size[1].get<float>() * scale;
+            Json size = o["size"];
+            float w = size.is_null() ? 0 : size[0].get<float>() * scale, h = size.is_null() ? 0 : size[1].get<float>() * scale;
             if (std::min(w, h) < 88)
                 faults.push_back(name + " (" + std::to_string(int(w)) + " x " + std::to_string(int(h)) + ")");
         }
-        for (const Json& child : o.value("children", Json::array())) walk(child, scale);
+        for (const Json& child : o["children"].entries()) walk(child, scale);
     };
-    for (const Json& root : scene["objects"]) walk(root, 1.0f);
+    for (const Json& root : scene["objects"].entries()) walk(root, 1.0f);
     return faults;
 }
 
@@ -166,15 +169,16 @@ TEST(HouseAgainstScene, EveryControlAPlayerPressesIsAFingerWideAsDrawn) {
 }
 
 TEST(HouseAgainstScene, TheFingerCheckCatchesAPlantedSmallControl) {
+    using Made = game::Json;  // a scene written out for the check to read
     struct Case {
         const char* name;
-        Json object;
+        Made object;
         bool fault;
     };
-    auto panel = [](float scale, Json child) {
-        return Json{{"name", "Panel"}, {"scale", scale}, {"children", Json::array({child})}};
+    auto panel = [](float scale, Made child) {
+        return Made{{"name", "Panel"}, {"scale", scale}, {"children", Made::array({child})}};
     };
-    const Json slot = {{"name", "Slot"}, {"size", {66, 66}}, {"button", {"x"}}};
+    const Made slot = {{"name", "Slot"}, {"size", {66, 66}}, {"button", {"x"}}};
     const Case cases[] = {
         {"a finger-sized button", {{"name", "B"}, {"size", {88, 120}}, {"button", {"x"}}}, false},
         {"a button one way too thin", {{"name", "B"}, {"size", {300, 80}}, {"button", {"x"}}}, true},
@@ -188,8 +192,8 @@ TEST(HouseAgainstScene, TheFingerCheckCatchesAPlantedSmallControl) {
         {"a picture that takes no presses", {{"name", "Flame"}, {"size", {10, 10}}}, false},
     };
     for (const Case& c : cases) {
-        Json scene = {{"objects", Json::array({c.object})}};
-        EXPECT_EQ(!smallControls(scene, {"Corner"}).empty(), c.fault) << c.name;
+        testing_support::JsonFile scene(Made{{"objects", Made::array({c.object})}}.dump());
+        EXPECT_EQ(!smallControls(scene.root(), {"Corner"}).empty(), c.fault) << c.name;
     }
 }
 
@@ -220,7 +224,7 @@ TEST(HouseDesign, EachItemLiesOnOneViewAndIsPickedUpByItsOwnHandler) {
         pickupView[name] = c.view;
     }
     ASSERT_EQ(design()["items"].size(), 45u);
-    for (const Json& item : design()["items"]) {
+    for (const Json& item : design()["items"].entries()) {
         int n = item["number"];
         std::string pickup = "Item" + std::to_string(n) + "_Ari";
         EXPECT_EQ(item["pickup"], pickup);
@@ -254,8 +258,8 @@ TEST(HouseDesign, EveryHandlerThePlayerNeedsIsPlacedAndNoInternalOneIs) {
 TEST(HouseDesign, LocksOpenWhereTheGameSendsThem) {
     ASSERT_EQ(design()["locks"].size(), 20u);
     std::set<std::string> views;
-    for (const Json& v : design()["views"]) views.insert(v["name"].get<std::string>());
-    for (const Json& lock : design()["locks"]) {
+    for (const Json& v : design()["views"].entries()) views.insert(v["name"].get<std::string>());
+    for (const Json& lock : design()["locks"].entries()) {
         int n = lock["number"];
         ASSERT_TRUE(n >= 1 && n <= 20);
         EXPECT_EQ(lock["open_view"], house_check::kOpenViews[std::size_t(n)]) << "lock " << n;
@@ -290,7 +294,7 @@ TEST(HouseDesign, HintPagesNudgeBeforeTheyTell) {
 TEST(HouseDesign, TheHiddenShortcut) {
     std::set<int> targets;
     std::set<std::string> counters;
-    for (const Json& s : design()["shortcuts"]) {
+    for (const Json& s : design()["shortcuts"].entries()) {
         targets.insert(s["target"].get<int>());
         counters.insert(s["counter"].get<std::string>());
         bool found = false;
@@ -394,16 +398,16 @@ std::map<std::string, SceneObject> sceneObjectsInViews() {
     std::map<std::string, SceneObject> out;
     std::function<void(const Json&, const std::string&, float, float)> walk = [&](const Json& o, const std::string& view,
                                                                                   float x, float y) {
-        for (const Json& child : o.value("children", Json::array())) {
+        for (const Json& child : o["children"].entries()) {
             float cx = x + child["pos"][0].get<float>(), cy = y + child["pos"][1].get<float>();
             out[child["name"]] = {child, view, cx, cy};
             walk(child, view, cx, cy);
         }
     };
     std::function<void(const Json&)> findCells = [&](const Json& o) {
-        for (const Json& child : o.value("children", Json::array())) {
+        for (const Json& child : o["children"].entries()) {
             if (child["name"] == "move") {
-                for (const Json& cell : child["children"]) {
+                for (const Json& cell : child["children"].entries()) {
                     std::string name = cell["name"];
                     walk(cell, name == "BonusStage" ? "1_2" : name, 0, 0);
                 }
@@ -412,7 +416,7 @@ std::map<std::string, SceneObject> sceneObjectsInViews() {
             }
         }
     };
-    for (const Json& root : scene["objects"]) findCells(root);
+    for (const Json& root : scene["objects"].entries()) findCells(root);
     return out;
 }
 
@@ -441,7 +445,7 @@ TEST(HouseAgainstScene, TheSceneHoldsWhatTheDesignPlacesWhereItPlacesIt) {
         EXPECT_NEAR(o.json["size"][0].get<float>(), r[2].get<float>(), 2) << c.object();
         EXPECT_NEAR(o.json["size"][1].get<float>(), r[3].get<float>(), 2) << c.object();
         if (built) {
-            EXPECT_EQ(o.json.value("button", Json::array()), Json(calls)) << c.object();
+            EXPECT_EQ(o.json.value("button", std::vector<std::string>{}), calls) << c.object();
         }
         if (c.json["kind"] == "flag") {
             EXPECT_FALSE(o.json.value("active", true)) << c.object() << " shown before its flag";
@@ -456,7 +460,7 @@ TEST(HouseAgainstScene, NoButtonInAViewThatTheDesignDoesNotPlaceThere) {
         if (!o.json.contains("button")) continue;
         auto it = byName.find(name);
         ASSERT_NE(it, byName.end()) << "the scene has a control the design does not know: " << name;
-        EXPECT_EQ(o.json["button"], Json(it->second.calls())) << name;
+        EXPECT_EQ(o.json["button"].get<std::vector<std::string>>(), it->second.calls()) << name;
     }
 }
 
@@ -472,17 +476,17 @@ bool overlap(const DrawnControl& a, const DrawnControl& b) {
     return std::abs(a.x - b.x) * 2 < a.w + b.w - 0.5f && std::abs(a.y - b.y) * 2 < a.h + b.h - 0.5f;
 }
 
+// Entry i of a list of numbers, 0 where the list or the entry is missing (an object's place).
+float entry(const Json& list, int i) { return list[i].is_null() ? 0.0f : list[i].get<float>(); }
+
 // The controls of an object and everything in it, drawn on the canvas from `x, y` at `scale`.
 void drawnControls(const Json& o, float x, float y, float scale, std::vector<DrawnControl>& out) {
-    Json pos = o.value("pos", Json::array({0, 0}));
-    float cx = x + pos[0].get<float>() * scale, cy = y + pos[1].get<float>() * scale;
+    float cx = x + entry(o["pos"], 0) * scale, cy = y + entry(o["pos"], 1) * scale;
     float inner = scale * o.value("scale", 1.0f);
-    if (o.contains("button")) {
-        Json size = o.value("size", Json::array({0, 0}));
-        out.push_back({o.value("name", ""), cx, cy, size[0].get<float>() * inner, size[1].get<float>() * inner,
+    if (o.contains("button"))
+        out.push_back({o.value("name", ""), cx, cy, entry(o["size"], 0) * inner, entry(o["size"], 1) * inner,
                        o.value("active", true)});
-    }
-    for (const Json& child : o.value("children", Json::array())) drawnControls(child, cx, cy, inner, out);
+    for (const Json& child : o["children"].entries()) drawnControls(child, cx, cy, inner, out);
 }
 
 // Pairs of controls a player can press on one screen that overlap, one line each. A screen is a
@@ -493,16 +497,15 @@ std::vector<std::string> overlappingControls(const Json& scene) {
     std::vector<DrawnControl> around;
     std::vector<std::pair<std::string, std::vector<DrawnControl>>> screens;
     std::set<std::string> panels;
-    for (const Json& root : scene["objects"]) {
+    for (const Json& root : scene["objects"].entries()) {
         std::string name = root.value("name", "");
         if (name == "ViewWindow") {
-            Json pos = root.value("pos", Json::array({0, 0}));
-            for (const Json& move : root.value("children", Json::array()))
-                for (const Json& view : move.value("children", Json::array())) {
+            for (const Json& move : root["children"].entries())
+                for (const Json& view : move["children"].entries()) {
                     // A view is shown in the window: its controls lie round the window's centre.
                     std::vector<DrawnControl> in;
-                    for (const Json& control : view.value("children", Json::array()))
-                        drawnControls(control, pos[0].get<float>(), pos[1].get<float>(), 1.0f, in);
+                    for (const Json& control : view["children"].entries())
+                        drawnControls(control, entry(root["pos"], 0), entry(root["pos"], 1), 1.0f, in);
                     screens.push_back({view.value("name", ""), in});
                 }
         } else if (root.value("active", true)) {
@@ -539,48 +542,51 @@ TEST(HouseAgainstScene, NoTwoControlsOnOneScreenOverlap) {
 TEST(HouseAgainstScene, TheOverlapCheckCatchesAPlantedOverlap) {
     struct Case {
         const char* name;
-        Json objects;
+        std::string objects;  // the scene's objects, as JSON
         bool fault;
     };
     auto button = [](const char* name, float x, float y, float w, float h, bool active = true) {
-        return Json{{"name", name}, {"pos", {x, y}}, {"size", {w, h}}, {"button", {"x"}}, {"active", active}};
+        std::ostringstream o;
+        o << R"({"name": ")" << name << R"(", "pos": [)" << x << ", " << y << R"(], "size": [)" << w << ", " << h
+          << R"(], "button": ["x"], "active": )" << (active ? "true" : "false") << "}";
+        return o.str();
     };
-    auto panel = [](const char* name, Json children, float scale = 1.0f, bool active = false) {
-        return Json{{"name", name}, {"pos", {0, 100}}, {"scale", scale}, {"active", active}, {"children", children}};
+    auto panel = [](const char* name, const std::string& children, float scale = 1.0f) {
+        std::ostringstream o;
+        o << R"({"name": ")" << name << R"(", "pos": [0, 100], "scale": )" << scale
+          << R"(, "active": false, "children": [)" << children << "]}";
+        return o.str();
     };
-    auto views = [](Json view) {
-        return Json{{"name", "ViewWindow"}, {"pos", {0, 240}},
-                    {"children", Json::array({{{"name", "move"}, {"children", Json::array({view})}}})}};
+    auto inner = [](float y, float scale, const std::string& child) {
+        std::ostringstream o;
+        o << R"({"name": "Inner", "pos": [0, )" << y << R"(], "scale": )" << scale << R"(, "children": [)" << child
+          << "]}";
+        return o.str();
+    };
+    auto views = [](const std::string& view) {
+        return R"({"name": "ViewWindow", "pos": [0, 240], "children": [{"name": "move", "children": [)" + view + "]}]}";
     };
     const Case cases[] = {
         {"two buttons of a panel one above the other, apart",
-         Json::array({panel("P", Json::array({button("A", 0, 60, 300, 90), button("B", 0, -60, 300, 90)}))}), false},
+         panel("P", button("A", 0, 60, 300, 90) + ", " + button("B", 0, -60, 300, 90)), false},
         {"two buttons of a panel that overlap",
-         Json::array({panel("P", Json::array({button("A", 0, 60, 300, 90), button("B", 0, -20, 300, 90)}))}), true},
+         panel("P", button("A", 0, 60, 300, 90) + ", " + button("B", 0, -20, 300, 90)), true},
         {"a button carried onto its neighbour by the inner panel it lies in",
-         Json::array({panel("P", Json::array({button("A", 0, 0, 300, 90),
-                                              {{"name", "Inner"}, {"pos", {0, 50}},
-                                               {"children", Json::array({button("B", 0, 0, 300, 90)})}}}))}),
-         true},
+         panel("P", button("A", 0, 0, 300, 90) + ", " + inner(50, 1, button("B", 0, 0, 300, 90))), true},
         {"the same inner panel drawn at half size, its button now clear",
-         Json::array({panel("P", Json::array({button("A", 0, 0, 300, 90),
-                                              {{"name", "Inner"}, {"pos", {0, 100}}, {"scale", 0.5f},
-                                               {"children", Json::array({button("B", 0, 0, 300, 90)})}}}))}),
-         false},
+         panel("P", button("A", 0, 0, 300, 90) + ", " + inner(100, 0.5f, button("B", 0, 0, 300, 90))), false},
         {"a control of a view over the bar's button",
-         Json::array({views({{"name", "V"}, {"children", Json::array({button("Door", 0, -700, 200, 200)})}}),
-                      button("Back", 0, -480, 230, 150)}),
+         views(R"({"name": "V", "children": [)" + button("Door", 0, -700, 200, 200) + "]}") + ", " +
+             button("Back", 0, -480, 230, 150),
          true},
         {"two faces of one control, one hidden",
-         Json::array({panel("P", Json::array({button("On", 0, 0, 300, 90), button("Off", 0, 0, 300, 90, false)}))}),
-         false},
+         panel("P", button("On", 0, 0, 300, 90) + ", " + button("Off", 0, 0, 300, 90, false)), false},
         {"a panel's button over the bar it covers",
-         Json::array({panel("P", Json::array({button("A", 0, -580, 300, 90)})), button("Back", 0, -480, 230, 150)}),
-         false},
+         panel("P", button("A", 0, -580, 300, 90)) + ", " + button("Back", 0, -480, 230, 150), false},
     };
     for (const Case& c : cases) {
-        Json scene = {{"objects", c.objects}};
-        EXPECT_EQ(!overlappingControls(scene).empty(), c.fault) << c.name;
+        testing_support::JsonFile scene(R"({"objects": [)" + c.objects + "]}");
+        EXPECT_EQ(!overlappingControls(scene.root()).empty(), c.fault) << c.name;
     }
 }
 
@@ -588,21 +594,20 @@ TEST(HouseAgainstScene, TheOverlapCheckCatchesAPlantedOverlap) {
 // congratulation shown above them.
 TEST(HouseAgainstScene, TheEndPanelsButtonsStandOnItsOwnPanelClearOfTheCongratulation) {
     Json scene = readJson("scenes/GameScene.json");
-    const Json* end = nullptr;
-    const Json* congratulation = nullptr;
-    for (const Json& o : scene["objects"]) {
-        if (o.value("name", "") == "OPENURL_Gamen2") end = &o;
-        if (o.value("name", "") == "Congratulation") congratulation = &o;
+    Json end, congratulation;
+    for (const Json& o : scene["objects"].entries()) {
+        if (o.value("name", "") == "OPENURL_Gamen2") end = o;
+        if (o.value("name", "") == "Congratulation") congratulation = o;
     }
-    ASSERT_TRUE(end && congratulation);
-    EXPECT_TRUE(end->contains("picture")) << "the end panel has no picture: its buttons sit on the house";
+    ASSERT_TRUE(!end.is_null() && !congratulation.is_null());
+    EXPECT_TRUE(end.contains("picture")) << "the end panel has no picture: its buttons sit on the house";
     std::vector<DrawnControl> buttons;
-    drawnControls(*end, 0, 0, 1.0f, buttons);
+    drawnControls(end, 0, 0, 1.0f, buttons);
     ASSERT_EQ(buttons.size(), 3u);
-    Json ep = end->value("pos", Json::array({0, 0})), es = (*end)["size"];
-    Json cp = (*congratulation)["pos"], cs = (*congratulation)["size"];
-    DrawnControl panel{"OPENURL_Gamen2", ep[0], ep[1], es[0], es[1], true};
-    DrawnControl words{"Congratulation", cp[0], cp[1], cs[0], cs[1], true};
+    DrawnControl panel{"OPENURL_Gamen2", entry(end["pos"], 0), entry(end["pos"], 1), entry(end["size"], 0),
+                       entry(end["size"], 1), true};
+    DrawnControl words{"Congratulation", entry(congratulation["pos"], 0), entry(congratulation["pos"], 1),
+                       entry(congratulation["size"], 0), entry(congratulation["size"], 1), true};
     EXPECT_FALSE(overlap(panel, words)) << "the end panel lies over the congratulation";
     for (const DrawnControl& b : buttons) {
         EXPECT_FALSE(overlap(b, words)) << b.name << " lies over the congratulation";

@@ -4,12 +4,14 @@
 // Tests (tests/desktop).
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -18,12 +20,23 @@
 #include "frontends/render/renderer.h"
 #include "platform/draw_list.h"
 #include "platform/scene_loader.h"
+#include "support/json_view.h"
 #include "support/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::JsonFile;
 using testing_support::TempDir;
+
+// The JSON file at `path`, or nothing when it is missing or damaged.
+std::unique_ptr<JsonFile> readJson(const fs::path& path) {
+    try {
+        return JsonFile::read(path);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
 
 // Whether a rasterised picture has anything painted in it.
 bool painted(cairo_surface_t* surface) {
@@ -41,10 +54,9 @@ bool painted(cairo_surface_t* surface) {
 std::set<std::string> standIns(const fs::path& content) {
     std::set<std::string> names;
     for (const char* scene : {"GameScene", "TitleScene"}) {
-        std::ifstream in(content / "scenes" / (std::string(scene) + ".json"));
-        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-        if (doc.is_discarded() || !doc.contains("pictures")) continue;
-        for (auto& [name, def] : doc["pictures"].items())
+        auto file = readJson(content / "scenes" / (std::string(scene) + ".json"));
+        if (!file) continue;
+        for (const auto& [name, def] : file->root()["pictures"].items())
             if (def.contains("placeholder")) names.insert(name);
     }
     return names;
@@ -158,15 +170,22 @@ TEST(HousePictures, ADrawnPictureBackToAStandInIsFound) {
         // The adverts' pictures are in both scenes, alike: a stand-in replaces every copy.
         for (const char* name : {"GameScene", "TitleScene"}) {
             fs::path scene = copy.path() / "scenes" / (std::string(name) + ".json");
-            std::ifstream in(scene);
-            nlohmann::json doc = nlohmann::json::parse(in);
-            in.close();
+            auto file = JsonFile::read(scene);
+            engine::JsonValue& pictures = file->document()["pictures"];
             if (name == std::string(c.scene)) {
-                ASSERT_TRUE(doc["pictures"].contains(c.picture)) << c.picture;
+                ASSERT_TRUE(pictures.HasMember(c.picture)) << c.picture;
             }
-            if (!doc["pictures"].contains(c.picture)) continue;
-            doc["pictures"][c.picture] = {{"placeholder", "X"}, {"fill", "#d9c7a7"}, {"size", {c.w, c.h}}};
-            std::ofstream(scene) << doc.dump(1);
+            if (!pictures.HasMember(c.picture)) continue;
+            auto& a = file->document().GetAllocator();
+            engine::JsonValue standIn(rapidjson::kObjectType), size(rapidjson::kArrayType);
+            size.PushBack(c.w, a).PushBack(c.h, a);
+            standIn.AddMember("placeholder", "X", a).AddMember("fill", "#d9c7a7", a).AddMember("size", size, a);
+            pictures[c.picture] = standIn;
+            rapidjson::StringBuffer text;
+            rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(text);
+            writer.SetIndent(' ', 1);
+            file->document().Accept(writer);
+            std::ofstream(scene) << text.GetString();
         }
         std::vector<std::string> problems = pictureProblems(copy.path().string());
         bool found = false;
@@ -178,15 +197,14 @@ TEST(HousePictures, ADrawnPictureBackToAStandInIsFound) {
 // The pictures that carry a lock's clue, as the house design names them: the views of each
 // lock's clue (`clue_view`, `clue_also`) and the close-ups of the items that carry one ("item N").
 std::vector<std::string> cluePictures(const fs::path& content) {
-    std::ifstream in(content / "house" / "placements.json");
-    nlohmann::json design = nlohmann::json::parse(in, nullptr, false);
-    std::ifstream listsIn(content / "pictures" / "lists.json");
-    nlohmann::json lists = nlohmann::json::parse(listsIn, nullptr, false);
+    auto designFile = readJson(content / "house" / "placements.json");
+    auto listsFile = readJson(content / "pictures" / "lists.json");
     std::set<std::string> out;
-    if (design.is_discarded() || lists.is_discarded()) return {};
-    for (const auto& lock : design["locks"]) {
+    if (!designFile || !listsFile) return {};
+    const testing_support::JsonView design = designFile->root(), lists = listsFile->root();
+    for (const auto& lock : design["locks"].entries()) {
         std::vector<std::string> names{lock["clue_view"].get<std::string>()};
-        for (const auto& also : lock.value("clue_also", nlohmann::json::array())) names.push_back(also);
+        for (const auto& also : lock["clue_also"].entries()) names.push_back(also);
         for (const std::string& name : names) {
             if (name.rfind("item ", 0) == 0)
                 out.insert(lists["about_Item"][std::size_t(std::stoi(name.substr(5)))].get<std::string>());
@@ -253,15 +271,14 @@ TEST(HousePictures, SmallTextInAClueIsFound) {
 // the empty pictures, and carry no device-font text.
 std::vector<std::string> readyPictureProblems(const fs::path& content) {
     std::vector<std::string> problems;
-    std::ifstream in(content / "pictures" / "lists.json");
-    if (!in) return {"pictures/lists.json not found"};
-    nlohmann::json lists = nlohmann::json::parse(in, nullptr, false);
-    if (lists.is_discarded() || !lists.is_object()) return {"pictures/lists.json is not a table of lists"};
+    if (!fs::exists(content / "pictures" / "lists.json")) return {"pictures/lists.json not found"};
+    auto listsFile = readJson(content / "pictures" / "lists.json");
+    if (!listsFile || !listsFile->root().is_object()) return {"pictures/lists.json is not a table of lists"};
+    const testing_support::JsonView lists = listsFile->root();
     engine::PictureLibrary library;
     std::set<std::string> paths;
-    for (auto& [name, files] : lists.items())
-        if (files.is_array())
-            for (const auto& file : files) paths.insert(file.get<std::string>());
+    for (const auto& [name, files] : lists.items())
+        for (const auto& file : files.entries()) paths.insert(file.get<std::string>());
     render::Rasterizer rasterizer(library);
     for (const std::string& path : paths) {
         std::ifstream svg(content / path);
@@ -375,14 +392,13 @@ double meanLuminance(cairo_surface_t* surface) {
 // (as the design lists them) is, on the whole, at least two thirds as bright as the front of the
 // house where the game starts, so that no room opens dark and muddy beside the others.
 TEST(HousePictures, EveryAreaOpensLitLikeTheOthers) {
-    std::ifstream in(fs::path(ESCAPE_CONTENT_DIR) / "house" / "placements.json");
-    nlohmann::json design = nlohmann::json::parse(in);
+    auto design = JsonFile::read(fs::path(ESCAPE_CONTENT_DIR) / "house" / "placements.json");
     std::vector<std::pair<std::string, std::string>> firsts;  // area, view
-    for (const auto& view : design["views"]) {
+    for (const auto& view : design->root()["views"].entries()) {
         std::string area = view.value("area", "");
         if (area == "screen" || area == "bonus stage") continue;
         if (std::none_of(firsts.begin(), firsts.end(), [&](auto& f) { return f.first == area; }))
-            firsts.push_back({area, view["name"]});
+            firsts.push_back({area, view["name"].get<std::string>()});
     }
     ASSERT_GE(firsts.size(), 5u);
     engine::PictureLibrary library;

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <functional>
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "platform/engine.h"
+#include "platform/json_read.h"
 #include "platform/scene_loader.h"
 #include "support/test_support.h"
 
@@ -239,10 +241,10 @@ TEST(SceneLoader, AFailedLoadKeepsTheSceneThatWasShown) {
 }
 
 // The object named `name` anywhere in a list of scene objects, with the list that holds it.
-std::pair<nlohmann::json*, std::size_t> findObject(nlohmann::json& objects, const std::string& name) {
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (objects[i]["name"] == name) return {&objects, i};
-        if (objects[i].contains("children"))
+std::pair<engine::JsonValue*, rapidjson::SizeType> findObject(engine::JsonValue& objects, const std::string& name) {
+    for (rapidjson::SizeType i = 0; i < objects.Size(); ++i) {
+        if (objects[i]["name"] == name.c_str()) return {&objects, i};
+        if (objects[i].HasMember("children"))
             if (auto found = findObject(objects[i]["children"], name); found.first) return found;
     }
     return {nullptr, 0};
@@ -252,46 +254,63 @@ std::pair<nlohmann::json*, std::size_t> findObject(nlohmann::json& objects, cons
 // itself, or saved freed memory into the progress file: each now fails to load with an error
 // that names the object, and the title stays on screen and keeps running.
 TEST(SceneLoader, AGameSceneEditedByHandFailsToLoadAndTheTitleStays) {
-    using nlohmann::json;
+    using Json = engine::JsonValue;
+    using Allocator = engine::JsonDocument::AllocatorType;
     struct Case {
         const char* what;
-        std::function<void(json& objects)> edit;
+        std::function<void(Json& objects, Allocator& a)> edit;
         std::vector<std::string> mentions;
     };
-    auto fields = [](json& objects, const char* object) -> json& {
+    // Field `field` of the first component of `object` set to `value`, added if the scene leaves it out.
+    auto set = [](Json& objects, const char* object, const char* field, Json value, Allocator& a) {
         auto [list, i] = findObject(objects, object);
-        return (*list)[i]["components"][0]["fields"];
+        Json& fields = (*list)[i]["components"][0]["fields"];
+        if (auto at = fields.FindMember(field); at != fields.MemberEnd()) at->value = value;
+        else fields.AddMember(Json(field, a), value, a);
+    };
+    auto list = [](std::initializer_list<int> entries, Allocator& a) {
+        Json out(rapidjson::kArrayType);
+        for (int e : entries) out.PushBack(e, a);
+        return out;
     };
     const std::vector<Case> cases = {
-        {"no item manager", [](json& o) { auto [l, i] = findObject(o, "ItemManager"); l->erase(i); },
+        {"no item manager", [](Json& o, Allocator&) { auto [l, i] = findObject(o, "ItemManager"); l->Erase(l->Begin() + i); },
          {"\"ItemManager\""}},
         {"the item manager without its component",
-         [](json& o) { auto [l, i] = findObject(o, "ItemManager"); (*l)[i].erase("components"); },
+         [](Json& o, Allocator&) { auto [l, i] = findObject(o, "ItemManager"); (*l)[i].EraseMember("components"); },
          // The first thing that needs it names it: a slot's button, or MoveManager's link.
          {"ItemManager", "on \"ItemManager\""}},
-        {"no button pass manager", [](json& o) { auto [l, i] = findObject(o, "ButtonPassManager"); l->erase(i); },
+        {"no button pass manager",
+         [](Json& o, Allocator&) { auto [l, i] = findObject(o, "ButtonPassManager"); l->Erase(l->Begin() + i); },
          {"\"ButtonPassManager\""}},
-        {"a panel list of four", [&](json& o) { fields(o, "ItemManager")["Panel1_In"] = {0, 0, 0, 0}; },
+        {"a panel list of four", [&](Json& o, Allocator& a) { set(o, "ItemManager", "Panel1_In", list({0, 0, 0, 0}, a), a); },
          {"\"ItemManager\"", "Panel1_In", "3 entries"}},
-        {"the coin tray emptied", [&](json& o) { fields(o, "ItemManager")["Coin_In"] = json::array(); }, {"Coin_In"}},
-        {"the hint pages emptied", [&](json& o) { fields(o, "MoveManager")["Kouryaku_Sp"] = json::array(); },
+        {"the coin tray emptied", [&](Json& o, Allocator& a) { set(o, "ItemManager", "Coin_In", list({}, a), a); }, {"Coin_In"}},
+        {"the hint pages emptied", [&](Json& o, Allocator& a) { set(o, "MoveManager", "Kouryaku_Sp", list({}, a), a); },
          {"Kouryaku_Sp", "empty"}},
-        {"a link the frame loop follows set to null", [&](json& o) { fields(o, "MoveManager")["PMove_Go"] = nullptr; },
-         {"\"MoveManager\"", "PMove_Go", "null"}},
-        {"the navigation panel set to null", [&](json& o) { fields(o, "MoveManager")["LeftRightBack"] = nullptr; },
+        {"a link the frame loop follows set to null",
+         [&](Json& o, Allocator& a) { set(o, "MoveManager", "PMove_Go", Json(), a); }, {"\"MoveManager\"", "PMove_Go", "null"}},
+        {"the navigation panel set to null", [&](Json& o, Allocator& a) { set(o, "MoveManager", "LeftRightBack", Json(), a); },
          {"LeftRightBack"}},
         {"a second move manager",
-         [](json& o) { auto [l, i] = findObject(o, "MoveManager"); o.push_back((*l)[i]); },
+         [](Json& o, Allocator& a) {
+             auto [l, i] = findObject(o, "MoveManager");
+             Json copy((*l)[i], a);
+             o.PushBack(copy, a);
+         },
          {"second object", "MoveManager"}},
     };
-    std::ifstream in(std::string(ESCAPE_CONTENT_DIR) + "/scenes/GameScene.json");
-    const json original = json::parse(in);
+    const std::string original = *engine::FolderContent(ESCAPE_CONTENT_DIR).read("scenes/GameScene.json");
     for (const Case& c : cases) {
         TempDir dir;
         std::filesystem::copy(ESCAPE_CONTENT_DIR, dir.path(), std::filesystem::copy_options::recursive);
-        json scene = original;
-        c.edit(scene["objects"]);
-        dir.write("scenes/GameScene.json", scene.dump());
+        engine::JsonDocument scene;
+        scene.Parse(original.c_str());
+        c.edit(scene["objects"], scene.GetAllocator());
+        rapidjson::StringBuffer text;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+        scene.Accept(writer);
+        dir.write("scenes/GameScene.json", text.GetString());
         auto h = testing_support::makeHarness(game::gameRegistry(), dir.path().string());
         h.engine->loadScene("TitleScene");
         h.frames(1);

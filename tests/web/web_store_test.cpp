@@ -50,6 +50,17 @@ TEST(WebStoreFormat, EncodedValuesDecodeToTheSameValues) {
     }
 }
 
+TEST(WebStoreFormat, ASaveWrittenByEarlierBuildsReadsAndIsWrittenTheSame) {
+    // As the page wrote it before the reader changed: its bytes stay what encode writes.
+    const std::string saved =
+        R"({"format":1,"values":{"KEY_A":1,"KEY_DATE2":-7,"KEY_MAX":2147483647},"crc32":3527003080})";
+    const engine::StoreValues values{{"KEY_A", 1}, {"KEY_DATE2", -7}, {"KEY_MAX", 2147483647}};
+    engine::StoreValues out;
+    ASSERT_TRUE(LocalStorageStore::decode(saved, out));
+    EXPECT_EQ(out, values);
+    EXPECT_EQ(LocalStorageStore::encode(values), saved);
+}
+
 TEST(WebStoreFormat, ChecksumIsTheCommonCrc32) {
     EXPECT_EQ(LocalStorageStore::checksum("123456789"), 0xCBF43926u);  // the standard check value
 }
@@ -88,6 +99,11 @@ TEST(WebStoreFormat, RejectsAnythingThatFailsTheCheck) {
         {"a key the store refuses", checked(R"({"K-1":1})")},
         {"a key of other letters", checked("{\"K\u00c9Y\":1}")},
         {"value beyond the widest signed number", checked(R"({"KEY_A":18446744073709551615})")},
+        {"a key twice", checked(R"({"KEY_A":1,"KEY_A":1})")},
+        {"a number past any double", checked(R"({"KEY_A":1e400})")},
+        {"text after the value", good + "{}"},
+        {"a NUL byte after the value", good + std::string(1, '\0') + "x"},
+        {"nested past the reader's depth", checked("{\"KEY_A\":" + std::string(500, '[') + std::string(500, ']') + "}")},
     };
     engine::StoreValues control;
     ASSERT_TRUE(LocalStorageStore::decode(checked(R"({"KEY_A":1})"), control)) << "the cases' own texts are sound";
