@@ -74,7 +74,7 @@ SceneLayout::Above SceneLayout::write(ObjectNode& n, const Above& up) {
     std::uint8_t flags = 0;
     if (shown) flags |= kShown | (n.takesTouch ? kTouch : 0) | (n.hasImage ? kImage : 0);
     if (n.hasButton) flags |= kButton | kOnButton;
-    if (up.button != kNone) flags |= kOnButton;
+    if (up.button != kNone) flags |= kOnButton | kUnderButton;
     if (up.stray) flags |= kStrayClip;
     nodes_[k] = &n;
     flags_[k] = flags;
@@ -114,7 +114,10 @@ void SceneLayout::place(ObjectNode& n, const Above& up) {
 }
 
 bool SceneLayout::onRestingButton(std::size_t i) const {
-    for (std::uint32_t k = (flags_[i] & kButton) ? std::uint32_t(i) : tree_[i].button; k != kNone; k = tree_[k].button)
+    // Its own button first, in the node a frame reads anyway; the tree above only when it holds one.
+    if ((flags_[i] & kButton) && !nodes_[i]->button.pressable) return true;
+    if (!(flags_[i] & kUnderButton)) return false;
+    for (std::uint32_t k = tree_[i].button; k != kNone; k = tree_[k].button)
         if (!nodes_[k]->button.pressable) return true;
     return false;
 }

@@ -21,7 +21,8 @@ public:
         kImage = 4,      // shown, with an image
         kButton = 8,     // has a button (shown or not)
         kStrayClip = 16,  // some clip on its way down lies beside its parent's (see clipsPass)
-        kOnButton = 32    // it or an ancestor has a button
+        kOnButton = 32,   // it or an ancestor has a button
+        kUnderButton = 64  // an ancestor has a button
     };
     static constexpr std::uint32_t kNone = ~std::uint32_t(0);
 
