@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +46,8 @@ double firstAnswer(const std::vector<std::string>& args, const std::string& inpu
     close(in[0]), close(out[1]);
     double seconds = -1;
     if (!failed) {
-        if (write(in[1], input.data(), input.size()) != ssize_t(input.size())) seconds = -1;
+        // A program that answers without reading (--help) may be gone before its line arrives.
+        if (write(in[1], input.data(), input.size()) < 0 && errno != EPIPE) return -1;
         char c;
         while (read(out[0], &c, 1) == 1)
             if (c == '\n') {
@@ -69,6 +72,7 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
     const std::string escape = argc > 1 ? argv[1] : "build/escape";
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
     struct Case {
