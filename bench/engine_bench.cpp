@@ -1,12 +1,16 @@
 // Benchmarks of the engine's costs that grow with the content, each beside its floor measured in
 // the same run: delayed calls beside a plain binary heap of the same calls; the hit test, the draw
 // list and a scene load at 1, 10 and 100 times the game scene's objects beside a linear scan of the
-// same rectangles and a parse of the same JSON; a game-scene frame beside the same values written
-// to plain arrays. `python3 bench/report.py` prints them as a table of figures and ratios.
+// same rectangles and a parse of the same JSON (the walks also at 1000 times, with a whole frame of
+// that scene: its tick and its draw list); a game-scene frame beside the same values written to
+// plain arrays. `python3 bench/report.py` prints them as a table of figures and ratios.
 // Benchmarks (bench/).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <queue>
 #include <random>
@@ -162,17 +166,45 @@ std::unique_ptr<engine::Engine> syntheticEngine(int copies) {
     return e;
 }
 
+std::size_t objectCount(const engine::Scene& scene) {
+    std::size_t n = 0;
+    std::function<void(const engine::Object&)> count = [&](const engine::Object& o) {
+        ++n;
+        for (const engine::Object* child : o.children()) count(*child);
+    };
+    for (const engine::Object* root : scene.roots()) count(*root);
+    return n;
+}
+
 // Where a touch goes in each run: the middle of the inventory strip, over several buttons. Tap
 // times the hit test a touch meets at the frame's input point.
 constexpr engine::Vec2 kTouchAt{360, 1180};
 
-void Tap(benchmark::State& state) {
+// A canvas point where the game scene has nothing to touch (the first of a 10-pixel grid, row by
+// row): a tap there searches every object, the hit test's longest path.
+engine::Vec2 emptySpace() {
+    static const engine::Vec2 found = [] {
+        auto e = syntheticEngine(1);
+        const engine::Scene& scene = *e->scene();
+        for (float y = 5; y < scene.canvas().y; y += 10)
+            for (float x = 5; x < scene.canvas().x; x += 10)
+                if (!scene.hitTest(scene.canvasToWorld({x, y}))) return engine::Vec2{x, y};
+        std::fprintf(stderr, "engine_bench: the game scene has no empty space to tap\n");
+        std::abort();
+    }();
+    return found;
+}
+
+void tapAt(benchmark::State& state, engine::Vec2 at) {
     auto e = syntheticEngine(int(state.range(0)));
     const engine::Scene& scene = *e->scene();
-    for (auto _ : state) benchmark::DoNotOptimize(scene.hitTest(scene.canvasToWorld(kTouchAt)));
-    state.counters["objects"] = double(624 * state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(scene.hitTest(scene.canvasToWorld(at)));
+    state.counters["objects"] = double(objectCount(scene));
 }
-BENCHMARK(Tap)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+void Tap(benchmark::State& state) { tapAt(state, kTouchAt); }
+void TapEmpty(benchmark::State& state) { tapAt(state, emptySpace()); }
+BENCHMARK(Tap)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TapEmpty)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void DrawList(benchmark::State& state) {
     auto e = syntheticEngine(int(state.range(0)));
@@ -180,7 +212,21 @@ void DrawList(benchmark::State& state) {
     for (auto _ : state) e->drawList(items);
     state.counters["items"] = double(items.size());
 }
-BENCHMARK(DrawList)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawList)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A whole frame of that scene as a front end runs it: the tick (no components, but the engine's
+// own passes over the scene, the music objects among them) and then the draw list. Its floor is
+// the flat draw list's (DrawList_Floor): a frame of this scene has nothing else to do.
+void Frame(benchmark::State& state) {
+    auto e = syntheticEngine(int(state.range(0)));
+    std::vector<engine::DrawItem> items;
+    for (auto _ : state) {
+        e->tick(1.0 / 60.0);
+        e->drawList(items);
+    }
+    state.counters["items"] = double(items.size());
+}
+BENCHMARK(Frame)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void Load(benchmark::State& state) {
     auto e = syntheticEngine(int(state.range(0)));
@@ -205,10 +251,10 @@ std::vector<Flat> flatten(const engine::Scene& scene) {
     return out;
 }
 
-void Tap_Floor(benchmark::State& state) {
+void tapFloorAt(benchmark::State& state, engine::Vec2 at) {
     auto e = syntheticEngine(int(state.range(0)));
     const std::vector<Flat> flat = flatten(*e->scene());
-    const engine::Vec2 p = e->scene()->canvasToWorld(kTouchAt);
+    const engine::Vec2 p = e->scene()->canvasToWorld(at);
     for (auto _ : state) {
         const Flat* hit = nullptr;
         for (const Flat& f : flat)
@@ -216,7 +262,22 @@ void Tap_Floor(benchmark::State& state) {
         benchmark::DoNotOptimize(hit);
     }
 }
-BENCHMARK(Tap_Floor)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+void Tap_Floor(benchmark::State& state) { tapFloorAt(state, kTouchAt); }
+void TapEmpty_Floor(benchmark::State& state) { tapFloorAt(state, emptySpace()); }
+BENCHMARK(Tap_Floor)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TapEmpty_Floor)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void flatDrawList(const std::vector<Flat>& flat, const engine::Rect& screen, std::vector<engine::DrawItem>& items) {
+    items.clear();
+    for (const Flat& f : flat) {
+        if (f.picture == engine::kNoPicture) continue;
+        engine::Rect visible = f.world.intersect(f.clip).intersect(screen);
+        if (visible.empty()) continue;
+        items.push_back({f.picture, {f.world.left, f.world.top, f.world.right - f.world.left, f.world.top - f.world.bottom},
+                         {visible.left, visible.top, visible.right - visible.left, visible.top - visible.bottom}, 1});
+    }
+    benchmark::DoNotOptimize(items.data());
+}
 
 void DrawList_Floor(benchmark::State& state) {
     auto e = syntheticEngine(int(state.range(0)));
@@ -224,19 +285,10 @@ void DrawList_Floor(benchmark::State& state) {
     const engine::Vec2 canvas = e->scene()->canvas();
     const engine::Rect screen{-canvas.x / 2, -canvas.y / 2, canvas.x / 2, canvas.y / 2};
     std::vector<engine::DrawItem> items;
-    for (auto _ : state) {
-        items.clear();
-        for (const Flat& f : flat) {
-            if (f.picture == engine::kNoPicture) continue;
-            engine::Rect visible = f.world.intersect(f.clip).intersect(screen);
-            if (visible.empty()) continue;
-            items.push_back({f.picture, {f.world.left, f.world.top, f.world.right - f.world.left, f.world.top - f.world.bottom},
-                             {visible.left, visible.top, visible.right - visible.left, visible.top - visible.bottom}, 1});
-        }
-        benchmark::DoNotOptimize(items.data());
-    }
+    for (auto _ : state) flatDrawList(flat, screen, items);
 }
-BENCHMARK(DrawList_Floor)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawList_Floor)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 
 void Load_Floor(benchmark::State& state) {
     const std::string& text = syntheticText(int(state.range(0)));

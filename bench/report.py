@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Runs the engine benchmarks once and prints each figure beside its floor, measured in the same run,
-# with the ratio and the goal it is held to; then how the costs grow from 1 to 10 to 100 times the
-# game scene's objects. Benchmarks (bench/).
+# with the ratio and the goal it is held to; then how the costs grow from 1 to 10 to 100 (and, for
+# the walks a frame makes, 1000) times the game scene's objects. Benchmarks (bench/).
 #   python3 bench/report.py [BUILD_DIR] [--cpu N]
 # BUILD_DIR defaults to build/; --cpu pins the run to one core (taskset) on a shared machine.
 import argparse
@@ -14,17 +14,22 @@ import sys
 # (label, benchmark, its floor, the floor's description, the most figure / floor may be)
 PAIRS = [
     ("delayed calls: 100,000 at random delays", "DelayedCalls", "DelayedCalls_Floor", "a binary heap of the same calls", 3),
-    ("game-scene frame", "GameSceneFrame", "GameSceneFrame_Floor", "the same values in plain arrays", 4),
+    ("game-scene frame", "GameSceneFrame", "GameSceneFrame_Floor", "the same values in plain arrays", 3),
     ("game-scene file read by the loader's reader", "GameSceneRead", "GameSceneLoad_Floor", "its file parsed by RapidJSON alone", 1.5),
     ("game-scene load from memory", "GameSceneLoad", "GameSceneLoad_Floor", "its file parsed by RapidJSON alone", 1.5),
 ]
+# (label, benchmark, its floor, the floor's description, the scales it runs at, the most figure /
+# floor may be at 1x)
+WALKS = (1, 10, 100, 1000)
 SCALED = [
-    ("tap", "Tap", "Tap_Floor", "a linear scan of the same rectangles"),
-    ("draw list", "DrawList", "DrawList_Floor", "a linear scan of the same rectangles"),
-    ("load", "Load", "Load_Floor", "parsing the same JSON (RapidJSON)"),
+    ("tap on a button", "Tap", "Tap_Floor", "a linear scan of the same rectangles", WALKS, 3),
+    ("tap on empty space", "TapEmpty", "TapEmpty_Floor", "a linear scan of the same rectangles", WALKS, 3),
+    ("draw list", "DrawList", "DrawList_Floor", "a linear scan of the same rectangles", WALKS, 3),
+    ("frame (tick and draw list)", "Frame", "DrawList_Floor", "the flat draw list", WALKS, 3),
+    ("load", "Load", "Load_Floor", "parsing the same JSON (RapidJSON)", (1, 10, 100), None),
 ]
-SCALES = (1, 10, 100)
-MOST_GROWTH_AT_100 = 120  # linear: 100 times the objects within 120 times the cost
+# Linear: n times the objects within 1.2 n times the cost, from 1x to the largest scale.
+MOST_GROWTH = 1.2
 
 
 def run(build, cpu):
@@ -32,7 +37,7 @@ def run(build, cpu):
     if not os.path.exists(exe):
         sys.exit(f"report: {exe} is missing; build first (cmake --build {build})")
     names = [b for _, b, f, _, _ in PAIRS] + [f for _, b, f, _, _ in PAIRS]
-    names += [b for _, b, _, _ in SCALED] + [f for _, _, f, _ in SCALED]
+    names += [b for _, b, _, _, _, _ in SCALED] + [f for _, _, f, _, _, _ in SCALED]
     command = [exe, "--benchmark_format=json", "--benchmark_filter=^(" + "|".join(names) + ")(/[0-9]+)?$"]
     if cpu is not None and shutil.which("taskset"):
         command = ["taskset", "-c", str(cpu)] + command
@@ -65,17 +70,21 @@ def main():
     for label, name, floor, what, most in PAIRS:
         f, base = times[name], times[floor]
         rows.append((label, shown(f), shown(base), what, f"{f / base:.1f}x", f"<= {most}x", verdict(f / base <= most)))
-    for label, name, floor, what in SCALED:
-        for n in SCALES:
+    for label, name, floor, what, scales, most in SCALED:
+        for n in scales:
             f, base = times[f"{name}/{n}"], times[f"{floor}/{n}"]
-            rows.append((f"{label} at {n}x the game scene", shown(f), shown(base), what, f"{f / base:.1f}x", "", ""))
+            goal = most if n == 1 else None
+            rows.append((f"{label} at {n}x the game scene", shown(f), shown(base), what, f"{f / base:.1f}x",
+                         f"<= {goal}x" if goal else "", verdict(f / base <= goal) if goal else ""))
     rows.append(("", "", "", "", "", "", ""))
-    rows.append(("growth", "1x -> 10x", "10x -> 100x", "1x -> 100x", "floor 1x -> 100x", "goal", "met"))
-    for label, name, floor, _ in SCALED:
-        t = [times[f"{name}/{n}"] for n in SCALES]
-        b = [times[f"{floor}/{n}"] for n in SCALES]
-        rows.append((label, f"{t[1] / t[0]:.1f}x", f"{t[2] / t[1]:.1f}x", f"{t[2] / t[0]:.0f}x", f"{b[2] / b[0]:.0f}x",
-                     f"<= {MOST_GROWTH_AT_100}x", verdict(t[2] / t[0] <= MOST_GROWTH_AT_100)))
+    rows.append(("growth", "each step of 10x", "1x -> largest", "floor 1x -> largest", "", "goal", "met"))
+    for label, name, floor, _, scales, _ in SCALED:
+        t = [times[f"{name}/{n}"] for n in scales]
+        b = [times[f"{floor}/{n}"] for n in scales]
+        steps = " ".join(f"{t[i + 1] / t[i]:.1f}x" for i in range(len(t) - 1))
+        most = MOST_GROWTH * scales[-1]
+        rows.append((f"{label} 1x -> {scales[-1]}x", steps, f"{t[-1] / t[0]:.0f}x", f"{b[-1] / b[0]:.0f}x", "",
+                     f"<= {most:.0f}x", verdict(t[-1] / t[0] <= most)))
 
     widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
     for i, r in enumerate(rows):

@@ -1,5 +1,6 @@
 // `escape`: the game's one executable. `escape console` runs scripts; the window front end
-// comes as `escape play`. Front ends (frontends/).
+// comes as `escape play`, from the window module, loaded only for the commands that draw so that
+// the others start without the window's libraries. Front ends (frontends/).
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -15,9 +16,9 @@
 #include "game/export.h"
 #include "game/register.h"
 #ifdef ESCAPE_WITH_DESKTOP
-#include "frontends/desktop/window.h"
-#include "frontends/render/contact_sheet.h"
-#include "frontends/render/renderer.h"
+#include <stdexcept>
+
+#include "frontends/desktop/module.h"
 #endif
 
 namespace {
@@ -154,20 +155,34 @@ int main(int argc, char** argv) {
         console::Options options;
         options.content = content.value_or("");
 #ifdef ESCAPE_WITH_DESKTOP
-        options.screenshot = [](engine::Engine& engine, const std::string& file) {
-            return render::writeScreenshot(engine, file);
+        options.screenshot = [self = runningExecutable(argv[0])](engine::Engine& engine,
+                                                                 const std::string& file) -> std::string {
+            try {
+                return desktop::windowModule(self).writeScreenshot(engine, file);
+            } catch (const std::runtime_error& e) {
+                return e.what();
+            }
         };
 #endif
         return console::consoleMain(argc - 2, argv + 2, options);
     }
 #ifdef ESCAPE_WITH_DESKTOP
-    // `escape` alone plays, with no options.
-    if (command == "play") {
-        int skip = argc > 2 ? 2 : argc;
-        return desktop::playMain(argc - skip, argv + skip, *content);
+    if (command == "play" || command == "screenshot" || command == "contact-sheet") {
+        const desktop::Module* window = nullptr;
+        try {
+            window = &desktop::windowModule(runningExecutable(argv[0]));
+        } catch (const std::runtime_error& e) {
+            std::cerr << "escape: " << e.what() << '\n';
+            return 2;
+        }
+        // `escape` alone plays, with no options.
+        if (command == "play") {
+            int skip = argc > 2 ? 2 : argc;
+            return window->play(argc - skip, argv + skip, *content);
+        }
+        if (command == "screenshot") return window->screenshot(argc - 2, argv + 2, *content);
+        return window->contactSheet(argc - 2, argv + 2, *content);
     }
-    if (command == "screenshot") return render::screenshotMain(argc - 2, argv + 2, *content);
-    if (command == "contact-sheet") return render::contactSheetMain(argc - 2, argv + 2, *content);
 #endif
     if (command == "play") {
         std::cerr << "escape: the window front end is not part of this build yet; try `escape console`\n";

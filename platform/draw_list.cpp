@@ -14,18 +14,23 @@ void composeDrawList(const Scene& scene, std::vector<DrawItem>& out) {
     auto toCanvas = [&](const Rect& r) {
         return CanvasRect{r.left + canvas.x / 2, canvas.y / 2 - r.top, r.right - r.left, r.top - r.bottom};
     };
-    // Node by node, so that a frame reads the scene's packed nodes and never the objects themselves.
-    scene.forEachPlacedNode([&](const ObjectNode& n, const Scene::Placement& at) {
-        if (!n.hasImage || n.image.picture == kNoPicture) return;
-        const Image* image = &n.image;
-        float alpha = std::clamp(image->alpha, 0.0f, 1.0f);
-        if (at.onRestingButton) alpha *= kDimmedAlpha;
-        if (!(alpha > 0)) return;  // also NaN
-        const Rect world = at.world();
-        Rect visible = world.intersect(at.clip).intersect(screen);
-        if (visible.empty()) return;
-        out.push_back({image->picture, toCanvas(world), toCanvas(visible), alpha});
-    });
+    // Down the scene's layout, reading an object's node only for the images that reach the screen.
+    const SceneLayout& layout = scene.layout();
+    const std::uint8_t* flags = layout.flags();
+    const SceneLayout::Box* boxes = layout.boxes();
+    const Rect* clips = layout.clips();
+    for (std::size_t i = 0, n = layout.size(); i < n; ++i) {
+        if (!(flags[i] & SceneLayout::kImage)) continue;
+        const Rect& world = boxes[i].world;
+        const Rect visible = world.intersect(clips[boxes[i].clip]).intersect(screen);
+        if (visible.empty()) continue;
+        const Image& image = layout.node(i).image;
+        if (image.picture == kNoPicture) continue;
+        float alpha = std::clamp(image.alpha, 0.0f, 1.0f);
+        if ((flags[i] & SceneLayout::kOnButton) && layout.onRestingButton(i)) alpha *= kDimmedAlpha;
+        if (!(alpha > 0)) continue;  // also NaN
+        out.push_back({image.picture, toCanvas(world), toCanvas(visible), alpha});
+    }
 }
 
 }  // namespace engine

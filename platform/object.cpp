@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/component.h"
+#include "platform/scene.h"
 
 namespace engine {
 
@@ -23,6 +24,8 @@ Object::Object(std::string name, std::shared_ptr<NodeArena> arena)
     : node_(arena->make(*this)), arena_(std::move(arena)), name_(std::move(name)) {}
 
 Object::~Object() { node_->~ObjectNode(); }
+
+void Object::tellScene() { scene_->placeChanged(*this); }
 
 bool Object::shownInHierarchy() const {
     for (const Object* o = this; o; o = o->parent_)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,7 @@ struct Button {
 };
 
 class Object;
+class Scene;
 
 // What the per-frame walks (the draw list, the hit test) read of an object, apart from the rest of
 // it: its place, size, image and button, its flags and the tree's links. A scene keeps these in
@@ -84,10 +86,14 @@ struct ObjectNode {
     ObjectNode* firstChild = nullptr;
     ObjectNode* next = nullptr;  // the next sibling, drawn over this one
     Button button;               // its pressable flag ends the first 64 bytes
-    // Then what the hit test (which searches from the top down) and the tree's edits read.
+    // Then what the tree's edits and the scene's layout (SceneLayout) read.
     Object* owner = nullptr;
     ObjectNode* lastChild = nullptr;
     ObjectNode* prev = nullptr;
+    // The node's slot in its scene's layout (SceneLayout), and whether it waits there to be
+    // worked out again.
+    std::uint32_t slot = 0;
+    bool changed = false;
 };
 
 // Storage for a scene's nodes: fixed chunks that never move, filled in creation order. Each object
@@ -164,20 +170,33 @@ public:
     // a hop to the other's memory.
     bool activeSelf() const { return active_; }
     void setActive(bool shown) {
-        if (shown != active_) active_ = node_->active = shown;
+        if (shown != active_) active_ = node_->active = shown, placeChanged();
     }
     // Shown on screen: this object and every ancestor are active.
     bool shownInHierarchy() const;
 
     Vec3 localPosition() const { return {node_->position.x, node_->position.y, z_}; }
-    void setLocalPosition(Vec3 p) { node_->position = {p.x, p.y}, z_ = p.z; }
+    void setLocalPosition(Vec3 p) {
+        z_ = p.z;
+        const bool moved = node_->position != Vec2{p.x, p.y};
+        node_->position = {p.x, p.y};
+        if (moved) placeChanged();
+    }
     Vec2 size() const { return node_->size; }
-    void setSize(Vec2 s) { node_->size = s; }
+    void setSize(Vec2 s) {
+        const bool resized = node_->size != s;
+        node_->size = s;
+        if (resized) placeChanged();
+    }
 
     // A uniform scale of the object and everything under it (1 by default): a panel drawn larger
     // on the screen keeps its children's local positions.
     float scale() const { return node_->scale; }
-    void setScale(float s) { node_->scale = s; }
+    void setScale(float s) {
+        const bool rescaled = node_->scale != s;
+        node_->scale = s;
+        if (rescaled) placeChanged();
+    }
     // The product of this object's scale and its ancestors'.
     float worldScale() const;
 
@@ -190,20 +209,30 @@ public:
     // The image and the button stay where they are for the object's life: code may hold them.
     Image* image() { return node_->hasImage ? &node_->image : nullptr; }
     const Image* image() const { return node_->hasImage ? &node_->image : nullptr; }
-    void setImage(const Image& image) { node_->image = image, node_->hasImage = true; }
+    void setImage(const Image& image) {
+        node_->image = image;
+        if (!node_->hasImage) node_->hasImage = true, placeChanged();
+    }
 
     Button* button() { return node_->hasButton ? &node_->button : nullptr; }
     const Button* button() const { return node_->hasButton ? &node_->button : nullptr; }
-    void setButton(Button button) { node_->button = std::move(button), node_->hasButton = true; }
+    void setButton(Button button) {
+        node_->button = std::move(button);
+        if (!node_->hasButton) node_->hasButton = true, placeChanged();
+    }
 
     // Whether a touch on this object stops here (images and buttons do by default). An object
     // that declines lets the touch reach whatever lies beneath it.
     bool takesTouch() const { return node_->takesTouch; }
-    void setTakesTouch(bool takes) { node_->takesTouch = takes; }
+    void setTakesTouch(bool takes) {
+        if (node_->takesTouch != takes) node_->takesTouch = takes, placeChanged();
+    }
 
     // Children are drawn and touched only inside this object's rectangle.
     bool clipsChildren() const { return node_->clips; }
-    void setClipsChildren(bool clips) { node_->clips = clips; }
+    void setClipsChildren(bool clips) {
+        if (node_->clips != clips) node_->clips = clips, placeChanged();
+    }
 
     // Music that plays while this object is shown; empty for none.
     const std::string& music() const { return music_; }
@@ -246,7 +275,14 @@ public:
 
 private:
     friend class Scene;
+    // Tells the scene the object is in that its place, its flags or whether it shows changed, so
+    // that its layout works this object's subtree out again before the next walk.
+    void placeChanged() {
+        if (scene_) tellScene();
+    }
+    void tellScene();
     ObjectNode* node_;
+    Scene* scene_ = nullptr;  // the scene whose tree holds it, if any
     Object* parent_ = nullptr;
     bool active_ = true;  // the same as node_->active
     bool survives_ = false;

@@ -81,6 +81,8 @@ void Scene::link(Object& o, Object* parent) {
     ObjectNode*& first = parent ? parent->node_->firstChild : firstRoot_;
     ObjectNode*& last = parent ? parent->node_->lastChild : lastRoot_;
     o.parent_ = parent;
+    o.scene_ = this;
+    layout_.reshaped();
     node.prev = last;
     node.next = nullptr;
     (last ? last->next : first) = &node;
@@ -94,33 +96,21 @@ void Scene::unlink(Object& o) {
     (node.prev ? node.prev->next : first) = node.next;
     (node.next ? node.next->prev : last) = node.prev;
     o.parent_ = nullptr;
+    layout_.reshaped();
     node.prev = node.next = nullptr;
 }
 
-namespace {
-// The topmost shown object under `p` in `n`'s tree, searched from the top down: a later child lies
-// over an earlier one and over its parent, so the first found is the one a preorder walk would
-// find last. A tree whose clip leaves `p` out is not entered at all.
-const ObjectNode* topmostAt(const ObjectNode& n, Vec2 parentCentre, float parentScale, const Rect& clip, Vec2 p) {
-    if (!n.active) return nullptr;
-    const Vec2 c{parentCentre.x + parentScale * n.position.x, parentCentre.y + parentScale * n.position.y};
-    const float scale = parentScale * n.scale;
-    const Vec2 half{n.size.x * scale / 2, n.size.y * scale / 2};
-    const Rect world{c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y};
-    if (n.lastChild) {
-        const Rect inner = n.clips ? clip.intersect(world) : clip;
-        if (inner.contains(p))
-            for (const ObjectNode* child = n.lastChild; child; child = child->prev)
-                if (const ObjectNode* hit = topmostAt(*child, c, scale, inner, p)) return hit;
-    }
-    return n.takesTouch && clip.contains(p) && world.contains(p) ? &n : nullptr;
-}
-}  // namespace
-
 Object* Scene::hitTest(Vec2 p) const {
-    const Rect all{-1e9f, -1e9f, 1e9f, 1e9f};
-    for (const ObjectNode* root = lastRoot_; root; root = root->prev)
-        if (const ObjectNode* hit = topmostAt(*root, Vec2{}, 1, all, p)) return hit->owner;
+    // From the top down: a later object in drawing order lies over an earlier one, children over
+    // their parent; the first one found that takes the touch is the one hit.
+    const SceneLayout& at = layout();
+    const std::uint8_t* flags = at.flags();
+    const SceneLayout::Box* boxes = at.boxes();
+    const Rect* clips = at.clips();
+    for (std::size_t i = at.size(); i-- > 0;)
+        if ((flags[i] & SceneLayout::kTouch) && boxes[i].world.contains(p) && clips[boxes[i].clip].contains(p) &&
+            at.clipsPass(i, p))
+            return at.node(i).owner;
     return nullptr;
 }
 
@@ -146,6 +136,8 @@ Scene::Survivors Scene::takeSurvivors() {
     // leave this scene's roots.
     for (Object* o : keptList)
         if (!o->parent_ || (o->survivesLoad() && !moving.count(o->parent_))) unlink(*o);
+    for (Object* o : keptList) o->scene_ = nullptr;
+    layout_.reshaped();
 
     for (auto it = objects_.begin(); it != objects_.end();) {
         if (moving.count(it->get())) {
@@ -172,11 +164,13 @@ Scene::Survivors Scene::takeSurvivors() {
 
 void Scene::adoptSurvivors(Survivors survivors, Engine& engine) {
     for (auto& o : survivors.objects) {
+        o->scene_ = this;
         if (!o->parent_) link(*o, nullptr);
         byName_.emplace(o->name(), o.get());  // the scene's own object of the same name is found first
         if (!o->music().empty()) music_.push_back(o.get());
         objects_.push_back(std::move(o));
     }
+    layout_.reshaped();
     for (auto& c : survivors.components) {
         c->scene_ = this;
         c->engine_ = &engine;

@@ -10,6 +10,7 @@
 
 #include "platform/component.h"
 #include "platform/object.h"
+#include "platform/scene_layout.h"
 
 namespace engine {
 
@@ -68,7 +69,7 @@ public:
 
     // --- touches ---
     // The object a touch at world point `p` lands on: the topmost shown object that takes touches,
-    // inside every clipping ancestor. Null when the touch meets nothing.
+    // inside every clipping ancestor. Null when the touch meets nothing. Scans the layout.
     Object* hitTest(Vec2 p) const;
     // Canvas coordinates (pixels from the top-left corner, y down) to world and back.
     Vec2 canvasToWorld(Vec2 c) const { return {c.x - canvas_.x / 2, canvas_.y / 2 - c.y}; }
@@ -87,8 +88,16 @@ public:
         Rect world() const { return {centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y}; }
     };
 
+    // Every object in drawing order with its world rectangle, clip and flags, brought up to date
+    // with what changed since the last look: what the per-frame walks (the hit test, the draw
+    // list) scan.
+    const SceneLayout& layout() const {
+        layout_.refresh(firstRoot_);
+        return layout_;
+    }
+
     // Visits shown objects in drawing order (parents before children, earlier siblings first),
-    // passing each with its placement.
+    // passing each with its placement, walking the tree.
     template <class F>
     void forEachPlaced(F&& visit) const {
         forEachPlacedNode([&](const ObjectNode& n, const Placement& at) { visit(*n.owner, at); });
@@ -134,6 +143,8 @@ private:
     // Adds `o` as the last child of `parent` (the last root when null), or takes it out of its list.
     void link(Object& o, Object* parent);
     void unlink(Object& o);
+    friend class Object;  // tells the layout what changed
+    void placeChanged(Object& o) { layout_.changed(*o.node_); }
 
     std::string name_;
     Vec2 canvas_;
@@ -146,6 +157,7 @@ private:
     std::vector<Component*> order_;
     PictureLibrary& pictures_;
     std::vector<Object*> music_;
+    mutable SceneLayout layout_;
 };
 
 }  // namespace engine

@@ -1,9 +1,15 @@
 // The draw list and the hit test over a nested tree: places worked out on the way down agree with
 // each object's own world rectangle, dimming reaches everything on a resting button, clipping
 // windows nest, and both follow the tree as it changes (objects shown, hidden, added at run time,
-// kept across a load). Tests (tests/platform).
+// kept across a load), the flat layout they scan kept up to date through every kind of edit.
+// Tests (tests/platform).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <random>
+
+#include "game/register.h"
 #include "platform/engine.h"
 #include "support/test_support.h"
 
@@ -173,6 +179,75 @@ TEST(DrawList, FollowsTheTreeAsObjectsAreShownAddedAndKeptAcrossALoad) {
     h.object("Lamp").setActive(false);
     EXPECT_EQ(drawn(h), (Names{"Hall", "Door"}));
     EXPECT_EQ(hitAt(h, "Shade"), "Hall");
+}
+
+// The same two answers worked out by walking the tree from scratch, as a frame would with no
+// layout kept: what the layout's arrays must agree with after any edit.
+std::vector<engine::DrawItem> drawnByTheTree(const engine::Scene& scene) {
+    std::vector<engine::DrawItem> out;
+    const engine::Vec2 canvas = scene.canvas();
+    const engine::Rect screen{-canvas.x / 2, -canvas.y / 2, canvas.x / 2, canvas.y / 2};
+    auto toCanvas = [&](const engine::Rect& r) {
+        return engine::CanvasRect{r.left + canvas.x / 2, canvas.y / 2 - r.top, r.right - r.left, r.top - r.bottom};
+    };
+    scene.forEachPlacedNode([&](const engine::ObjectNode& n, const engine::Scene::Placement& at) {
+        if (!n.hasImage || n.image.picture == engine::kNoPicture) return;
+        float alpha = std::clamp(n.image.alpha, 0.0f, 1.0f) * (at.onRestingButton ? engine::kDimmedAlpha : 1.0f);
+        const engine::Rect visible = at.world().intersect(at.clip).intersect(screen);
+        if (alpha > 0 && !visible.empty()) out.push_back({n.image.picture, toCanvas(at.world()), toCanvas(visible), alpha});
+    });
+    return out;
+}
+
+const engine::Object* hitByTheTree(const engine::Scene& scene, engine::Vec2 p) {
+    const engine::Object* hit = nullptr;  // the last in drawing order is the topmost
+    scene.forEachPlaced([&](const engine::Object& o, const engine::Scene::Placement& at) {
+        if (o.takesTouch() && at.clip.contains(p) && at.world().contains(p)) hit = &o;
+    });
+    return hit;
+}
+
+TEST(DrawList, LayoutFollowsEveryKindOfEdit) {
+    auto h = testing_support::gameHarness();
+    h.engine->loadScene("GameScene");
+    engine::Scene& scene = h.scene();
+    std::vector<engine::Object*> objects;
+    std::function<void(engine::Object&)> collect = [&](engine::Object& o) {
+        objects.push_back(&o);
+        for (engine::Object* child : o.children()) collect(*child);
+    };
+    for (engine::Object* root : scene.roots()) collect(*root);
+    ASSERT_GT(objects.size(), 100u);
+
+    // Each edit a frame's steps may make, on objects picked at random (one seed: the same run each
+    // time); some frames make one, some many, so that both ways of catching up are taken.
+    std::mt19937 random(38);
+    auto pick = [&] { return objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(random)]; };
+    auto offset = [&] { return float(std::uniform_int_distribution<int>(-300, 300)(random)) / 2; };
+    const std::vector<std::function<void(engine::Object&)>> edits = {
+        [](engine::Object& o) { o.setActive(!o.activeSelf()); },
+        [&](engine::Object& o) { o.setLocalPosition({o.localPosition().x + offset(), o.localPosition().y + offset(), 0}); },
+        [](engine::Object& o) { o.setScale(o.scale() == 1 ? 0.5f : 1); },
+        [&](engine::Object& o) { o.setSize({o.size().x + offset(), o.size().y + offset()}); },
+        [](engine::Object& o) { o.setClipsChildren(!o.clipsChildren()); },
+        [](engine::Object& o) { o.setTakesTouch(!o.takesTouch()); },
+        [](engine::Object& o) {
+            if (engine::Button* b = o.button()) b->pressable = !b->pressable;
+        },
+    };
+    std::uniform_int_distribution<std::size_t> which(0, edits.size() - 1);
+    std::uniform_real_distribution<float> x(0, 720), y(0, 1280);
+    std::vector<engine::DrawItem> items;
+    for (int frame = 0; frame < 300; ++frame) {
+        const int count = frame % 10 == 9 ? 200 : 1 + frame % 3;
+        for (int i = 0; i < count; ++i) edits[which(random)](*pick());
+        engine::composeDrawList(scene, items);
+        ASSERT_EQ(items, drawnByTheTree(scene)) << "frame " << frame;
+        for (int i = 0; i < 20; ++i) {
+            const engine::Vec2 p = scene.canvasToWorld({x(random), y(random)});
+            ASSERT_EQ(scene.hitTest(p), hitByTheTree(scene, p)) << "frame " << frame << " at " << p.x << ", " << p.y;
+        }
+    }
 }
 
 }  // namespace
