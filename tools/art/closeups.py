@@ -7,6 +7,7 @@ Content tooling (tools/art).
 The meanings of the list entries are the game's: see the close-up and the inventory strip in
 content/HOUSE.md. Pictures 0 and 46 are never shown; they are the empty close-up.
 """
+from . import clues
 from . import kit as K
 from . import text as T
 from .svg import Box, Doc
@@ -121,7 +122,7 @@ def _photo_large(d, b):
     its pedestals' pips large enough to count at a glance."""
     d.rect(b.inset(-16), K.LIGHT, rx=6, sw=3)
     d.rect(b, "#d8c4a0", sw=2.5)
-    K.orb_stand_picture(d, b.inset(6), orbs=(1, 3, 5), bloom=True)
+    K.orb_stand_picture(d, b.inset(6), orbs=tuple(clues.of(14)["orbs_on"]), bloom=True)
 
 
 # Items whose close-up is a clue: drawn to fill the card rather than at their strip proportions.
