@@ -223,7 +223,7 @@ class House:
                 self.parent.setdefault(child, row["parent"])
                 cond = r["back_while"].get(child, {}).get(row["parent"], [])
                 self._edge(child, row["parent"], *self.cond(cond), tap=("back", 0.5))
-        for door in ("GORAKU", "HURO", "SAUNA", "BIRIPASSOPEN", "HASIGOUE"):
+        for door in r["door_views"]:
             for to in passages[door]:
                 self._edge(door, to, 0, 0, tap=("back", 2.0))
         lock_views = {}

@@ -20,6 +20,21 @@ def bonus_views():
     return game_tables()["navigation"]["bonus_views"]
 
 
+def slot_changed():
+    """{slot: (item, close-up picture)} of each slot whose picture 4 is a changed form, as the
+    game has it: the item the strip shows changed, and the close-up form the same flag gives it."""
+    tables = game_tables()
+    forms = tables["rules"]["closeup"]["forms"]
+    out = {}
+    for slot, form in tables["navigation"]["slot_changed"].items():
+        pictures = [f["picture"] for f in forms if f["item"] == form["item"] and f["needs"] == [form["when"]]]
+        if len(pictures) != 1:
+            raise SystemExit(f"slot {slot}: the changed item {form['item']} has {len(pictures)} close-up forms "
+                             f"for {form['when']} in the export")
+        out[int(slot)] = (form["item"], pictures[0])
+    return out
+
+
 @functools.cache
 def built_handlers():
     """Every "Class.handler" the game has. Managers sit on objects named after their class, so a

@@ -2,15 +2,13 @@
 frame), the peek under the shelf, and the managers' fields bound to the design's pick-up and
 flag objects by the names the game's class tables give them."""
 from art.hud import NAME_TAG
-from .common import game_tables, sound
+from .common import game_tables, slot_changed, sound
 
 # Puzzle-kind objects of the design that the navigation draws: shown by a handler for a moment.
 PEEKS = ["Sitatana_Go"]
 # How many pictures each slot's list holds: the empty slot, three items, the changed form, and the
 # bonus stage's one or two.
 SLOT_PICTURES = {k: 7 if k <= 5 else 6 for k in range(1, 11)}
-# The item whose changed form picture 4 of a slot shows (the sharpened pencil, the joined key...).
-CHANGED = {1: 11, 3: 3, 4: 14, 9: 19}
 
 
 def item_names(design):
@@ -24,7 +22,7 @@ def slot_list(k, names, placeholder):
     items = [k, k + 10, k + 20]
     out = [pic(0, "", "#4a4236")]
     out += [pic(i + 1, f"{n} {names.get(n, '')}", "#f2d36b") for i, n in enumerate(items)]
-    changed = CHANGED.get(k)
+    changed = slot_changed().get(k, (None,))[0]
     out.append(pic(4, f"{changed} {names.get(changed, '')}*" if changed else "", "#f2b36b"))
     out.append(pic(5, f"{k + 30} {names.get(k + 30, '')}", "#e8d890"))
     if SLOT_PICTURES[k] == 7:
