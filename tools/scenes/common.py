@@ -76,6 +76,22 @@ class Pictures:
         self.table[name] = {"file": path}
         return name
 
+    def required(self, list_name, count=None, what=None):
+        """The drawn pictures of a list, which the scene cannot do without: a list the drawing kit
+        does not draw, or draws with another number of pictures than the game shows, stops the
+        scene build with a message that names it."""
+        paths = drawn_lists().get(list_name)
+        about = f" ({what})" if what else ""
+        if not paths:
+            raise SystemExit(f"no picture drawn for {list_name}{about}: the drawing kit (tools/art) must draw it")
+        if count is not None and len(paths) != count:
+            raise SystemExit(f"{list_name}{about}: the drawing kit draws {len(paths)} pictures, the game shows {count}")
+        return self.drawn(list_name)
+
+    def required_one(self, name, what=None):
+        """The one drawn picture of an object, or the scene build stops naming it."""
+        return self.required(name, what=what)[0]
+
     def drawn(self, list_name):
         """The pictures of a list the drawing kit has ready (named after their files, so a file
         shared by two lists is one picture), or None while it has no such list."""

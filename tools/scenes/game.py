@@ -131,9 +131,7 @@ def game_scene():
     parked_passes = unplaced_passes(lock_fields, pictures)
 
     hud = {c["object"]: c for v in house_design()["views"] if v["name"] == "HUD" for c in v["controls"]}
-    strip, item_fields = walk.strip_objects(hud, house_design()["strip"], walk.item_names(house_design()),
-                                           pictures.placeholder,
-                                           pictures.file, drawn=ready)
+    strip, item_fields = walk.strip_objects(hud, house_design()["strip"], pictures.file, drawn=ready)
 
     def hud_object(design_name, name, art, panel_at=(0, 0), **extra):
         """A control of the screen around the picture, where the design puts it (in canvas units;

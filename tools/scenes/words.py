@@ -6,6 +6,7 @@ game's console (`describe`, `press`), the window's keyboard focus and the web pa
 layer read them from the scene."""
 import re
 
+from art import clues
 from art.kit import DIAL_FACES
 
 from .inventory import CHANGED as CLOSEUP_CHANGED
@@ -39,7 +40,8 @@ MUSIC = {"BGMON_Go": "music switch, on", "BGMOFF_Go": "music switch, off"}
 STATES = [(r"^flame of |\blit$", "lit"), (r"\bpressed in$", "pressed in")]
 # Things the game shows in turn from a picture list, whose design label is a note on those
 # pictures: what a player hears them called, and what each picture of the list says.
-SHOWN = {"TV_Picture": ("the television's screen", "TV_Sp", ["dark", "a sun", "a moon", "static"])}
+SHOWN = {"TV_Picture": ("the television's screen", "TV_Sp",
+                        [p if p in ("dark", "static") else f"a {p}" for p in clues.of(4)["pictures"]])}
 
 
 def spoken(label):
