@@ -67,11 +67,6 @@ class Pictures:
     def __init__(self):
         self.table = {}
 
-    def placeholder(self, name, label, fill="#b0a890", size=(700, 600)):
-        """A stand-in picture: a filled rectangle with its label in the middle."""
-        self.table[name] = {"placeholder": label, "fill": fill, "size": list(size)}
-        return name
-
     def file(self, name, path):
         self.table[name] = {"file": path}
         return name

@@ -120,13 +120,13 @@ def game_scene():
     move_fields.update(sequence_fields)
     ready = drawn_lists()
 
-    def peek_object(control, _placeholder):
+    def peek_object(control):
         """A peek the navigation shows for a moment, in its own drawn picture."""
         obj = design_object(control, pictures)
         obj.pop("alpha", None)
         obj["picture"] = pictures.file("house." + control["object"], ready[control["object"]][0])
         return obj
-    walk.place_peeks(house_design(), cells, peek_object, pictures.placeholder)
+    walk.place_peeks(house_design(), cells, peek_object)
     lock_fields = lock_content(cells, pictures, house_design())
     parked_passes = unplaced_passes(lock_fields, pictures)
 

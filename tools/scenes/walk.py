@@ -47,12 +47,12 @@ def strip_objects(hud, strip, picture_file, drawn=None):
     return [panel], fields
 
 
-def place_peeks(design, cells, design_object, placeholder):
+def place_peeks(design, cells, design_object):
     by_view = {cell["name"]: cell for cell in cells}
     for view in design["views"]:
         for control in view["controls"]:
             if control["object"] in PEEKS and view["name"] in by_view:
-                obj = design_object(control, placeholder)
+                obj = design_object(control)
                 obj.update(active=False, touch=False)
                 obj.pop("button", None)
                 by_view[view["name"]].setdefault("children", []).append(obj)
