@@ -55,6 +55,7 @@ std::vector<std::pair<std::string, Json>> navigationTables() {
         if (p.disarms) climb = {{"arms", "AAABack2"}, {"passage", "AAAAAHasigoue"}, {"from", p.from}, {"to", p.to}};
     }
     out.emplace_back("bonus_views", Json::array({kBonusStage, kBonusScreen}));
+    out.emplace_back("opening_view", openingView(false));  // where a new game starts
     out.emplace_back("door_passages", doors);
     out.emplace_back("door_handlers", doorHandlers);
     // The views whose back button runs the door fade (and whose passage it then takes).
