@@ -2,7 +2,7 @@
 screw and the drain, and the coin trays and placement boards with their cells and pictures, where
 the house design puts them; and the item manager's fields that name them. Every picture is the
 drawing kit's: one it does not draw stops the scene build, naming it."""
-from .common import sound
+from .common import game_tables, sound
 
 PANEL_OPEN = (0, 40)  # Item_Panel's local position while open; the design gives rects as seen then
 PANEL_CLOSED = [-500, 0]
@@ -58,8 +58,28 @@ def place_displays(cells, pictures, design, design_object):
                 by_view[view["name"]].setdefault("children", []).append(obj)
 
 
+def closeup_changed_words(items):
+    """CHANGED, checked against the close-up's rules as the game exports them: every picture
+    beyond the items' own that a changed form or a tap shows has its words, and no words wait for
+    a picture the game never shows; either fault stops the scene build, naming the picture."""
+    rules = game_tables()["rules"]["closeup"]
+    shown = {f["picture"] for f in rules["forms"]} | {t["shows"] for t in rules["taps"]} | {
+        t["picture"] for t in rules["taps"]}
+    numbers = {item["number"] for item in items}
+    unnamed = sorted(n for n in shown if n not in numbers and n not in CHANGED)
+    if unnamed:
+        raise SystemExit(f"close-up pictures {unnamed} are shown by the game but have no words in CHANGED "
+                         "(tools/scenes/inventory.py)")
+    stale = sorted(n for n, words in CHANGED.items() if words and n not in shown)
+    if stale:
+        raise SystemExit(f"CHANGED (tools/scenes/inventory.py) has words for close-up pictures {stale}, "
+                         "which the game never shows")
+    return CHANGED
+
+
 def close_up(table, items, hud):
     """The clip window with the panel, its picture and its back control, as the design lays them out."""
+    closeup_changed_words(items)
     pictures = table.required("about_Item", what="the close-up's pictures")
 
     def inside_panel(design_name, name, calls, picture, **extra):
