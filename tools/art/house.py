@@ -1033,8 +1033,8 @@ def v_htana(d, c):
         K.symbol(d, sea, cell.part(0.2, 0.62, 0.6, 0.38), "#6a7476")
     pegs = c("SixPegs")
     d.rect(pegs.inset(-8, -6), K.OAK, rx=6)
-    for k, cell in enumerate(pegs.row(6, 10), start=1):
-        hook_with_lantern(d, cell, k)
+    for number, cell in zip(HOOKS, pegs.row(6, 10)):
+        hook_with_lantern(d, cell, number)
 
 
 def hook_with_lantern(d, cell, k, lantern_box=None):
@@ -1116,7 +1116,7 @@ def v_staorupass(d, c):
     for k in range(1, 7):
         cell = c(f"PegSwitch{k}")
         lamp = c(f"Tentou2_Go[{k - 1}]", drawn=False)
-        K.number_plate(d, Box(cell.cx - 30, cell.y - 66, 60, 40), k)
+        K.number_plate(d, Box(cell.cx - 30, cell.y - 66, 60, 40), HOOKS[k - 1])
         K.towel_hook(d, cell.cx + 6, cell.y - 26, 34)
         K.hook_lantern(d, lamp)
 
@@ -1296,6 +1296,7 @@ def v_sauna(d, c):
     d.line([(duck.x + 10, duck.y + 6), (duck.x + duck.w * 0.45, duck.y + 6)], stroke="#f8d8a8", sw=4)
 
 
+HOOKS = tuple(clues.of(10)["lamps"])  # the number plates of the towel hooks and the lantern pegs, left to right
 TOWELS_HUNG = tuple(clues.of(10)["glowing"])  # the sauna rack's hooks that carry a towel
 
 
@@ -1303,10 +1304,10 @@ TOWELS_HUNG = tuple(clues.of(10)["glowing"])  # the sauna rack's hooks that carr
 def v_staoru(d, c):
     K.surface(d, "sauna")
     d.rect(Box(20, 30, 660, 130), K.WOOD)
-    for k, cell in enumerate(Box(20, 40, 660, 60).row(6, 10), start=1):
-        K.number_plate(d, Box(cell.cx - 34, cell.y, 68, 50), k)
+    for number, cell in zip(HOOKS, Box(20, 40, 660, 60).row(6, 10)):
+        K.number_plate(d, Box(cell.cx - 34, cell.y, 68, 50), number)
         x, y = K.towel_hook(d, cell.cx + 10, cell.y + 60, 60)
-        if k in TOWELS_HUNG:
+        if number in TOWELS_HUNG:
             K.striped_towel(d, Box(x - 40, y - 4, 80, 320))
 
 
