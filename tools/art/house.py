@@ -745,7 +745,7 @@ def spine_dials(d, b, faces):
 
 def chest_small(d, b):
     d.rect(b, K.OAK, rx=8)
-    for cell, sym in zip(b.part(0.08, 0.55, 0.84, 0.3).row(4, 4), ("circle", "triangle", "square", "star")):
+    for cell, sym in zip(b.part(0.08, 0.55, 0.84, 0.3).row(4, 4), clues.of(5)["buttons"]):
         d.rect(cell.square(), K.BRASS, rx=4, sw=2)
         K.symbol(d, sym, cell.square(0.6))
     d.rect(b.part(0.3, 0.1, 0.4, 0.3), "#d8c8a0", rx=4, sw=2)
@@ -2289,7 +2289,7 @@ def f_battery_in(d, b):
 @flag("Tama15Hiki_Go2")
 def f_lamp_lit(d, b):
     d.rect(b, "#fff6c8", rx=20, stroke=None, opacity=0.3)
-    K.spots(d, b.part(0.02, 0.05, 0.96, 0.36), (1, 0, 1, 1, 0, 0))
+    K.spots(d, b.part(0.02, 0.05, 0.96, 0.36), K.SHADE_PATTERN)
     board = b.part(0.25, 0.62, 0.5, 0.3)
     K.glow(d, board.cx, board.cy, b.w * 0.3)
     d.rect(board, K.OAK, rx=3, sw=3)
