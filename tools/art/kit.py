@@ -1195,7 +1195,7 @@ def ball(d, b, number, fill, striped=False):
 
 
 def fruit_of(label_text):
-    for f in ("grape", "cherry", "lemon", "apple"):
+    for f in DIAL_FACES["Change1"][0]:  # the wine cabinet's fruits
         if f in label_text:
             return f
     return None
