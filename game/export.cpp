@@ -53,19 +53,30 @@ std::vector<std::pair<std::string, Json>> navigationTables() {
         if (p.disarms) climb = {{"arms", "AAABack2"}, {"passage", "AAAAAHasigoue"}, {"from", p.from}, {"to", p.to}};
     }
     out.emplace_back("bonus_views", Json::array({kBonusStage, kBonusScreen}));
+    out.emplace_back("opening_view", openingView(false));  // where a new game starts
     out.emplace_back("door_passages", doors);
     out.emplace_back("door_handlers", doorHandlers);
+    // The views whose back button runs the door fade (and whose passage it then takes).
+    Json doorViewNames = Json::array();
+    for (const DoorView& d : doorViews()) doorViewNames.push_back(d.view);
+    out.emplace_back("door_views", doorViewNames);
     out.emplace_back("climb", climb);
     Json needs = Json::object(), chains = Json::object(), flags = Json::object();
     for (int n = 1; n <= 45; ++n)
         if (auto t = pickupNeeds(n)) needs[std::to_string(n)] = tokens({t});
-    for (int k = 1; k <= 10; ++k) chains[std::to_string(k)] = slotChain(k).main;
+    Json changed = Json::object();
+    for (int k = 1; k <= 10; ++k) {
+        chains[std::to_string(k)] = slotChain(k).main;
+        if (SlotChangedForm f = slotChangedForm(k); f.item)
+            changed[std::to_string(k)] = {{"item", f.item}, {"when", token(tama(f.flag))}};
+    }
     for (const FlagObject& f : flagObjects()) {
         std::string name = f.list && f.entry >= 0 ? f.name + "[" + std::to_string(f.entry) + "]" : f.name;
         flags[name] = tokens({f.first, f.second});
     }
     out.emplace_back("pickup_needs", needs);
     out.emplace_back("slot_chains", chains);
+    out.emplace_back("slot_changed", changed);
     out.emplace_back("flag_objects", flags);
     out.emplace_back("frame_flag_objects", Json{{"T13OPEN_Go", tokens({lock(MoveManager::kT13OpenLock)})}});
     return out;

@@ -4,6 +4,8 @@
 #include "game/rules_export.h"
 
 #include <functional>
+#include <map>
+#include <set>
 #include <stdexcept>
 
 #include "state/ad_components.h"
@@ -269,12 +271,39 @@ Json shortcut(const engine::ComponentRegistry& registry) {
     return {{"handler", handler}, {"shown_while", shownWhile}, {"opens", opens}};
 }
 
+// What the lamp and the television play, frame after frame, as their sequences have them: both
+// are clues. The lamp: the bulb each of its steps lights (-1 for a step that lights none). The
+// television: the picture of TV_Sp each frame shows, from the remote's starter to the dark screen.
+Json shows() {
+    std::map<std::string_view, const Frame*> byName;
+    for (const Frame& f : stepFrames()) byName[f.name] = &f;
+    auto chain = [&](const Frame* f, auto keep) {
+        Json out = Json::array();
+        std::set<const Frame*> seen;
+        while (f && seen.insert(f).second) {
+            out.push_back(keep(*f));
+            auto next = f->next ? byName.find(f->next->name()) : byName.end();
+            f = next == byName.end() ? nullptr : next->second;
+        }
+        return out;
+    };
+    const Frame* lampStart = nullptr;
+    for (const Frame& f : stepFrames())
+        if (!lampStart && (f.lightOn != Frame::kKeep || f.lightOff != Frame::kKeep)) lampStart = &f;
+    const Frame* tvStart = nullptr;
+    for (const Frame& f : starterFrames())
+        if (!tvStart && f.image == &MoveManager::TV) tvStart = &f;
+    if (!lampStart || !tvStart) throw std::logic_error("the lamp's or the television's sequence is missing");
+    return {{"lamp", chain(lampStart, [](const Frame& f) { return f.lightOn; })},
+            {"television", chain(tvStart, [](const Frame& f) { return f.picture; })}};
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, Json>> rulesTables(const engine::ComponentRegistry& registry) {
     return {{"uses", uses()},         {"closeup", closeUp()},   {"trays", trays()},
             {"puzzles", puzzles()},   {"hand", hand()},         {"locks", locks()},
-            {"exit_doors", exitDoors()}, {"shortcut", shortcut(registry)}};
+            {"exit_doors", exitDoors()}, {"shortcut", shortcut(registry)}, {"shows", shows()}};
 }
 
 }  // namespace game

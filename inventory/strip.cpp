@@ -186,6 +186,14 @@ int slotPicture(int k, const ItemManager& im, int current) {
     return 0;
 }
 
+SlotChangedForm slotChangedForm(int slot) {
+    const ChangedForm& f = kChanged[std::size_t(slot)];
+    const SlotChain& c = slotChain(slot);
+    if (f.first) return {c.main[0], f.first};
+    if (f.second) return {c.main[1], f.second};
+    return {0, 0};
+}
+
 bool spentMark(int slot, const ItemManager& items, const MoveManager& move) {
     const Marks x{items, move};
     for (MarkTest t : kMarks[std::size_t(slot)])

@@ -24,6 +24,14 @@ struct SlotChain {
 };
 const SlotChain& slotChain(int slot);
 
+// The item whose changed form picture 4 of slot `slot` shows, and the tama flag that changes it
+// (item 0: the slot has no changed form).
+struct SlotChangedForm {
+    int item;
+    int flag;
+};
+SlotChangedForm slotChangedForm(int slot);
+
 // The picture index slot `slot` shows now; `current` is the one it shows, kept where the rules
 // say so (slots 1 and 2 of the bonus stage).
 int slotPicture(int slot, const ItemManager& items, int current);

@@ -123,7 +123,8 @@ class House:
                 every[v].add(to)
 
         def reachable(without):
-            seen, todo = {"MAE"}, ["MAE"]
+            start = self.rules["opening_view"]
+            seen, todo = {start}, [start]
             while todo:
                 for to in every[todo.pop()]:
                     if to != without and to not in seen:
@@ -223,7 +224,7 @@ class House:
                 self.parent.setdefault(child, row["parent"])
                 cond = r["back_while"].get(child, {}).get(row["parent"], [])
                 self._edge(child, row["parent"], *self.cond(cond), tap=("back", 0.5))
-        for door in ("GORAKU", "HURO", "SAUNA", "BIRIPASSOPEN", "HASIGOUE"):
+        for door in r["door_views"]:
             for to in passages[door]:
                 self._edge(door, to, 0, 0, tap=("back", 2.0))
         lock_views = {}
@@ -270,7 +271,8 @@ class House:
             self._lock(lock, r["locks"][lock["number"] - 1], lock_views.get(lock["number"], set()))
         pos, neg = self.cond(r["shortcut"]["while"])
         opens = sum(self.facts(t) for t in r["shortcut"]["opens"])
-        self._action("shortcut panel: " + " ".join(r["shortcut"]["opens"]), "lock1", pos, neg & ~opens, opens, ["MAE"])
+        self._action("shortcut panel: " + " ".join(r["shortcut"]["opens"]), "lock1", pos, neg & ~opens, opens,
+                     [r["opening_view"]])
         for door in r["exit_doors"]:
             for v in design["views"]:
                 for c in v["controls"]:
@@ -382,8 +384,9 @@ class Search:
 
     def _walk(self, s, monotone):
         vbit, edges = self.h.vbit, self.h.edges
-        seen = vbit["MAE"]
-        todo = ["MAE"]
+        start = self.h.rules["opening_view"]
+        seen = vbit[start]
+        todo = [start]
         while todo:
             v = todo.pop()
             for to, pos, neg in edges.get(v, ()):
@@ -443,7 +446,8 @@ class Search:
 
     def _walk_optimist(self, have, already):
         vbit, edges = self.h.vbit, self.h.edges
-        seen, todo = vbit["MAE"], ["MAE"]
+        start = self.h.rules["opening_view"]
+        seen, todo = vbit[start], [start]
         while todo:
             for to, pos, neg in edges.get(todo.pop(), ()):
                 if have & pos == pos and not already & neg and not seen & vbit[to]:

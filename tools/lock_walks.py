@@ -93,7 +93,8 @@ def tap_path(design, facts, target):
                     opened = row.get("open_when") in facts
                     edges[view["name"]].append((c["object"], 0.5, row["shows"][0 if opened else -1]))
                 break
-    seen, queue = {"MAE": []}, collections.deque(["MAE"])
+    start = game_tables()["navigation"]["opening_view"]
+    seen, queue = {start: []}, collections.deque([start])
     while queue:
         here = queue.popleft()
         if here == target:

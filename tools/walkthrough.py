@@ -94,7 +94,7 @@ class Player:
         self.exported = json.loads(pathlib.Path(tables_path).read_text())["rules"]
         self.early = early  # a lock opened by trying as soon as its view is reachable
         self.s = 0
-        self.here = "MAE"
+        self.here = self.rules["opening_view"]
         self.steps = []  # the stuck points, in the walk's order
 
     # --- the game's facts, as the console reads them ---

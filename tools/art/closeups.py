@@ -7,6 +7,7 @@ Content tooling (tools/art).
 The meanings of the list entries are the game's: see the close-up and the inventory strip in
 content/HOUSE.md. Pictures 0 and 46 are never shown; they are the empty close-up.
 """
+from . import clues
 from . import kit as K
 from . import text as T
 from .svg import Box, Doc
@@ -97,9 +98,13 @@ def _tag_back(d, b):
     K.keyhole_(d, book.x + book.w * 0.93, book.cy, 6)
 
 
+# The close-up pictures that show an item changed, by the kit's name for the changed item (the
+# same drawing, small, is picture 4 of the slot the game gives it).
+FORMS = {48: "sharp pencil", 57: "full can", 58: "screwdriver", 59: "locker key"}
+
 STEPS = {  # the close-up pictures that are not an item as found
     47: _tag_back,
-    48: lambda d, b: K.item(d, "sharp pencil", b),
+    48: lambda d, b: K.item(d, FORMS[48], b),
     49: _bottle_broken,
     50: _bottle_inside,
     51: lambda d, b: _bottle_open(d, b, empty=True),
@@ -108,12 +113,23 @@ STEPS = {  # the close-up pictures that are not an item as found
     54: lambda d, b: (_remote_back(d, b, screw="out"), _hint(d, "tap to lift the cover")),
     55: _remote_screw_close,
     56: lambda d, b: (_remote_back(d, b), _hint(d, "tap to look at the screw")),
-    57: lambda d, b: K.item(d, "full can", b),
-    58: lambda d, b: K.item(d, "screwdriver", b),
-    59: lambda d, b: K.item(d, "locker key", b),
+    57: lambda d, b: K.item(d, FORMS[57], b),
+    58: lambda d, b: K.item(d, FORMS[58], b),
+    59: lambda d, b: K.item(d, FORMS[59], b),
 }
-# The changed form shown by entry 4 of a slot's list, for the slots that have one.
-SLOT_CHANGED = {1: "locker key", 3: "sharp pencil", 4: "screwdriver", 9: "full can"}
+
+
+def slot_changed_forms():
+    """{slot: the kit's changed form} for the slots whose picture 4 is one: the close-up form the
+    game gives the slot's changed item (its export), drawn small."""
+    from scenes.common import slot_changed
+    out = {}
+    for slot, (item, picture) in slot_changed().items():
+        if picture not in FORMS:
+            raise KeyError(f"slot {slot}: item {item}'s changed form is close-up picture {picture}, "
+                           "which the kit draws as no changed item")
+        out[slot] = FORMS[picture]
+    return out
 
 
 def _photo_large(d, b):
@@ -121,7 +137,7 @@ def _photo_large(d, b):
     its pedestals' pips large enough to count at a glance."""
     d.rect(b.inset(-16), K.LIGHT, rx=6, sw=3)
     d.rect(b, "#d8c4a0", sw=2.5)
-    K.orb_stand_picture(d, b.inset(6), orbs=(1, 3, 5), bloom=True)
+    K.orb_stand_picture(d, b.inset(6), orbs=tuple(clues.of(14)["orbs_on"]), bloom=True)
 
 
 # Items whose close-up is a clue: drawn to fill the card rather than at their strip proportions.
@@ -174,8 +190,9 @@ def closeup_lists(design):
 
     def slot_item(n):
         return f"pictures/items/item{n}.svg" if n in numbers else empty_slot
+    slot_changed = slot_changed_forms()
     for k in range(1, 11):
-        changed = SLOT_CHANGED.get(k)
+        changed = slot_changed.get(k)
         changed_path = picture(f"pictures/items/{changed.replace(' ', '_')}.svg", SLOT,
                                lambda d, c=changed: K.item(d, c, d.box.inset(8), slot=True)) if changed else empty_slot
         entries = [empty_slot, slot_item(k), slot_item(k + 10), slot_item(k + 20), changed_path, slot_item(k + 30)]

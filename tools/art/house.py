@@ -3,6 +3,7 @@ Content tooling (tools/art). A view function gets `c`, which gives the picture b
 of that view by object name (from content/house/placements.json), so that every hotspot and
 puzzle control has its thing drawn under it; the builder fails on a control no drawing asked for.
 """
+from . import clues
 from . import kit as K
 from .kit import P
 from .svg import Box
@@ -156,10 +157,11 @@ def cushion_close(name, fill, sym, filled, sofa_fill):
     return draw
 
 
-cushion_close("KUSI1", "#d8b860", "circle", {1}, "#8a3b2a")
-cushion_close("KUSI2", "#7aa0c0", "triangle", {2, 5}, "#8a3b2a")
-cushion_close("KUSI3", "#c87a6a", "square", {3}, "#2f5a46")
-cushion_close("KUSI4", "#b0a0d0", "star", {4}, "#2f5a46")
+_DOTS = clues.of(5)["dots"]
+cushion_close("KUSI1", "#d8b860", "circle", set(_DOTS["circle"]), "#8a3b2a")
+cushion_close("KUSI2", "#7aa0c0", "triangle", set(_DOTS["triangle"]), "#8a3b2a")
+cushion_close("KUSI3", "#c87a6a", "square", set(_DOTS["square"]), "#2f5a46")
+cushion_close("KUSI4", "#b0a0d0", "star", set(_DOTS["star"]), "#2f5a46")
 
 
 @view("TUKUE")
@@ -187,7 +189,7 @@ def v_wine(d, c):
     d.rect(top.part(0.3, 0.3, 0.4, 0.3), K.WOOD, rx=10, stroke=None, opacity=0.6)  # something lies there
     rack = Box(top.x, top.b, top.w, 600 - top.b - 20)
     d.rect(rack, K.WOOD, rx=6)
-    for cell, fruit in zip(rack.inset(16).row(4, 14), ("grape", "cherry", "apple", "lemon")):
+    for cell, fruit in zip(rack.inset(16).row(4, 14), clues.dial_shows(3)):
         K.bottle(d, cell, "#5a1f2a", fruit)
 
 
@@ -473,7 +475,7 @@ def sugar_bowl(d, b, big=False):
 def placemat(d, b, numerals=True):
     d.rect(b, "#e8dcc0", rx=8)
     cells = b.inset(b.w * 0.06, b.h * 0.1).row(4, b.w * 0.03)
-    for cell, (n, sym) in zip(cells, (("I", "sun"), ("II", "moon"), ("III", "star"), ("IV", "flower"))):
+    for cell, (n, sym) in zip(cells, zip(("I", "II", "III", "IV"), clues.of(7)["placemat"])):
         coin_drawing = cell.part(0, 0, 1, 0.6)
         K.coin(d, coin_drawing, sym)
         if numerals:
@@ -536,10 +538,8 @@ def v_nagatana(d, c):
 def v_cfpass(d, c):
     K.surface(d, "wall")
     d.rect(Box(20, 230, 660, 260), "#2b2520", rx=10)
-    order = {"Candle1": "red", "Candle2": "orange", "Candle3": "yellow", "Candle4": "green",
-             "Candle5": "blue", "Candle6": "purple"}
-    for name, col in order.items():
-        K.candle(d, c(name), col)
+    for k, col in enumerate(clues.of(1)["panel"], start=1):
+        K.candle(d, c(f"Candle{k}"), col)
     for k in range(6):
         c(f"Candle_Go[{k}]", drawn=False)
     saucer = c("Saucer")
@@ -678,7 +678,7 @@ def roku_close(n, col):
     return draw
 
 
-for _n, _col in enumerate(("red", "orange", "yellow", "green", "blue", "purple"), start=1):
+for _n, _col in enumerate(clues.of(1)["doors"], start=1):
     roku_close(_n, _col)
 
 
@@ -689,8 +689,8 @@ def v_e(d, c):
     d.rect(pic, K.BRASS, rx=6)
     K.garden(d, pic.part(0.07, 0.06, 0.86, 0.66))
     c("Button3_Go", drawn=False)
-    K.button(d, c("SunButton"), "sun", fill="#c8a04a")
-    K.button(d, c("MoonButton"), "moon", fill="#c8a04a")
+    for obj, sym in zip(("SunButton", "MoonButton"), clues.of(4)["buttons"]):
+        K.button(d, c(obj), sym, fill="#c8a04a")
     # Engraved on the frame: after a wrong press the frame stays shut until you step back.
     note = Box(pic.x + 16, 404, pic.w - 32, 48)
     d.rect(note, "#b8984a", rx=8, sw=2.5)
@@ -729,7 +729,7 @@ def diary(d, b):
     d.rect(b.part(0.9, 0.3, 0.1, 0.4), K.BRASS, rx=3, sw=3)
     stamp = b.part(0.06, 0.26, 0.78, 0.48)
     d.rect(stamp, "none", stroke=K.BRASS, sw=3, rx=8)
-    spine_dials(d, stamp.inset(stamp.w * 0.04, stamp.h * 0.08), ("square", "triangle", "square"))
+    spine_dials(d, stamp.inset(stamp.w * 0.04, stamp.h * 0.08), clues.dial_shows(6))
 
 
 def spine_dials(d, b, faces):
@@ -745,7 +745,7 @@ def spine_dials(d, b, faces):
 
 def chest_small(d, b):
     d.rect(b, K.OAK, rx=8)
-    for cell, sym in zip(b.part(0.08, 0.55, 0.84, 0.3).row(4, 4), ("circle", "triangle", "square", "star")):
+    for cell, sym in zip(b.part(0.08, 0.55, 0.84, 0.3).row(4, 4), clues.of(5)["buttons"]):
         d.rect(cell.square(), K.BRASS, rx=4, sw=2)
         K.symbol(d, sym, cell.square(0.6))
     d.rect(b.part(0.3, 0.1, 0.4, 0.3), "#d8c8a0", rx=4, sw=2)
@@ -810,7 +810,7 @@ def v_kusipass(d, c):
     for cell, col in zip(patch.inset(14, 24).row(4, 8), ("#d8b860", "#7aa0c0", "#c87a6a", "#b0a0d0")):
         d.rect(cell, col, rx=8, sw=2)
     c("Button2_Go", drawn=False)
-    for k, sym in enumerate(("circle", "triangle", "square", "star"), start=1):
+    for k, sym in enumerate(clues.of(5)["buttons"], start=1):
         K.cloth_button(d, c(f"ChestButton{k}"), sym)
 
 
@@ -1028,13 +1028,13 @@ def v_htana(d, c):
     d.rect(t.part(0, 0.2, 1, 0.8), "#e8e0f0", rx=10)
     d.line([(t.x, t.y + t.h * 0.5), (t.r, t.y + t.h * 0.5)], stroke="#8a6fb0", sw=3)
     lamps = c("FiveLamps")
-    for cell, sea in zip(lamps.row(5, 8), ("fish", "shell", "starfish", "crab", "octopus")):
+    for cell, sea in zip(lamps.row(5, 8), SEA):
         K.bulb(d, cell.part(0.1, 0.0, 0.8, 0.6))
         K.symbol(d, sea, cell.part(0.2, 0.62, 0.6, 0.38), "#6a7476")
     pegs = c("SixPegs")
     d.rect(pegs.inset(-8, -6), K.OAK, rx=6)
-    for k, cell in enumerate(pegs.row(6, 10), start=1):
-        hook_with_lantern(d, cell, k)
+    for number, cell in zip(HOOKS, pegs.row(6, 10)):
+        hook_with_lantern(d, cell, number)
 
 
 def hook_with_lantern(d, cell, k, lantern_box=None):
@@ -1054,7 +1054,7 @@ def v_taoru(d, c):
     for y in (towel.y + 20, towel.b - 20):
         d.line([(towel.x + 10, y), (towel.r - 10, y)], stroke="#8a6fb0", sw=4)
     for k, (cell, sym) in enumerate(zip(towel.inset(20, 50).row(5, 16),
-                                        ("bucket", "duck", "soap", "brush", "towel")), start=1):
+                                        clues.of(9)["shows"]), start=1):
         K.symbol(d, sym, cell.part(0, 0, 1, 0.72))
         K.label_in(d, str(k), cell.part(0.2, 0.74, 0.6, 0.26), 40, K.INK2)
 
@@ -1068,8 +1068,8 @@ def v_sw(d, c):
         K.tile(d, c(f"Tile{k}"), sea, glowing)
 
 
-SEA = ("fish", "shell", "starfish", "crab", "octopus")  # the shower tiles, left to right
-SHOWER_GLOW = (False, True, True, False, True)         # the shell, starfish and octopus glow
+SEA = tuple(clues.of(8)["lamps"])  # the shower tiles left to right, as the lamps over them
+SHOWER_GLOW = tuple(sea in clues.of(8)["glowing"] for sea in SEA)
 
 
 def sw_close(n, sea, glowing):
@@ -1089,7 +1089,7 @@ for _n, (_sea, _g) in enumerate(zip(SEA, SHOWER_GLOW), start=1):
 def v_swpass(d, c):
     K.surface(d, "tile")
     d.rect(Box(20, 140, 660, 300), "#f4f1e8", rx=12)
-    for k, sea in enumerate(("fish", "shell", "starfish", "crab", "octopus"), start=1):
+    for k, sea in enumerate(SEA, start=1):
         b = c(f"LampSwitch{k}")
         c(f"Tentou1_Go[{k - 1}]", drawn=False)
         lit = c(f"Tentou1_Go[{k - 1}]", drawn=False)
@@ -1116,7 +1116,7 @@ def v_staorupass(d, c):
     for k in range(1, 7):
         cell = c(f"PegSwitch{k}")
         lamp = c(f"Tentou2_Go[{k - 1}]", drawn=False)
-        K.number_plate(d, Box(cell.cx - 30, cell.y - 66, 60, 40), k)
+        K.number_plate(d, Box(cell.cx - 30, cell.y - 66, 60, 40), HOOKS[k - 1])
         K.towel_hook(d, cell.cx + 6, cell.y - 26, 34)
         K.hook_lantern(d, lamp)
 
@@ -1228,7 +1228,7 @@ def v_sdoor(d, c):
 @view("SDOORPASS")
 def v_sdoorpass(d, c):
     K.surface(d, "brass")
-    for k, sym in enumerate(("soap", "bucket", "brush", "duck", "towel"), start=1):
+    for k, sym in enumerate(clues.of(9)["buttons"], start=1):
         K.button(d, c(f"PushButton{k}"), sym, fill=K.CREAM)
         c(f"Osikomi1_Go[{k - 1}]", drawn=False)
 
@@ -1296,17 +1296,18 @@ def v_sauna(d, c):
     d.line([(duck.x + 10, duck.y + 6), (duck.x + duck.w * 0.45, duck.y + 6)], stroke="#f8d8a8", sw=4)
 
 
-TOWELS_HUNG = (1, 2, 4, 6)  # the sauna rack's hooks that carry a towel
+HOOKS = tuple(clues.of(10)["lamps"])  # the number plates of the towel hooks and the lantern pegs, left to right
+TOWELS_HUNG = tuple(clues.of(10)["glowing"])  # the sauna rack's hooks that carry a towel
 
 
 @view("STAORU")
 def v_staoru(d, c):
     K.surface(d, "sauna")
     d.rect(Box(20, 30, 660, 130), K.WOOD)
-    for k, cell in enumerate(Box(20, 40, 660, 60).row(6, 10), start=1):
-        K.number_plate(d, Box(cell.cx - 34, cell.y, 68, 50), k)
+    for number, cell in zip(HOOKS, Box(20, 40, 660, 60).row(6, 10)):
+        K.number_plate(d, Box(cell.cx - 34, cell.y, 68, 50), number)
         x, y = K.towel_hook(d, cell.cx + 10, cell.y + 60, 60)
-        if k in TOWELS_HUNG:
+        if number in TOWELS_HUNG:
             K.striped_towel(d, Box(x - 40, y - 4, 80, 320))
 
 
@@ -1369,8 +1370,8 @@ def v_makipass(d, c):
     K.surface(d, "sauna")
     d.rect(Box(60, 20, 580, 560), "#3a3a3a", rx=20)
     c("Button4_Go", drawn=False)
-    K.button(d, c("LogButton"), "log", fill=K.CREAM)
-    K.button(d, c("StoneButton"), "stone", fill=K.CREAM)
+    for obj, sym in zip(("LogButton", "StoneButton"), clues.of(11)["buttons"]):
+        K.button(d, c(obj), sym, fill=K.CREAM)
     np_ = c("Nameplate")
     d.rect(np_, K.BRASS, rx=8)
     K.jar(d, np_.part(0.4, 0.12, 0.2, 0.76))
@@ -1482,8 +1483,8 @@ def v_yazi(d, c):
     K.surface(d, "sauna")
     sign = Box(60, 80, 580, 400)
     d.rect(sign, K.PAPER, rx=16)
-    K.symbol(d, "down", Box(100, 130, 220, 220), K.INK2)
-    K.symbol(d, "left", Box(380, 130, 220, 220), K.INK2)
+    for x, arrow in zip((100, 380), clues.dial_shows(13)):
+        K.symbol(d, arrow, Box(x, 130, 220, 220), K.INK2)
     K.label(d, "1", 210, 430, 48)
     K.label(d, "2", 490, 430, 48)
 
@@ -1733,6 +1734,9 @@ def v_datu(d, c):
         d.rect(b, "none", stroke=None)
 
 
+DARTS = clues.of(15)["darts"]  # each dart's colour and the number it sits in
+
+
 def dartboard_numbers(d, b, only=None, darts=True):
     import math
     s = b.square()
@@ -1756,7 +1760,7 @@ def dartboard_numbers(d, b, only=None, darts=True):
         size = max(24, s.w * 0.06)
         K.underlined(d, str(n), x, y + size * 0.3, size, K.LIGHT)
     if darts:
-        for n, col in ((2, "red"), (9, "yellow"), (6, "blue")):
+        for col, n in DARTS.items():
             if only and n not in only:
                 continue
             k = numbers.index(n)
@@ -1780,15 +1784,16 @@ def dart(d, x, y, col, size, toward):
 @view("DATU1")
 def v_datu1(d, c):
     K.surface(d, "green")
-    dartboard_numbers(d, Box(-50, 40, 800, 800), only=(2,))
-    K.plate(d, Box(200, 530, 300, 56), "red dart: 2", "#1b222c", K.LIGHT, 34)
+    dartboard_numbers(d, Box(-50, 40, 800, 800), only=(DARTS["red"],))
+    K.plate(d, Box(200, 530, 300, 56), f"red dart: {DARTS['red']}", "#1b222c", K.LIGHT, 34)
 
 
 @view("DATU2")
 def v_datu2(d, c):
     K.surface(d, "green")
-    dartboard_numbers(d, Box(-50, -350, 800, 800), only=(9, 6))  # its lower half fills the picture
-    K.plate(d, Box(90, 500, 520, 56), "yellow dart: 9   blue dart: 6", "#1b222c", K.LIGHT, 32)
+    dartboard_numbers(d, Box(-50, -350, 800, 800), only=(DARTS["yellow"], DARTS["blue"]))  # its lower half fills the picture
+    K.plate(d, Box(90, 500, 520, 56), f"yellow dart: {DARTS['yellow']}   blue dart: {DARTS['blue']}", "#1b222c",
+            K.LIGHT, 32)
 
 
 @view("GE")
@@ -1907,7 +1912,7 @@ def v_kibakoopen2(d, c):
     d.rect(Box(30, 40, 640, 520), K.OAK, rx=12)
     cardb = Box(50, 140, 600, 300)
     d.rect(cardb, K.LIGHT, rx=10)
-    for k, (cell, sym) in enumerate(zip(cardb.inset(20, 24).row(4, 16), ("cat", "fish", "dog", "bird")), start=1):
+    for k, (cell, sym) in enumerate(zip(cardb.inset(20, 24).row(4, 16), clues.of(17)["shows"]), start=1):
         K.symbol(d, sym, cell.part(0, 0, 1, 0.74))
         K.label_in(d, str(k), cell.part(0.25, 0.76, 0.5, 0.24), 40, K.INK2)
 
@@ -1935,7 +1940,7 @@ def table_lamp_base(d, b):
     """The lamp's wide brass base, a black button left and a white one right, rimmed in brass."""
     plinth = b.part(0, 0.2, 1, 0.8)
     d.rect(plinth, K.BRASS, rx=18)
-    for k, name in enumerate(("black", "white")):
+    for k, name in enumerate(clues.of(16)["buttons"]):
         cell = plinth.inset(plinth.w * 0.08, plinth.h * 0.2).row(2, plinth.w * 0.12)[k].square()
         d.circle(cell.cx, cell.cy, cell.w * 0.5, K.BRASS, sw=3)
         d.circle(cell.cx, cell.cy, cell.w * 0.38, K.colour(name), sw=3)
@@ -1953,8 +1958,8 @@ def v_lamp(d, c):
     K.shade_windows(d, w1, (1, 2, 3))
     K.shade_windows(d, w2, (4, 5, 6))
     d.rect(base, K.BRASS, rx=24)
-    K.button(d, c("BlackButton"), colour_name="black")
-    K.button(d, c("WhiteButton"), colour_name="white")
+    for obj, name in zip(("BlackButton", "WhiteButton"), clues.of(16)["buttons"]):
+        K.button(d, c(obj), colour_name=name)
     for k in range(2):
         c(f"Tika2_Go[{k}]", drawn=False)
 
@@ -1966,7 +1971,9 @@ def v_lampopen(d, c):
     cardb = Box(50, 60, 600, 480)
     d.rect(cardb, K.LIGHT, rx=8)
     K.label(d, "SCORE", 350, 120, 44, K.INK, font="serif")
-    for k, (nth, (_, words, fill, striped)) in enumerate(zip(("1st", "2nd", "3rd"), K.BILLIARD)):
+    by_words = {words: (fill, striped) for _, words, fill, striped in K.BILLIARD}
+    for k, (nth, words) in enumerate(zip(("1st", "2nd", "3rd"), clues.of(19)["potted"])):
+        fill, striped = by_words[words]
         y = 160 + k * 120
         K.label(d, nth, 110, y + 70, 40, K.INK, "start")
         K.ball(d, Box(220, y + 10, 90, 90), None, fill, striped)
@@ -2031,7 +2038,7 @@ def v_datupassopen(d, c):
 def v_sutopass(d, c):
     K.surface(d, "green")
     d.rect(Box(40, 130, 620, 340), "#2a4a6a", rx=16)
-    for k, sym in enumerate(("cat", "dog", "bird", "fish"), start=1):
+    for k, sym in enumerate(clues.of(17)["buttons"], start=1):
         K.button(d, c(f"AnimalButton{k}"), sym, fill=K.CREAM)
         c(f"Osikomi2_Go[{k - 1}]", drawn=False)
 
@@ -2049,7 +2056,7 @@ def v_onpupass(d, c):
     d.rect(Box(40, 60, 620, 520), "#3a3a3a", rx=16)
     lab = c("KeyLabel")
     d.rect(lab, K.PAPER, rx=6)
-    staff(d, lab.inset(10, lab.h * 0.3), ("do", "mi", "sol"))
+    staff(d, lab.inset(10, lab.h * 0.3), clues.of(18)["buttons"])
     for k in range(1, 4):
         K.music_key(d, c(f"MusicKey{k}"))
         c(f"Tika3_Go[{k - 1}]", drawn=False)
@@ -2088,7 +2095,7 @@ def v_onpupassup(d, c):
     K.surface(d, "green")
     lab = Box(30, 120, 640, 360)
     d.rect(lab, K.PAPER, rx=12)
-    staff(d, Box(lab.x + 40, lab.y + 100, lab.w - 80, 140), ("do", "mi", "sol"), names=lab.b - 40)
+    staff(d, Box(lab.x + 40, lab.y + 100, lab.w - 80, 140), clues.of(18)["buttons"], names=lab.b - 40)
     K.label(d, "left     middle     right", 350, 540, 30, K.LIGHT)
 
 
@@ -2167,7 +2174,7 @@ def f_tablet(d, b):
     d.rect(b.inset(4), "#9ad0f0", rx=20, stroke=None, opacity=0.6)
     t = b.inset(16, 30)
     d.rect(t, K.PINE, rx=10)
-    for cell, sym in zip(t.inset(8).row(5, 4), ("log", "log", "stone", "log", "stone")):
+    for cell, sym in zip(t.inset(8).row(5, 4), clues.of(11)["shows"]):
         K.symbol(d, sym, cell)
 
 
@@ -2184,14 +2191,14 @@ def f_screw_open(d, b):
 def f_tag_small(d, b):
     d.rect(b.inset(2), K.PAPER, rx=4, sw=2)
     for k, cell in enumerate(b.inset(4).row(5, 1)):
-        K.symbol(d, ("up", "down", "down", "up", "up")[k], cell, K.INK2, sw=1)
+        K.symbol(d, clues.of(2)["tag"][k], cell, K.INK2, sw=1)
 
 
 @flag("Tama2_Go")
 def f_tag(d, b):
     """The collar tag rubbed clean: five bold arrows, each a finger tall, read left to right."""
     d.rect(b.inset(2), K.PAPER, rx=10, sw=3)
-    for cell, a in zip(b.inset(10, 8).row(5, 6), ("up", "down", "down", "up", "up")):
+    for cell, a in zip(b.inset(10, 8).row(5, 6), clues.of(2)["tag"]):
         K.symbol(d, a, cell.square(), K.INK, sw=3)
 
 
@@ -2282,7 +2289,7 @@ def f_battery_in(d, b):
 @flag("Tama15Hiki_Go2")
 def f_lamp_lit(d, b):
     d.rect(b, "#fff6c8", rx=20, stroke=None, opacity=0.3)
-    K.spots(d, b.part(0.02, 0.05, 0.96, 0.36), (1, 0, 1, 1, 0, 0))
+    K.spots(d, b.part(0.02, 0.05, 0.96, 0.36), K.SHADE_PATTERN)
     board = b.part(0.25, 0.62, 0.5, 0.3)
     K.glow(d, board.cx, board.cy, b.w * 0.3)
     d.rect(board, K.OAK, rx=3, sw=3)
@@ -2291,7 +2298,7 @@ def f_lamp_lit(d, b):
 @flag("Tama17Hiki_Go")
 def f_pad_shaded(d, b):
     d.rect(b, "#8a8a90", rx=4, sw=3)
-    staff(d, Box(b.x + 8, b.y + 70, b.w - 16, 44), ("sol", "mi", "mi", "sol", "do", "do"))
+    staff(d, Box(b.x + 8, b.y + 70, b.w - 16, 44), clues.of(18)["shows"])
 
 
 @flag("Tama17_Go")
@@ -2299,7 +2306,7 @@ def f_rubbing(d, b):
     d.rect(b, "#9a9aa0", rx=4, sw=3)
     d.rect(b.inset(6), "#b8b8bc", rx=4, stroke=None)
     lines = rubbing_lines(b.inset(-10))  # the flag lies 10 inside the pad's sheet
-    staff(d, lines, ("sol", "mi", "mi", "sol", "do", "do"), names=lines.b + 90)
+    staff(d, lines, clues.of(18)["shows"], names=lines.b + 90)
 
 
 @flag("Tama13Hiki_Go")

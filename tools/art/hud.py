@@ -1,5 +1,6 @@
 """The pictures around the view: the title screen and its buttons, the screen's frame with the
 item strip, the navigation bar's faces, and the hint pages. Content tooling (tools/art)."""
+from . import clues
 from . import kit as K
 from .closeups import closeup
 from . import text as T
@@ -333,14 +334,15 @@ def fade_frames(colour):
 
 
 def tv_pictures():
-    """The television screen: 0 dark, 1 sun, 2 moon, 3 static (TV_Sp)."""
+    """The television screen (TV_Sp), picture k as the painting's clue names it: dark, a symbol
+    the painting's buttons carry, or static."""
     out = []
-    for k in range(4):
+    for shown in clues.of(4)["pictures"]:
         d = Doc(360, 260)
-        d.rect(d.box, "#1b2128" if k == 0 else "#d8e8f0" if k in (1, 2) else "#7a8088", stroke=None)
-        if k in (1, 2):
-            K.symbol(d, ("sun", "moon")[k - 1], Box(100, 50, 160, 160))
-        if k == 3:
+        d.rect(d.box, "#1b2128" if shown == "dark" else "#7a8088" if shown == "static" else "#d8e8f0", stroke=None)
+        if shown not in ("dark", "static"):
+            K.symbol(d, shown, Box(100, 50, 160, 160))
+        if shown == "static":
             for i in range(18):
                 y = 10 + i * 14
                 d.line([(0, y), (360, y + (i % 3) * 3)], stroke="#c8ccd0" if i % 2 else "#4a4e54", sw=5)

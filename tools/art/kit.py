@@ -12,6 +12,7 @@ picture is laid out from the same rectangles as the scene; content/STYLE.md is t
 """
 import math
 
+from . import clues
 from . import text as T
 from .svg import Box
 
@@ -763,9 +764,9 @@ def garden(d, b):
     d.rect(b, "none", sw=3)
 
 
-# Each clue colour's candle has its own shape too, the same on the cabinet and behind its door.
-CANDLE_SHAPES = {"red": "taper", "orange": "stub", "yellow": "twisted", "green": "square", "blue": "round",
-                 "purple": "spiral"}
+# Each clue colour's candle has its own shape too, the same on the cabinet and behind its door
+# (the candle cabinet's clue, lock 1).
+CANDLE_SHAPES = clues.of(1)["shapes"]
 
 
 def candle(d, b, colour_name, lit=False):
@@ -823,16 +824,11 @@ def flame(d, b):
 
 
 # The faces of each dial set, in the order a dial turns through them (entry 0 is where it starts),
-# and the ring it is set in. One list per set: every dial of a set turns through the same faces.
-DIAL_FACES = {
-    "Change1": (("grape", "cherry", "lemon", "apple"), BRASS),
-    "Change2": (("circle", "triangle", "square"), BRASS),
-    "Change3": (tuple(range(10)), BRASS),
-    "Iroiro1": (("up", "right", "down", "left"), STONE),
-    "Iroiro2": (tuple(range(10)), BRASS),
-    "Iroiro3": (("blossom", "sun", "maple", "snowflake"), BRASS),
-}
-FRAMED_DIALS = {"Change3": ("red", "yellow", "blue")}  # sets whose dials sit in clue-coloured frames
+# and the ring it is set in, from the locks' clues. Every dial of a set turns through the same faces.
+_RINGS = {"brass": BRASS, "stone": STONE}
+DIAL_FACES = {name: (faces, _RINGS[ring]) for name, (faces, ring) in clues.dial_sets().items()}
+# Sets whose dials sit in clue-coloured frames, the frames' colours dial 1 first.
+FRAMED_DIALS = {c["dials"]: tuple(c["frames"]) for c in clues.LOCKS.values() if "frames" in c}
 
 
 def dial(d, b, face, ring=BRASS, frame_mark=None):
@@ -936,7 +932,7 @@ def bulb(d, b, lit=False, colour_name=None, fill=None):
         d.circle(b.cx, b.y + b.h * 0.4, min(b.w * 0.42, b.h * 0.38), "#fff", stroke=None, opacity=0.35)
 
 
-SHADE_PATTERN = (1, 0, 1, 1, 0, 0)  # the lamp shade's windows 1 to 6: 1 clear glass, 0 black glass
+SHADE_PATTERN = tuple(clues.of(16)["windows"])  # the lamp shade's windows 1 to 6: 1 clear glass, 0 black glass
 
 
 def shade_windows(d, b, numbers, lit=False, size=None, inside=True):
@@ -963,8 +959,8 @@ def shade_windows(d, b, numbers, lit=False, size=None, inside=True):
 
 # The sauna lamp's four bulbs and the tub's four buttons share colour, shape and place in a ring:
 # (colour, shape, where in the ring as (x, y) from the centre, in units of the ring's radius).
-LAMP_RING = (("red", "circle", (0, -1)), ("yellow", "triangle", (1, 0)), ("green", "square", (0, 1)),
-             ("blue", "diamond", (-1, 0)))
+# Bulb k of the lamp (LIGHT_Go[k]) and button k of the tub (Tika1) are entry k: the lamp's clue, lock 12.
+LAMP_RING = tuple((r["colour"], r["shape"], tuple(r["at"])) for r in clues.of(12)["ring"])
 
 
 def shaped_bulb(d, b, colour_name, lit=False):
@@ -1182,7 +1178,7 @@ def chest(d, b, fill=WOOD, emblem=None):
 
 # The three numbered balls of the games room, as real billiard balls are coloured:
 # (number, words for the colour, fill, striped).
-BILLIARD = ((9, "yellow stripe", "#f0c020", True), (1, "yellow", "#f0c020", False), (5, "orange", "#e8702a", False))
+BILLIARD = tuple((b["number"], b["words"], b["fill"], b["striped"]) for b in clues.of(19)["balls"])
 
 
 def ball(d, b, number, fill, striped=False):
@@ -1199,7 +1195,7 @@ def ball(d, b, number, fill, striped=False):
 
 
 def fruit_of(label_text):
-    for f in ("grape", "cherry", "lemon", "apple"):
+    for f in DIAL_FACES["Change1"][0]:  # the wine cabinet's fruits
         if f in label_text:
             return f
     return None
@@ -1349,7 +1345,7 @@ def _it_photo(d, b):
     d.rect(b.part(0.05, 0.12, 0.9, 0.76), LIGHT, rx=4)
     inner = b.part(0.12, 0.2, 0.76, 0.6)
     d.rect(inner, "#d8c4a0", sw=2)
-    orb_stand_picture(d, inner, orbs=(1, 3, 5), bloom=True)
+    orb_stand_picture(d, inner, orbs=tuple(clues.of(14)["orbs_on"]), bloom=True)
 
 
 def _it_battery(d, b):
@@ -1453,8 +1449,8 @@ ITEMS = {
     9: (_it_coin("sun"), 1), 10: (_it_coin("flower"), 1), 11: (_it_key_blade, 3), 12: (_it_key_head, 1.6),
     13: (_it_tile(True), 1), 14: (_it_screwdriver_handle, 2.5), 15: (_it_photo, 1.4), 16: (_it_tile(False), 1),
     17: (_it_screwdriver_bit, 3), 18: (_it_battery, 1), 19: (_it_watering_can, 1), 20: (_it_orb, 1),
-    21: (_it_orb, 1), 22: (_it_orb, 1), 23: (_it_card([("snowflake", 1), ("blossom", 2)]), 1.45),
-    24: (_it_iron_key, 2.8), 25: (_it_rung, 5), 26: (_it_card([("sun", 3), ("maple", 4)]), 1.45),
+    21: (_it_orb, 1), 22: (_it_orb, 1), 23: (_it_card(clues.of(20)["cards"]["23"]), 1.45),
+    24: (_it_iron_key, 2.8), 25: (_it_rung, 5), 26: (_it_card(clues.of(20)["cards"]["26"]), 1.45),
     27: (_it_bulb, 1), 28: (_it_bulb, 1), 29: (_it_knife, 3), 30: (_it_little_key, 1.6),
     31: (_it_keepsake("cat"), 1), 32: (_it_keepsake("orb", "#6ab0e0"), 1), 33: (_it_crane, 1), 34: (_it_top, 1),
     35: (lambda d, b: glass(d, b.part(0.25, 0.08, 0.5, 0.84), wine=True), 1), 36: (_it_bell, 1), 37: (_it_die, 1),

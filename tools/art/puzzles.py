@@ -13,6 +13,7 @@ order:
 
 A scene builder reads that index (or calls `puzzle_lists(design)`) instead of naming files itself.
 """
+from . import clues
 from . import kit as K
 from . import text as T
 from .house import ribbon_with_card
@@ -101,14 +102,14 @@ def shown_objects(p):
          lambda k: lambda d, b: K.ring_button(d, b, ring[k], lit=True))
     each("LIGHT_Go", 4, lambda k: f"sauna_bulb_{ring[k]}_lit",
          lambda k: lambda d, b: K.shaped_bulb(d, b, ring[k], lit=True))
-    lamp = ("black", "white")
+    lamp = clues.of(16)["buttons"]
     each("Tika2_Go", 2, lambda k: f"lamp_button_{lamp[k]}_lit",
          lambda k: lambda d, b: K.button(d, b, colour_name=lamp[k], lit=True))
     each("Tika3_Go", 3, lambda k: "music_key_lit", lambda k: lambda d, b: K.music_key(d, b, lit=True))
-    soap = ("soap", "bucket", "brush", "duck", "towel")
+    soap = clues.of(9)["buttons"]
     each("Osikomi1_Go", 5, lambda k: f"sauna_button_{soap[k]}_pressed",
          lambda k: lambda d, b: K.button(d, b, soap[k], pressed=True, fill=K.CREAM))
-    animals = ("cat", "dog", "bird", "fish")
+    animals = clues.of(17)["buttons"]
     each("Osikomi2_Go", 4, lambda k: f"animal_button_{animals[k]}_pressed",
          lambda k: lambda d, b: K.button(d, b, animals[k], pressed=True, fill=K.CREAM))
     each("Set_Go", 6, lambda k: "orb_on_pedestal", lambda k: lambda d, b: K.symbol(d, "orb", b.inset(2)))
@@ -148,7 +149,7 @@ def coin_tray(p):
             x, y, r = K.hollow_centre(b.square())
             K.coin(d, Box(x - r / 0.46, y - r / 0.46, 2 * r / 0.46, 2 * r / 0.46), sym)
         return draw
-    coins = [p.draw(f"coin_in_hollow_{sym}", size, coin_in(sym)) for sym in ("star", "moon", "sun", "flower")]
+    coins = [p.draw(f"coin_in_hollow_{sym}", size, coin_in(sym)) for sym in clues.of(7)["coins"]]
     for k in range(1, len(cells) + 1):
         p.add(f"Coin_Sp{k}", [empty] + coins)
 
@@ -157,10 +158,9 @@ def button_passes(p):
     """Button passes 2, 3 and 4: picture 0 at rest, picture k with button k held down. Each is one
     picture over the pass's buttons, drawn where the view has them."""
     passes = {
-        "Button2": [("ChestButton1", "circle"), ("ChestButton2", "triangle"), ("ChestButton3", "square"),
-                    ("ChestButton4", "star")],
-        "Button3": [("SunButton", "sun"), ("MoonButton", "moon")],
-        "Button4": [("LogButton", "log"), ("StoneButton", "stone")],
+        "Button2": list(zip([f"ChestButton{k}" for k in range(1, 5)], clues.of(5)["buttons"])),
+        "Button3": list(zip(("SunButton", "MoonButton"), clues.of(4)["buttons"])),
+        "Button4": list(zip(("LogButton", "StoneButton"), clues.of(11)["buttons"])),
     }
     style = {"Button2": "cloth", "Button3": "#c8a04a", "Button4": K.CREAM}
     for name, buttons in passes.items():

@@ -20,6 +20,21 @@ def bonus_views():
     return game_tables()["navigation"]["bonus_views"]
 
 
+def slot_changed():
+    """{slot: (item, close-up picture)} of each slot whose picture 4 is a changed form, as the
+    game has it: the item the strip shows changed, and the close-up form the same flag gives it."""
+    tables = game_tables()
+    forms = tables["rules"]["closeup"]["forms"]
+    out = {}
+    for slot, form in tables["navigation"]["slot_changed"].items():
+        pictures = [f["picture"] for f in forms if f["item"] == form["item"] and f["needs"] == [form["when"]]]
+        if len(pictures) != 1:
+            raise SystemExit(f"slot {slot}: the changed item {form['item']} has {len(pictures)} close-up forms "
+                             f"for {form['when']} in the export")
+        out[int(slot)] = (form["item"], pictures[0])
+    return out
+
+
 @functools.cache
 def built_handlers():
     """Every "Class.handler" the game has. Managers sit on objects named after their class, so a
@@ -52,14 +67,25 @@ class Pictures:
     def __init__(self):
         self.table = {}
 
-    def placeholder(self, name, label, fill="#b0a890", size=(700, 600)):
-        """A stand-in picture: a filled rectangle with its label in the middle."""
-        self.table[name] = {"placeholder": label, "fill": fill, "size": list(size)}
-        return name
-
     def file(self, name, path):
         self.table[name] = {"file": path}
         return name
+
+    def required(self, list_name, count=None, what=None):
+        """The drawn pictures of a list, which the scene cannot do without: a list the drawing kit
+        does not draw, or draws with another number of pictures than the game shows, stops the
+        scene build with a message that names it."""
+        paths = drawn_lists().get(list_name)
+        about = f" ({what})" if what else ""
+        if not paths:
+            raise SystemExit(f"no picture drawn for {list_name}{about}: the drawing kit (tools/art) must draw it")
+        if count is not None and len(paths) != count:
+            raise SystemExit(f"{list_name}{about}: the drawing kit draws {len(paths)} pictures, the game shows {count}")
+        return self.drawn(list_name)
+
+    def required_one(self, name, what=None):
+        """The one drawn picture of an object, or the scene build stops naming it."""
+        return self.required(name, what=what)[0]
 
     def drawn(self, list_name):
         """The pictures of a list the drawing kit has ready (named after their files, so a file

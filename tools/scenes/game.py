@@ -120,20 +120,18 @@ def game_scene():
     move_fields.update(sequence_fields)
     ready = drawn_lists()
 
-    def peek_object(control, _placeholder):
+    def peek_object(control):
         """A peek the navigation shows for a moment, in its own drawn picture."""
         obj = design_object(control, pictures)
         obj.pop("alpha", None)
         obj["picture"] = pictures.file("house." + control["object"], ready[control["object"]][0])
         return obj
-    walk.place_peeks(house_design(), cells, peek_object, pictures.placeholder)
+    walk.place_peeks(house_design(), cells, peek_object)
     lock_fields = lock_content(cells, pictures, house_design())
     parked_passes = unplaced_passes(lock_fields, pictures)
 
     hud = {c["object"]: c for v in house_design()["views"] if v["name"] == "HUD" for c in v["controls"]}
-    strip, item_fields = walk.strip_objects(hud, house_design()["strip"], walk.item_names(house_design()),
-                                           pictures.placeholder,
-                                           pictures.file, drawn=ready)
+    strip, item_fields = walk.strip_objects(hud, house_design()["strip"], pictures.file, drawn=ready)
 
     def hud_object(design_name, name, art, panel_at=(0, 0), **extra):
         """A control of the screen around the picture, where the design puts it (in canvas units;

@@ -86,6 +86,10 @@ def lock_puzzles(design):
         families[p["family"]] = families.get(p["family"], -1) + 1
         numbered.append((p, families[p["family"]]))
     for lock in design["locks"]:
+        if lock["lock_view"] not in views:
+            raise SystemExit(f"lock {lock['number']}: its lock view {lock['lock_view']} is no view of the house design")
+        if lock["number"] not in rules:
+            raise SystemExit(f"lock {lock['number']} of the house design is no lock of the game's unlock table")
         view = views[lock["lock_view"]]
         called = {(c.get("calls") or [""])[0] for c in view["controls"]}
         for p, number in numbered:

@@ -6,12 +6,8 @@ import re
 
 from art.puzzles import PARKED_PASS_SIZE
 
-from .common import drawn_lists, game_tables, sound
+from .common import game_tables, sound
 from .lock_design import lock_puzzles
-
-LIT = "#ffd84a"      # a lit candle, lamp or key
-PRESSED = "#4a4238"  # a button pushed in
-DIAL = ["#f4e3c1", "#d8ecf4", "#e4f4d8", "#f4d8e4"]
 
 # Each sound role of the puzzles and the recording that plays it.
 SOUNDS = {"Ki_Oto": "wood", "push1": "click", "push2": "push", "Sekizou_Oto": "creak", "fire": "open"}
@@ -41,18 +37,6 @@ def _base(name):
     return (m.group(1), int(m.group(2))) if m else (name, None)
 
 
-def _short(label):
-    return re.sub(r"^the\s+", "", label.split(" (")[0]).upper()
-
-
-def _drawn_or(pictures, list_name, count, stand_ins):
-    """The drawn list of that name where the drawing kit has it with `count` pictures, else
-    `stand_ins()`."""
-    if len(drawn_lists().get(list_name, [])) != count:
-        return stand_ins()
-    return pictures.drawn(list_name)
-
-
 def lock_content(cells, pictures, design):
     """Adds the puzzles' objects and pictures to the view cells; returns ButtonPassManager's fields."""
     fields = _fields()
@@ -66,17 +50,12 @@ def lock_content(cells, pictures, design):
         if not puzzle.is_dial_set:
             continue
         set_name = puzzle.set_name
-        faces = [str(i) for i in range(puzzle.cycle())]
-        size = tuple(next(iter(puzzle.controls.values()))["rect"][2:])
-
-        def stand_ins():
-            return [pictures.placeholder(f"dial.{set_name}.{i}", face.upper(), DIAL[i % len(DIAL)], size)
-                    for i, face in enumerate(faces)]
         values[f"{set_name}_Go"] = [c["object"] for _, c in sorted(puzzle.controls.items())]
         for k, control in sorted(puzzle.controls.items()):
             shared = f"{set_name}_Sp"
             own = f"{set_name}_{k}_Sp"
-            face_pictures = _drawn_or(pictures, shared if shared in fields else own, len(faces), stand_ins)
+            face_pictures = pictures.required(shared if shared in fields else own, puzzle.cycle(),
+                                              f"the dial faces of lock {puzzle.number}")
             values[shared if shared in fields else own] = face_pictures
             obj = placed.get(control["object"])
             if obj is not None:
@@ -87,13 +66,8 @@ def lock_content(cells, pictures, design):
         if not puzzle.is_pass:
             continue
         number = str(puzzle.index + 1)
-        names = [str(k) for k in range(1, len(puzzle.puzzle["presses"]) + 1)]
-        image = next(c for c in puzzle.view["controls"] if c["object"] == f"Button{number}_Go")
-        rest = "  ".join(names)
-        down = ["  ".join(f"[{n}]" if i == k else n.lower() for i, n in enumerate(names)) for k in range(len(names))]
-        values[f"Button{number}_Sp"] = pictures.drawn(f"Button{number}_Sp") or [
-            pictures.placeholder(f"pass{number}.{i}", text, LIT if i else "#c8b890", tuple(image["rect"][2:]))
-            for i, text in enumerate([rest] + down)]
+        values[f"Button{number}_Sp"] = pictures.required(f"Button{number}_Sp", len(puzzle.puzzle["presses"]) + 1,
+                                                         f"the button pass of lock {puzzle.number}")
 
     # What the puzzles show and hide, where the design puts it; drawn over the controls, which
     # still take the touch beneath them.
@@ -112,10 +86,11 @@ def lock_content(cells, pictures, design):
                 obj["picture"] = values[base.replace("_Go", "_Sp")][0]
                 values[base] = control["object"]
             else:
-                pressed = base.startswith("Osikomi")
-                drawn = pictures.drawn(base) or []
-                obj["picture"] = drawn[index] if index < len(drawn) else pictures.placeholder(
-                    f"lock.{base}.{index}", "IN" if pressed else "LIT", PRESSED if pressed else LIT, (w, h))
+                drawn = pictures.required(base, what=f"on {view['name']}")
+                if index >= len(drawn):
+                    raise SystemExit(f"{control['object']} on {view['name']}: the drawing kit draws only "
+                                     f"{len(drawn)} pictures of {base}")
+                obj["picture"] = drawn[index]
                 obj["active"] = False
                 lists.setdefault(base, {})[index] = control["object"]
             cell.setdefault("children", []).append(obj)
@@ -138,9 +113,7 @@ def unplaced_passes(values, pictures):
             continue
         n = m.group(1)
         count = entries.get(f"Button{n}_Sp", 0)
-        values[f"Button{n}_Sp"] = _drawn_or(pictures, f"Button{n}_Sp", count, lambda: [
-            pictures.placeholder(f"pass{n}.{i}", "REST" if i == 0 else f"[{i}]", LIT if i else "#c8b890",
-                                 PARKED_PASS_SIZE) for i in range(count)])
+        values[f"Button{n}_Sp"] = pictures.required(f"Button{n}_Sp", count, "a button pass placed on no view")
         values[name] = name
         objects.append({"name": name, "active": False, "pos": [2000, -312 - 120 * len(objects)],
                         "size": list(PARKED_PASS_SIZE), "touch": False, "picture": values[f"Button{n}_Sp"][0]})

@@ -1,13 +1,11 @@
 """The game scene's menu and everything behind it: the menu button and panel with the music switch,
 the hint question and the 25 hint pages, the bonus-stage question, cover and end-panel button, and
 the hidden shortcut panel. Positions come from the house design's screen layout (HUD)."""
-from .adverts import wrapped
 from .common import ROOT, drawn_lists
 
 PAGE_SIZE = (720, 1280)  # a hint page is the whole screen: its paper over the dimmed game
 PANEL_FILL = "#efe6d2"
 BUTTON_FILL = "#8a7a60"
-LINE_WIDTH = 40  # characters per line of a stand-in hint page: about 26 px letters on the canvas
 
 
 def hint_pages(pictures, design):
@@ -16,12 +14,9 @@ def hint_pages(pictures, design):
     names = []
     for n, page in enumerate(design["hint_pages"], start=1):
         drawn = f"pictures/hints/hint{n}.svg"
-        if (ROOT / "content" / drawn).exists():
-            names.append(pictures.file(f"hint.{n}", drawn))
-            continue
-        text = "\n".join([f"{n}. {page['title'].upper()}", "", wrapped(page["nudge"], LINE_WIDTH), "",
-                          "- the answer -", wrapped(page["answer"], LINE_WIDTH)])
-        names.append(pictures.placeholder(f"hint.{n}", text, "#f0ead8", PAGE_SIZE))
+        if not (ROOT / "content" / drawn).exists():
+            raise SystemExit(f"hint page {n} ({page['title']}) has no picture {drawn}: run python3 tools/build_scenes.py")
+        names.append(pictures.file(f"hint.{n}", drawn))
     return names
 
 
@@ -44,9 +39,8 @@ def menu_scene(pictures, design):
     hud = {c["object"]: c for v in design["views"] if v["name"] == "HUD" for c in v["controls"]}
 
     def picture(name, text, size, fill):
-        """The drawing kit's picture of the object where it has one, else a stand-in."""
-        drawn = pictures.drawn(name)
-        return drawn[0] if drawn else pictures.placeholder("menu." + name, text, fill, size)
+        """The drawing kit's picture of the object; one it does not draw stops the build."""
+        return pictures.required_one(name, text.lower())
 
     def control(design_name, text, panel_at=(0, 0), name=None, art=None, **extra):
         """A control where the design puts it, inside a panel standing at `panel_at` (canvas units);
@@ -145,6 +139,5 @@ def end_panel_button(objects, design, pictures):
     px, py = end.get("pos", [0, 0])
     end.setdefault("children", []).append({
         "name": "BonusButton", "pos": [cx - px, cy - py], "size": [w, h],
-        "picture": (pictures.drawn("BonusButton") or [pictures.placeholder("menu.BonusButton", "BONUS STAGE",
-                                                                              BUTTON_FILL, (w, h))])[0],
+        "picture": pictures.required_one("BonusButton", "the bonus stage's button"),
         "button": list(hud["BonusButton"]["calls"])})

@@ -6,55 +6,30 @@ from .common import game_tables, sound
 
 # Puzzle-kind objects of the design that the navigation draws: shown by a handler for a moment.
 PEEKS = ["Sitatana_Go"]
-# How many pictures each slot's list holds: the empty slot, three items, the changed form, and the
-# bonus stage's one or two.
-SLOT_PICTURES = {k: 7 if k <= 5 else 6 for k in range(1, 11)}
-# The item whose changed form picture 4 of a slot shows (the sharpened pencil, the joined key...).
-CHANGED = {1: 11, 3: 3, 4: 14, 9: 19}
 
 
-def item_names(design):
-    return {item["number"]: item["name"] for item in design.get("items", [])}
-
-
-def slot_list(k, names, placeholder):
-    """Slot k's picture list: index 0 empty, 1..3 its items, 4 the changed form, 5..6 bonus items."""
-    def pic(index, label, fill):
-        return placeholder(f"slot{k}.{index}", label[:16], fill, (66, 66))
-    items = [k, k + 10, k + 20]
-    out = [pic(0, "", "#4a4236")]
-    out += [pic(i + 1, f"{n} {names.get(n, '')}", "#f2d36b") for i, n in enumerate(items)]
-    changed = CHANGED.get(k)
-    out.append(pic(4, f"{changed} {names.get(changed, '')}*" if changed else "", "#f2b36b"))
-    out.append(pic(5, f"{k + 30} {names.get(k + 30, '')}", "#e8d890"))
-    if SLOT_PICTURES[k] == 7:
-        out.append(pic(6, f"{k + 40} {names.get(k + 40, '')}", "#e8d890"))
-    return out
-
-
-def strip_objects(hud, strip, names, placeholder, picture_file, drawn=None):
+def strip_objects(hud, strip, picture_file, drawn=None):
     """The strip panel (`strip`: the design's place and scale for it) with the slots, marks and frame
     at their places in it, and the picture lists the manager reads.
     `drawn` gives the drawn pictures by list or object name (item1..item10, Item_Kesi, Item_Flame:
-    paths under content/), used where it has them instead of stand-ins."""
+    paths under content/); one it lacks stops the scene build, naming it."""
     drawn = drawn or {}
+    for name in [f"item{k}" for k in range(1, 11)] + ["Item_Kesi", "Item_Flame"]:
+        if not drawn.get(name):
+            raise SystemExit(f"no picture drawn for {name} (the item strip): the drawing kit (tools/art) must draw it")
     objects, lists = [], {}
     for k in range(1, 11):
         cx, cy, w, h = hud[f"Item{k}_Icon"]["rect"]
-        if f"item{k}" in drawn:
-            lists[f"item{k}"] = [picture_file(f"slot{k}.{i}", path) for i, path in enumerate(drawn[f"item{k}"])]
-        else:
-            lists[f"item{k}"] = slot_list(k, names, placeholder)
+        lists[f"item{k}"] = [picture_file(f"slot{k}.{i}", path) for i, path in enumerate(drawn[f"item{k}"])]
         objects.append({"name": f"Item{k}_Icon", "pos": [cx, cy], "size": [w, h], "picture": lists[f"item{k}"][0],
                         "button": [f"ItemManager.PushItem{k}sentaku"]})
     for k in range(1, 11):
         cx, cy, w, h = hud[f"Item{k}_Icon"]["rect"]
         objects.append({"name": f"Item_Kesi{k}", "pos": [cx, cy], "size": [w, h], "touch": False, "active": False,
-                        "picture": picture_file("strip.spent", drawn.get("Item_Kesi", ["pictures/strip/spent_mark.svg"])[0])})
+                        "picture": picture_file("strip.spent", drawn["Item_Kesi"][0])})
     cx, cy, w, h = hud["Item_Flame"]["rect"]
     objects.append({"name": "Item_Flame", "pos": [cx, cy], "size": [w, h], "touch": False,
-                    "picture": picture_file("strip.frame",
-                                            drawn.get("Item_Flame", ["pictures/strip/selection_frame.svg"])[0])})
+                    "picture": picture_file("strip.frame", drawn["Item_Flame"][0])})
     # Over them all, the name of an item that has just come into the strip, for a moment.
     if "Name_Sp" in drawn:
         names = [picture_file(path.removeprefix("pictures/").removesuffix(".svg"), path) for path in drawn["Name_Sp"]]
@@ -72,12 +47,12 @@ def strip_objects(hud, strip, names, placeholder, picture_file, drawn=None):
     return [panel], fields
 
 
-def place_peeks(design, cells, design_object, placeholder):
+def place_peeks(design, cells, design_object):
     by_view = {cell["name"]: cell for cell in cells}
     for view in design["views"]:
         for control in view["controls"]:
             if control["object"] in PEEKS and view["name"] in by_view:
-                obj = design_object(control, placeholder)
+                obj = design_object(control)
                 obj.update(active=False, touch=False)
                 obj.pop("button", None)
                 by_view[view["name"]].setdefault("children", []).append(obj)

@@ -6,16 +6,15 @@ game's console (`describe`, `press`), the window's keyboard focus and the web pa
 layer read them from the scene."""
 import re
 
+from art import clues
 from art.kit import DIAL_FACES
 
 from .inventory import CHANGED as CLOSEUP_CHANGED
+from .common import slot_changed
 from .lock_design import lock_puzzles
-from .walk import CHANGED as SLOT_CHANGED
 
 # The controls that step back out of what is on screen: the back button and each panel's way out.
 BACK = ["Back", "About_Item_Modori", "MenuClose", "HintNoWatch", "HintClose", "ShortBack", "BonusNoWatch"]
-# The close-up picture that shows each slot's changed form (the whole key, the sharpened pencil...).
-SLOT_CHANGED_CLOSEUP = {1: 59, 3: 48, 4: 58, 9: 57}
 # Panels and screens that are no view of the house, and what each one is.
 PANELS = {
     "Menu_Go": "The menu.",
@@ -41,7 +40,8 @@ MUSIC = {"BGMON_Go": "music switch, on", "BGMOFF_Go": "music switch, off"}
 STATES = [(r"^flame of |\blit$", "lit"), (r"\bpressed in$", "pressed in")]
 # Things the game shows in turn from a picture list, whose design label is a note on those
 # pictures: what a player hears them called, and what each picture of the list says.
-SHOWN = {"TV_Picture": ("the television's screen", "TV_Sp", ["dark", "a sun", "a moon", "static"])}
+SHOWN = {"TV_Picture": ("the television's screen", "TV_Sp",
+                        [p if p in ("dark", "static") else f"a {p}" for p in clues.of(4)["pictures"]])}
 
 
 def spoken(label):
@@ -111,9 +111,9 @@ def game_words(scene, design):
     if "Item_Flame" in objects:
         objects["Item_Flame"]["label"] = HELD
     for k in range(1, 11):
-        changed = SLOT_CHANGED.get(k)
+        changed, closeup_form = slot_changed().get(k, (None, None))
         words = ["empty"] + [items.get(n, "") for n in (k, k + 10, k + 20)]
-        words.append(CLOSEUP_CHANGED.get(SLOT_CHANGED_CLOSEUP.get(k), items.get(changed, "")) if changed else "")
+        words.append(CLOSEUP_CHANGED.get(closeup_form, items.get(changed, "")) if changed else "")
         words += [items.get(k + 30, ""), items.get(k + 40, "")]
         _set_words(pictures, item_fields.get(f"item{k}", []), words)
         spent = f"Item_Kesi{k}"
