@@ -24,11 +24,11 @@ namespace desktop {
 namespace {
 
 constexpr double kLongestStep = 0.1;               // a pause (dragged window, debugger) counts as this
-// Textures held, in screens of the canvas's size on the drawable: what the screen shows and the
-// views one tap away. A view and those a tap from it draw, in pictures of their own, a little over
-// three screens for the median view of the walkthrough (4.6 at its 90th percentile, 6.9 at most):
-// four hold the views around most views whole, and the nearest of them around the others.
-constexpr double kScreensHeld = 4;
+// Textures held, in screens of the canvas's size on the drawable: what the screen shows, the
+// adverts that may cover it, and the views one tap away. A view and those a tap from it draw, in
+// pictures of their own, a little over three screens for the median view of the walkthrough (4.6
+// at its 90th percentile, 6.9 at most); the interstitial and the title's cover take one more.
+constexpr double kScreensHeld = 6;
 constexpr double kFrame = 1.0 / 60;                // pacing when the display gives no vsync or nothing is drawn
 // At rest the window sleeps until the game next does something by itself, but never longer than
 // this: the frames it slept through are run when it wakes, so this bounds only how late on screen
