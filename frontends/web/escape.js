@@ -425,11 +425,12 @@
 
   // Pictures rasterised once at the device-pixel size they are drawn at, so that a frame only
   // copies pixels (drawing an SVG picture renders it anew each time). They live within a budget of
-  // so many screens of the canvas: what the screen shows and the views one tap away (a view and
-  // those a tap from it draw a little over three screens of pictures for the median view of the
-  // walkthrough). What the screen shows always stays; what the work ahead holds stays while the
-  // screen is unchanged; past the budget, those used least recently go first.
-  const SCREENS_HELD = 4;
+  // so many screens of the canvas: what the screen shows, the views one tap away (a view and those
+  // a tap from it draw a little over three screens of pictures for the median view of the
+  // walkthrough), and on the title the game scene's first frame beside the title's own three.
+  // What the screen shows always stays; what the work ahead holds stays while the screen is
+  // unchanged; past the budget, those used least recently go first.
+  const SCREENS_HELD = 6;
   let bitmapBudget = 0;  // pixels, set by layout()
   const bitmaps = new Map();  // 'id:w:h' -> { canvas, pixels, drawn, held }, least recently used first
   let bitmapPixels = 0;

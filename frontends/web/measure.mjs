@@ -296,7 +296,8 @@ export function report(load, frames, framesAtTwo) {
     line(`  a view change (into the inner room)${f.view && !f.view.changed ? ' (the view did not change!)' : ''}`, f.view);
     say(`  new game, the title's fade and the game scene's first 1.5 s: longest frame ${ms(f.enter.work.max)} of work, ` +
         `${ms(f.enter.pace.max)} between frames (p95 ${ms(f.enter.pace.p95)}), over ${f.enter.work.frames} frames`);
-    say(`  entering the game scene (${f.prepared.decoded} of ${f.prepared.loaded} pictures decoded ahead), its frames ` +
+    say(`  entering the game scene (${f.prepared.rasters} rasters held ahead, ${f.prepared.decoded} of ` +
+        `${f.prepared.loaded} pictures held decoded), its frames ` +
         `from the first: longest ${ms(f.scene.work.max)} of work, ${ms(f.scene.pace.max)} between frames; goal under ` +
         `${ms(GOALS.enterSceneMaxMs)}: ${mark(Math.max(f.scene.work.max, f.scene.pace.max) < GOALS.enterSceneMaxMs)}`);
   }
