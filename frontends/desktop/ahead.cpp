@@ -62,14 +62,20 @@ const std::vector<engine::DrawItem>& PicturesAhead::wanted() {
     wanted_.clear();
     if (!scene) return wanted_;
     std::vector<engine::DrawItem> items;
+    // The view on screen first: what a cover over it (an advert, a close-up) keeps from being
+    // drawn is what shows again when the cover goes. Then the adverts that may show unasked.
+    if (move) {
+        game::composeView(*scene, move->wallNo, items);
+        wanted_.insert(wanted_.end(), items.begin(), items.end());
+    }
+    items.clear();
+    engine_.ads().drawAhead(engine_.pictures(), scene->canvas(), items);
+    wanted_.insert(wanted_.end(), items.begin(), items.end());
     if (move)
         for (std::string_view next : game::viewsOneTapAway(*move)) {
             game::composeView(*scene, next, items);
             wanted_.insert(wanted_.end(), items.begin(), items.end());
         }
-    items.clear();
-    engine_.ads().drawAhead(engine_.pictures(), scene->canvas(), items);
-    wanted_.insert(wanted_.end(), items.begin(), items.end());
     wanted_.insert(wanted_.end(), scenesFirst_.begin(), scenesFirst_.end());
     return wanted_;
 }

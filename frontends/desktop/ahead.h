@@ -19,8 +19,8 @@ public:
     // One piece of preparing the coming scenes (building one of them), if one is left for the
     // scene on screen; false when there was none. A piece takes a few milliseconds.
     bool buildNextScene();
-    // The draw items the coming frames may show, most needed first: the views one tap away, then
-    // the adverts, then the other scenes' first frames. Worked out again when the scene or its
+    // The draw items the coming frames may show, most needed first: the view on screen, the
+    // adverts, the views one tap away, then the other scenes' first frames. Worked out again when the scene or its
     // view changed since the last call.
     const std::vector<engine::DrawItem>& wanted();
 

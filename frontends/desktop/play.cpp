@@ -4,6 +4,9 @@
 // own are asked for (`--ads simulated`).
 // Front end (frontends/desktop).
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -69,6 +72,14 @@ void printHowToPlay(std::ostream& out) {
 constexpr double kFeltFrame = 0.008;
 
 int playMain(int argc, char** argv, const std::string& content) {
+#if defined(__GLIBC__)
+    // A picture's raster, and the GL driver's copy of each texture, are blocks of megabytes that
+    // come and go as the player walks. Left to itself, glibc raises its threshold for mapping a
+    // block of its own as such blocks are freed, so that later ones come from the heap, where the
+    // holes they leave keep the window's memory at the high-water mark of its walk. A fixed
+    // threshold gives every large block back as it is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     std::string dataDir;
     WindowOptions options;
     bool stats = false;

@@ -24,7 +24,11 @@ namespace desktop {
 namespace {
 
 constexpr double kLongestStep = 0.1;               // a pause (dragged window, debugger) counts as this
-constexpr std::size_t kTextureBudget = 160u << 20; // bytes of textures: the views around, the next scene
+// Textures held, in screens of the canvas's size on the drawable: what the screen shows, the
+// adverts that may cover it, and the views one tap away. A view and those a tap from it draw, in
+// pictures of their own, a little over three screens for the median view of the walkthrough (4.6
+// at its 90th percentile, 6.9 at most); the interstitial and the title's cover take one more.
+constexpr double kScreensHeld = 6;
 constexpr double kFrame = 1.0 / 60;                // pacing when the display gives no vsync or nothing is drawn
 // At rest the window sleeps until the game next does something by itself, but never longer than
 // this: the frames it slept through are run when it wakes, so this bounds only how late on screen
@@ -59,7 +63,7 @@ SDL_Rect sdlRect(const render::PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 // Texture cache
 
 TextureCache::TextureCache(SDL_Renderer* renderer, const engine::PictureLibrary& pictures)
-    : renderer_(renderer), rasterizer_(pictures) {}
+    : renderer_(renderer), rasterizer_(pictures, /*keepDocuments=*/false) {}
 
 TextureCache::~TextureCache() {
     for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
@@ -67,7 +71,7 @@ TextureCache::~TextureCache() {
 
 SDL_Texture* TextureCache::get(engine::PictureId picture, int w, int h, bool& opaque) {
     Entry& entry = entries_[{picture, w, h}];
-    entry.lastUsed = frame_;
+    entry.shown = frame_;
     if (!entry.texture) upload(entry, picture, w, h);
     opaque = entry.opaque;
     return entry.texture;
@@ -75,43 +79,61 @@ SDL_Texture* TextureCache::get(engine::PictureId picture, int w, int h, bool& op
 
 void TextureCache::upload(Entry& entry, engine::PictureId picture, int w, int h) {
     render::Surface surface = rasterizer_.rasterise(picture, w, h);
-    const auto* pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface.get()));
-    int stride = cairo_image_surface_get_stride(surface.get()) / 4;
-    scratch_.resize(std::size_t(w) * std::size_t(h));
-    for (int y = 0; y < h; ++y)
-        unpremultiply(pixels + std::ptrdiff_t(y) * stride, scratch_.data() + std::size_t(y) * w, std::size_t(w));
-    entry.opaque = std::all_of(scratch_.begin(), scratch_.end(), [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+    auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface.get()));
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    // In place: the surface is let go once uploaded.
+    bool opaque = true;
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t* row = pixels + std::ptrdiff_t(y) * (stride / 4);
+        unpremultiply(row, row, std::size_t(w));
+        for (int x = 0; x < w && opaque; ++x) opaque = (row[x] >> 24) == 0xFF;
+    }
+    entry.opaque = opaque;
     entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (entry.texture) {
-        SDL_UpdateTexture(entry.texture, nullptr, scratch_.data(), w * 4);
+        SDL_UpdateTexture(entry.texture, nullptr, pixels, stride);
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         entry.bytes = std::size_t(w) * std::size_t(h) * 4;
         bytes_ += entry.bytes;
     }
 }
 
-bool TextureCache::prepare(engine::PictureId picture, int w, int h) {
-    if (has(picture, w, h) || bytes_ + std::size_t(w) * std::size_t(h) * 4 > kTextureBudget) return false;
+template <class MayGo>
+bool TextureCache::makeRoom(std::size_t bytes, MayGo mayGo) {
+    if (bytes_ + bytes <= budget_) return true;
+    std::vector<Entries::iterator> old;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (mayGo(it->second)) old.push_back(it);
+    std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed() < b->second.lastUsed(); });
+    for (auto it : old) {
+        if (bytes_ + bytes <= budget_) break;
+        SDL_DestroyTexture(it->second.texture);
+        bytes_ -= it->second.bytes;
+        entries_.erase(it);
+    }
+    return bytes_ + bytes <= budget_;
+}
+
+TextureCache::Ahead TextureCache::prepare(engine::PictureId picture, int w, int h) {
+    auto found = entries_.find({picture, w, h});
+    if (found != entries_.end()) {
+        found->second.held = frame_;
+        return Ahead::Ready;
+    }
+    const std::uint64_t shownNow = lastDrawn_, heldNow = frame_;
+    if (!makeRoom(std::size_t(w) * std::size_t(h) * 4,
+                  [&](const Entry& e) { return e.shown != shownNow && e.held != heldNow; }))
+        return Ahead::NoRoom;
     Entry& entry = entries_[{picture, w, h}];
-    entry.lastUsed = frame_;
+    entry.held = frame_;
     upload(entry, picture, w, h);
-    return true;
+    return Ahead::Made;
 }
 
 void TextureCache::endFrame() {
-    if (bytes_ > kTextureBudget) {
-        std::vector<decltype(entries_)::iterator> old;
-        for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->second.lastUsed != frame_) old.push_back(it);
-        std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
-        for (auto it : old) {
-            if (bytes_ <= kTextureBudget) break;
-            SDL_DestroyTexture(it->second.texture);
-            bytes_ -= it->second.bytes;
-            entries_.erase(it);
-        }
-    }
-    ++frame_;
+    const std::uint64_t drawn = frame_;
+    makeRoom(0, [&](const Entry& e) { return e.shown != drawn; });
+    lastDrawn_ = frame_++;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -317,6 +339,8 @@ void Window::draw() {
     SDL_RenderClear(renderer_);
     if (!scene) return;
     box_ = render::fitCanvas(scene->canvas(), {float(pw), float(ph)});
+    const double screen = double(scene->canvas().x * box_.scale) * double(scene->canvas().y * box_.scale) * 4;
+    textures_->setBudget(std::size_t(screen * kScreensHeld));
     for (const engine::DrawItem& item : items_) {
         render::PixelRect rect = render::toScreen(box_, item.rect), clip = render::toScreen(box_, item.clip);
         if (rect.w <= 0 || rect.h <= 0 || clip.w <= 0 || clip.h <= 0) continue;
@@ -426,12 +450,16 @@ void Window::planNextFrame(Uint64 start, bool drawn) {
 bool Window::prepareAhead() {
     if (ahead_.buildNextScene()) return true;
     if (!(box_.scale > 0)) return false;
+    // In the order of need, each held (one picture rasterised a piece) until the budget has no
+    // room for the next: what is on screen keeps its room, and what comes later is not prepared.
     for (const engine::DrawItem& item : ahead_.wanted()) {
         const render::PixelRect rect = render::toScreen(box_, item.rect), clip = render::toScreen(box_, item.clip);
-        if (rect.w <= 0 || rect.h <= 0 || clip.w <= 0 || clip.h <= 0 || textures_->has(item.picture, rect.w, rect.h))
-            continue;
-        // One picture a piece; none when the budget is full (what is on screen keeps its room).
-        return textures_->prepare(item.picture, rect.w, rect.h);
+        if (rect.w <= 0 || rect.h <= 0 || clip.w <= 0 || clip.h <= 0) continue;
+        switch (textures_->prepare(item.picture, rect.w, rect.h)) {
+            case TextureCache::Ahead::Ready: continue;
+            case TextureCache::Ahead::Made: return true;
+            case TextureCache::Ahead::NoRoom: return false;
+        }
     }
     return false;
 }

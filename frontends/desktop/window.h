@@ -10,6 +10,7 @@
 //   [x] a ring where every click or touch lands (ripple.h)
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -34,7 +35,9 @@ namespace desktop {
 class Script;
 class KeyboardPlay;
 
-// Textures of rasterised pictures by (picture, width, height). A frame only copies them.
+// Textures of rasterised pictures by (picture, width, height). A frame only copies them. They live
+// within a budget of bytes sized to what the screen shows and the views one tap away: what the
+// screen shows always stays; past the budget, the textures used longest ago go.
 class TextureCache {
 public:
     TextureCache(SDL_Renderer* renderer, const engine::PictureLibrary& pictures);
@@ -42,34 +45,49 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
+    // The budget in bytes (the window sets it from its drawable size).
+    void setBudget(std::size_t bytes) { budget_ = bytes; }
+    std::size_t budget() const { return budget_; }
     // The picture at this size, rasterised and uploaded on first use; `opaque` tells whether
     // every pixel of it is fully opaque.
     SDL_Texture* get(engine::PictureId picture, int w, int h, bool& opaque);
     // Whether the picture is ready at this size, so that a frame drawing it rasterises nothing.
     bool has(engine::PictureId picture, int w, int h) const { return entries_.count({picture, w, h}) > 0; }
-    // Rasterises and uploads the picture at this size ahead of need, unless it is ready or there is
-    // no room for it within the memory budget; true when it did.
-    bool prepare(engine::PictureId picture, int w, int h);
-    // End of a frame: past the memory budget, the textures used longest ago are let go (sizes left
-    // behind by a resize, views walked away from) until it fits; this frame's stay.
+    enum class Ahead { Ready, Made, NoRoom };
+    // Holds the picture at this size for the coming frames: Ready when it was there already, Made
+    // when it was rasterised and uploaded now, NoRoom when the budget has none for it. Room is made
+    // by letting go of textures neither on screen nor held since the last frame drawn, those used
+    // longest ago first; so the pictures held in the order of need are those a budget has room for.
+    Ahead prepare(engine::PictureId picture, int w, int h);
+    // End of a frame: past the budget, the textures this frame did not draw are let go, those used
+    // longest ago first (sizes left behind by a resize, views walked away from), until it fits.
     void endFrame();
     render::Rasterizer& rasterizer() { return rasterizer_; }
     std::size_t bytes() const { return bytes_; }
+    std::size_t count() const { return entries_.size(); }
 
 private:
     struct Entry {
         SDL_Texture* texture = nullptr;
-        std::uint64_t lastUsed = 0;
+        std::uint64_t shown = 0;  // the last frame that drew it
+        std::uint64_t held = 0;   // the frame it was last held for ahead of need
         std::size_t bytes = 0;
         bool opaque = false;
+        std::uint64_t lastUsed() const { return std::max(shown, held); }
     };
+    using Entries = std::map<std::tuple<engine::PictureId, int, int>, Entry>;
     void upload(Entry& entry, engine::PictureId picture, int w, int h);
+    // Lets go of the textures `mayGo` allows, those used longest ago first, until `bytes` more fit
+    // within the budget; false when they do not.
+    template <class MayGo>
+    bool makeRoom(std::size_t bytes, MayGo mayGo);
     SDL_Renderer* renderer_;
     render::Rasterizer rasterizer_;
-    std::map<std::tuple<engine::PictureId, int, int>, Entry> entries_;
-    std::vector<std::uint32_t> scratch_;
-    std::uint64_t frame_ = 1;
+    Entries entries_;
+    std::uint64_t frame_ = 1;      // the frame being drawn next
+    std::uint64_t lastDrawn_ = 0;  // the frame on screen
     std::size_t bytes_ = 0;
+    std::size_t budget_ = 0;
 };
 
 struct WindowOptions {

@@ -91,10 +91,18 @@ Surface Rasterizer::rasterise(engine::PictureId picture, int w, int h) {
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface.get());
+    if (!keepDocuments_) {
+        g_object_unref(svg);
+        handles_.erase(picture);
+    }
     return surface;
 }
 
 std::vector<std::string> Rasterizer::warnings() { return std::exchange(warnings_, {}); }
+
+std::size_t Rasterizer::documents() const {
+    return std::size_t(std::count_if(handles_.begin(), handles_.end(), [](const auto& h) { return h.second; }));
+}
 
 cairo_surface_t* SurfaceCache::get(engine::PictureId picture, int w, int h) {
     auto& slot = surfaces_[{picture, w, h}];

@@ -55,10 +55,14 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
-// Parses each picture's SVG once and rasterises it at the sizes asked for.
+// Parses each picture's SVG and rasterises it at the sizes asked for. A rasterizer that keeps its
+// documents parses each picture once; one that does not (the window's, whose textures outlive the
+// documents) lets each go once its raster is made, and parses the picture anew from its SVG text,
+// which the library keeps, when it is needed again.
 class Rasterizer {
 public:
-    explicit Rasterizer(const engine::PictureLibrary& pictures) : pictures_(pictures) {}
+    explicit Rasterizer(const engine::PictureLibrary& pictures, bool keepDocuments = true)
+        : pictures_(pictures), keepDocuments_(keepDocuments) {}
     ~Rasterizer();
     Rasterizer(const Rasterizer&) = delete;
     Rasterizer& operator=(const Rasterizer&) = delete;
@@ -68,12 +72,16 @@ public:
     Surface rasterise(engine::PictureId picture, int w, int h);
     // Pictures that could not be drawn, with librsvg's reason, since the last call.
     std::vector<std::string> warnings();
+    // Parsed documents held now (all those parsed, for a rasterizer that keeps them; else none).
+    std::size_t documents() const;
 
 private:
     RsvgHandle* handle(engine::PictureId picture);
 
     const engine::PictureLibrary& pictures_;
-    std::map<engine::PictureId, RsvgHandle*> handles_;  // null for a picture that failed to parse
+    bool keepDocuments_;
+    // Null for a picture that failed to parse (kept, so that it is reported once).
+    std::map<engine::PictureId, RsvgHandle*> handles_;
     std::vector<std::string> warnings_;
 };
 

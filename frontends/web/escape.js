@@ -7,9 +7,10 @@
 //   [x] letterbox into the safe area, HiDPI up to a pixel ratio of 2, no zoom or scroll of the game
 //   [x] the title first: the other scenes and their pictures fetched in one file after its first
 //       frame (a tap before they are in waits for them, under the loading bar), built ahead
-//   [x] SVG pictures, decoded ahead of need (the next scenes' while the title rests), rasterised
-//       once per size into bitmaps, drawn with their rects, clips and alpha; a frame equal to the
-//       one on screen is not drawn again
+//   [x] SVG pictures decoded when needed and let go once rasterised (once per size, into bitmaps
+//       held within a budget sized to the views one tap away, which are rasterised while the game
+//       rests, as are the next scenes' first frames), drawn with their rects, clips and alpha; a
+//       frame equal to the one on screen is not drawn again
 //   [x] WebAudio sound and looping music (MP3), fetched after the first frame in order of need,
 //       unlocked by the first tap, suspended while hidden
 //   [x] pause while the tab is hidden; frame time clamped to 0.1 s
@@ -326,7 +327,12 @@
 
   // ---------------------------------------------------------------- pictures and drawing
 
-  const pictures = [];  // by picture id: { image, ready, failed, wanted (by a frame), soon }
+  // By picture id: { id, image (while decoded), ready (decoded), failed, wanted (by a frame), soon
+  // (by the work ahead), queued, rastered (since decoded), decodedAt (frame) }. A decoded picture
+  // (an SVG document in the browser) is let go once rasterised: the rasters are what frames draw,
+  // and a picture needed at another size is decoded anew from the engine's copy of its text.
+  const pictures = [];
+  const decoded = new Set();  // the pictures whose decoded image is held
   const decodeQueue = [];  // pictures waiting to be decoded, the most urgent first
   const DECODING_AT_ONCE = 4;  // of the pictures a frame wants
   // A picture decoded ahead of need costs the main thread a task of its own (an SVG decodes there,
@@ -342,9 +348,8 @@
   function syncPictures() {
     const count = M._web_picture_count();
     while (pictures.length < count) {
-      const entry = { id: pictures.length, image: null, ready: false, failed: false, wanted: false, soon: false };
-      pictures.push(entry);
-      decodeQueue.push(entry);
+      pictures.push({ id: pictures.length, image: null, ready: false, failed: false, wanted: false, soon: false,
+                      queued: false, rastered: false, decodedAt: 0 });
     }
   }
 
@@ -363,24 +368,52 @@
       if (wanted ? decoding >= DECODING_AT_ONCE : decoding > 0 || restFrames === 0 || aheadFrames < pace) break;
       if (!wanted) aheadFrames = 0;
       const entry = decodeQueue.shift();
+      entry.queued = false;
       const svg = M.UTF8ToString(M._web_picture_svg(entry.id));
       const picture = takeEarly(svg) || decodeSvg(svg);
       entry.image = picture.image;
       if (picture.done) {  // decoded early: this frame can draw it
-        entry.ready = true;
+        tookDecoded(entry);
+        if (bandWaiting) atRest.push(bandWaiting), (bandWaiting = null);
         const b = picture.bitmap;
-        if (b && !bitmaps.has(bitmapKey(entry, b.w, b.h))) keepBitmap(bitmapKey(entry, b.w, b.h), b.surface);
+        if (b && !bitmaps.has(bitmapKey(entry, b.w, b.h))) {
+          keepBitmap(bitmapKey(entry, b.w, b.h), b.surface, false);
+          entry.rastered = true;
+        }
         continue;
       }
       ++decoding;
       // (A frame that missed the picture draws again by itself.)
-      picture.decoded.then(() => { entry.ready = true; }, () => {
+      picture.decoded.then(() => tookDecoded(entry), () => {
+        entry.image = null;
         entry.failed = true;
         log('picture "' + M.UTF8ToString(M._web_picture_name(entry.id)) + '" cannot be drawn');
       }).finally(() => {
         --decoding;
         if (bandWaiting) atRest.push(bandWaiting), (bandWaiting = null);
       });
+    }
+  }
+
+  function tookDecoded(entry) {
+    entry.ready = true;
+    entry.wanted = entry.soon = entry.rastered = false;
+    entry.decodedAt = frames;
+    decoded.add(entry);
+  }
+
+  // Once the screen rests (never while it moves, when a picture may be drawn at a size a pixel
+  // off the last), the decoded pictures that have been rasterised, or that waited long for it,
+  // are let go; and so are the title's pictures decoded early that no frame took.
+  const DECODED_KEPT_FRAMES = 600;
+  function letGoOfDecoded() {
+    if (scenesIn && early.size) early.clear();
+    for (const entry of decoded) {
+      if (ahead && ahead.picture === entry) continue;
+      if (!entry.rastered && frames - entry.decodedAt < DECODED_KEPT_FRAMES) continue;
+      entry.image = null;
+      entry.ready = entry.rastered = false;
+      decoded.delete(entry);
     }
   }
 
@@ -447,46 +480,66 @@
     return found;
   }
 
+  // Whether the picture is decoded, or on its way (being decoded, or waiting in the queue).
+  const underway = (entry) => entry.ready || entry.failed || (entry.image && !entry.queued);
+
   // A picture the frame wants and has not got yet goes to the head of the queue.
   function hurry(entry) {
-    if (!entry) return;
+    if (!entry || underway(entry)) return;
     entry.wanted = true;
-    const at = decodeQueue.indexOf(entry);
-    if (at > 0) decodeQueue.unshift(...decodeQueue.splice(at, 1));
+    const at = entry.queued ? decodeQueue.indexOf(entry) : -1;
+    if (at >= 0) decodeQueue.splice(at, 1);
+    entry.queued = true;
+    decodeQueue.unshift(entry);
   }
 
-  // A picture the next scenes show first goes before the other pictures ahead of need (after
-  // those a frame wants), at a quicker pace.
+  // A picture the work ahead needs goes after those a frame wants, at a quicker pace than the
+  // others ahead of need.
   function soon(entry) {
-    if (!entry || entry.wanted || entry.soon || entry.ready || entry.failed) return;
+    if (!entry || entry.wanted || entry.soon || underway(entry)) return;
     entry.soon = true;
-    const at = decodeQueue.indexOf(entry);
-    if (at < 0) return;
-    decodeQueue.splice(at, 1);
+    const at = entry.queued ? decodeQueue.indexOf(entry) : -1;
+    if (at >= 0) decodeQueue.splice(at, 1);
+    entry.queued = true;
     const after = decodeQueue.findIndex((e) => !e.wanted);
     decodeQueue.splice(after < 0 ? decodeQueue.length : after, 0, entry);
   }
 
   // Pictures rasterised once at the device-pixel size they are drawn at, so that a frame only
-  // copies pixels (drawing an SVG picture renders it anew each time). Kept while drawn; past the
-  // budget the least recently drawn go first.
-  const BITMAP_BUDGET = 16 * 1024 * 1024;  // pixels: 64 MB
-  const bitmaps = new Map();  // 'id:w:h' -> { canvas, pixels }, least recently drawn first
+  // copies pixels (drawing an SVG picture renders it anew each time). They live within a budget of
+  // so many screens of the canvas: what the screen shows, the views one tap away (a view and those
+  // a tap from it draw a little over three screens of pictures for the median view of the
+  // walkthrough), and on the title the game scene's first frame beside the title's own three.
+  // What the screen shows always stays; what the work ahead holds stays while the screen is
+  // unchanged; past the budget, those used least recently go first.
+  const SCREENS_HELD = 6;
+  let bitmapBudget = 0;  // pixels, set by layout()
+  const bitmaps = new Map();  // 'id:w:h' -> { canvas, pixels, drawn, held }, least recently used first
   let bitmapPixels = 0;
+  let drawnFrame = 0;  // the frame the screen was last drawn in
+  let shown = 0;  // counts what the screen has shown: the work ahead holds for one showing
 
   const bitmapKey = (picture, w, h) => picture.id + ':' + w + ':' + h;
 
+  // Moves a bitmap to the end of the map: used most recently.
+  function touch(key, bitmap) {
+    bitmaps.delete(key);
+    bitmaps.set(key, bitmap);
+  }
+
+  // The picture at this size for the frame being drawn (which needs it decoded, unless rasterised).
   function bitmapOf(picture, w, h) {
     const key = bitmapKey(picture, w, h);
     const bitmap = bitmaps.get(key);
     if (bitmap) {
-      bitmaps.delete(key);  // to the end: drawn most recently
-      bitmaps.set(key, bitmap);
+      bitmap.drawn = drawnFrame;
+      touch(key, bitmap);
       return bitmap.canvas;
     }
     const surface = newSurface(w, h);
     surface.getContext('2d').drawImage(picture.image, 0, 0, w, h);
-    return keepBitmap(key, surface);
+    picture.rastered = true;
+    return keepBitmap(key, surface, true);
   }
 
   function newSurface(w, h) {
@@ -497,23 +550,35 @@
     return surface;
   }
 
-  // Keeps a rasterised picture as the most recently drawn; past the budget the least recent go.
-  function keepBitmap(key, surface) {
-    const bitmap = { canvas: surface, pixels: surface.width * surface.height };
+  // Keeps a rasterised picture as the most recently used, drawn now or held ahead; past the budget
+  // the least recent of those neither on screen nor held go.
+  function keepBitmap(key, surface, drawn) {
+    const bitmap = { canvas: surface, pixels: surface.width * surface.height, drawn: drawn ? drawnFrame : -1,
+                     held: drawn ? -1 : shown };
     bitmapPixels += bitmap.pixels;
     bitmaps.set(key, bitmap);
+    makeRoom(0, !drawn);
+    return surface;
+  }
+
+  // Lets go of the least recently used bitmaps that are not on screen (nor, for the work ahead,
+  // held by it since the screen last changed) until PIXELS more fit the budget; true if they do.
+  function makeRoom(pixels, keepHeld) {
     for (const [old, b] of bitmaps) {
-      if (bitmapPixels <= BITMAP_BUDGET) break;
+      if (bitmapPixels + pixels <= bitmapBudget) break;
+      if (b.drawn === drawnFrame || (keepHeld && b.held === shown)) continue;
       bitmaps.delete(old);
       bitmapPixels -= b.pixels;
     }
-    return surface;
+    return bitmapPixels + pixels <= bitmapBudget;
   }
 
   function dropBitmaps() {
     bitmaps.clear();
     bitmapPixels = 0;
+    bitmapBudget = SCREENS_HELD * canvas.width * canvas.height;
     ahead = null;
+    aheadFor = -1;
   }
 
   // A canvas rect in device pixels, each edge snapped on its own as the desktop renderer does, so
@@ -545,6 +610,8 @@
     redraw = false;
     lastList = list.slice();
     edgeKey = edgesOf(list, n);
+    drawnFrame = frames;
+    ++shown;
 
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
@@ -553,13 +620,13 @@
     let complete = true;
     for (let i = 0; i < n; i += ITEM_FLOATS) {
       const picture = pictures[list[i]];
-      if (!picture || !picture.ready) {
+      const [x, y, w, h] = devicePixels(list[i + 1], list[i + 2], list[i + 3], list[i + 4]);
+      const [cx, cy, cw, ch] = devicePixels(list[i + 5], list[i + 6], list[i + 7], list[i + 8]);
+      if (!picture || (!picture.ready && !bitmaps.has(bitmapKey(picture, w, h)))) {
         if (!picture || !picture.failed) complete = false;
         if (picture) hurry(picture);
         continue;
       }
-      const [x, y, w, h] = devicePixels(list[i + 1], list[i + 2], list[i + 3], list[i + 4]);
-      const [cx, cy, cw, ch] = devicePixels(list[i + 5], list[i + 6], list[i + 7], list[i + 8]);
       if (w <= 0 || h <= 0 || cw <= 0 || ch <= 0) continue;
       ctx.globalAlpha = list[i + 9];
       // Only the part inside the clip is copied.
@@ -612,23 +679,45 @@
     if (themeColour) themeColour.content = top;
   }
 
-  // Rasterises the pictures the next scenes show first (web_prepare_scenes), at the size they will
-  // be drawn, a band of rows a call, so that a large picture costs no long pause either; returns
-  // 'more', 'wait' (for a picture still to be decoded) or 'done'.
+  // Rasterises, in the order of need, what the views one tap away show (web_views_ahead) and then
+  // what the next scenes show first (web_prepare_scenes), at the size they will be drawn, each
+  // picture decoded for it and let go after; a band of rows a call, so that a large picture costs
+  // no long pause either. Stops where the budget has no room left for the next. Returns 'more',
+  // 'wait' (for a picture still to be decoded) or 'done'.
   const AHEAD_BAND_PIXELS = 256 * 1024;
   let ahead = null;  // the picture being rasterised: { key, picture, surface, row }
+  let aheadList = new Float32Array(0);  // what the work ahead holds, in the order of need
+  let aheadAt = 0;  // the next item of it to look at
+  let aheadFor = -1;  // the showing (see `shown`) the list was made for
   function rasteriseAhead() {
+    if (aheadFor !== shown || preparedDone === 0) {
+      aheadFor = shown;
+      aheadAt = 0;
+      ahead = null;
+      preparedDone = 1;
+      const views = M._web_views_ahead() * ITEM_FLOATS, atViews = M._web_views_ahead_list() >> 2;
+      const next = M._web_prepared_count() * ITEM_FLOATS, atNext = M._web_prepared_list() >> 2;
+      aheadList = new Float32Array(views + next);
+      aheadList.set(M.HEAPF32.subarray(atViews, atViews + views));
+      aheadList.set(M.HEAPF32.subarray(atNext, atNext + next), views);
+    }
     if (!ahead) {
-      const n = M._web_prepared_count() * ITEM_FLOATS;
-      const first = M._web_prepared_list() >> 2;
-      const list = M.HEAPF32.subarray(first, first + n);
-      for (let i = preparedDone; i < n && !ahead; i += ITEM_FLOATS) {
-        const picture = pictures[list[i]];
-        if (picture && !picture.ready && !picture.failed) return 'wait';
-        preparedDone = i + ITEM_FLOATS;
-        const [, , w, h] = devicePixels(list[i + 1], list[i + 2], list[i + 3], list[i + 4]);
-        if (picture && picture.ready && w > 0 && h > 0 && !bitmaps.has(bitmapKey(picture, w, h)))
-          ahead = { key: bitmapKey(picture, w, h), picture, surface: newSurface(w, h), row: 0 };
+      for (; aheadAt < aheadList.length && !ahead; aheadAt += ITEM_FLOATS) {
+        const i = aheadAt, picture = pictures[aheadList[i]];
+        const [, , w, h] = devicePixels(aheadList[i + 1], aheadList[i + 2], aheadList[i + 3], aheadList[i + 4]);
+        if (!picture || picture.failed || w <= 0 || h <= 0) continue;
+        const key = bitmapKey(picture, w, h), have = bitmaps.get(key);
+        if (have) {
+          have.held = shown;
+          touch(key, have);
+          continue;
+        }
+        if (!makeRoom(w * h, true)) return 'done';  // what is nearer fills the budget
+        if (!picture.ready) {
+          soon(picture);
+          return 'wait';
+        }
+        ahead = { key, picture, surface: newSurface(w, h), row: 0 };
       }
       if (!ahead) return 'done';
     }
@@ -643,12 +732,13 @@
     g.restore();
     ahead.row += rows;
     if (ahead.row >= surface.height) {
-      if (!bitmaps.has(ahead.key)) keepBitmap(ahead.key, surface);  // (unless a frame needed it first)
+      picture.rastered = true;
+      if (!bitmaps.has(ahead.key)) keepBitmap(ahead.key, surface, false);  // (unless a frame needed it first)
       ahead = null;
     }
     return 'more';
   }
-  let preparedDone = 0;
+  let preparedDone = 0;  // 0 once the next scenes were prepared anew: the list is made again
 
   // ---------------------------------------------------------------- input
 
@@ -803,7 +893,9 @@
     if (complete && restFrames >= 2 && edgeKey !== edgeKeyShown) continueEdges();
     pumpDecodes();
     showSaveNotice(M._web_save_refused() !== 0);
+    rasteriseAheadAtRest();
     restWork(start);
+    if (restFrames >= REST_FRAMES) letGoOfDecoded();
     // (All of the frame's work, the rest work included: what delays the next frame.)
     frameMs[frames % SAMPLES] = performance.now() - start;
     intervalMs[frames % SAMPLES] = lastNow === null ? 0 : now - lastNow;
@@ -885,12 +977,25 @@
   }
 
   // Builds the scenes not shown ahead (the engine keeps them for their next load) and loads their
-  // pictures to be decoded, then rasterises what they show first, one piece of rest work at a time
-  // (the engine builds a scene in pieces too, as long as each is given). Asked again while it goes
-  // on (the player moved to another scene), it starts again once done.
+  // pictures, then has what they show first rasterised (after the views one tap away), one piece
+  // of rest work at a time (the engine builds a scene in pieces too, as long as each is given).
+  // Asked again while it goes on (the player moved to another scene), it starts again once done.
   let preparing = false;
   let prepareAgain = false;
   let bandWaiting = null;  // the rasterising ahead, waiting for a picture it needs to be decoded
+  let bandIdle = true;  // the rasterising ahead has done what the screen it was made for needs
+  const band = () => {
+    const more = rasteriseAhead();
+    if (more === 'more') atRest.unshift(band);
+    else if (more === 'wait') bandWaiting = band;  // back once another of those pictures is decoded
+    else bandIdle = true;
+  };
+  // Once the screen rests after it changed, what is one tap away is rasterised anew.
+  function rasteriseAheadAtRest() {
+    if (!bandIdle || aheadFor === shown || restFrames < REST_FRAMES || !scenesIn) return;
+    bandIdle = false;
+    atRest.push(band);
+  }
   function prepareAhead() {
     if (preparing) return void (prepareAgain = true);
     preparing = true;
@@ -900,15 +1005,7 @@
       preparing = false;
       preparedDone = 0;
       syncPictures();
-      // What they show first is decoded before the rest of their pictures.
-      const n = M._web_prepared_count() * ITEM_FLOATS, first = M._web_prepared_list() >> 2;
-      for (let i = n - ITEM_FLOATS; i >= 0; i -= ITEM_FLOATS) soon(pictures[M.HEAPF32[first + i]]);
-      const band = () => {
-        const more = rasteriseAhead();
-        if (more === 'more') atRest.unshift(band);
-        else if (more === 'wait') bandWaiting = band;  // back once another of those pictures is decoded
-      };
-      atRest.push(band);
+      if (bandIdle) bandIdle = false, atRest.push(band);
       if (prepareAgain) prepareAgain = false, prepareAhead();
     };
     atRest.push(build);
@@ -1053,8 +1150,10 @@
       return null;
     },
     canvasToPage: (x, y) => canvasToPage(x, y),
-    // Pictures decoded so far, and all the engine has loaded (including the next scenes').
-    get pictures() { return { decoded: pictures.filter((p) => p.ready).length, loaded: pictures.length }; },
+    // Pictures decoded and held now, rasters held (and their pixels), and all the engine has loaded.
+    get pictures() {
+      return { decoded: decoded.size, loaded: pictures.length, rasters: bitmaps.size, rasterPixels: bitmapPixels };
+    },
     // True once the work saved for a quiet moment is done (the other scenes in and prepared, what
     // they show first decoded and rasterised, sounds fetched).
     // (Pictures that no scene shows first go on being decoded after, a few a second.)

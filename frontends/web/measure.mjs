@@ -4,11 +4,15 @@
 // Then what the player sees in the two ways a game starts (waiting on the title; tapping NEW GAME
 // as soon as it answers, then walking the house while the rest still loads): the interval
 // between the browser's animation frames, timed by a loop of the page's own beside the game's,
-// and the main thread's long tasks.
+// and the main thread's long tasks. Last, the whole walkthrough (tests/scenarios/walkthrough.txt)
+// played by finger taps on the slow phone: each tap's interaction to the next paint (Event Timing)
+// over its first 100 taps, and the renderer's memory and the JS heap after it, beside the floor of
+// a page with one canvas of the game's size.
 // Front end tooling (frontends/web). Prints figures; checks nothing (the browser test prints them
 // too, and checks only what does not depend on the machine's speed).
 //
-//   node frontends/web/measure.mjs [SITE]      (default: build-web/site; build it first)
+//   node frontends/web/measure.mjs [--walk] [SITE]   (default: build-web/site; build it first;
+//                                                    --walk: the walkthrough's figures alone)
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -23,7 +27,9 @@ export const SLOW_PHONE = {
              uploadThroughput: (675 * 1024) / 8 },
 };
 export const GOALS = { firstFrameMs: 2000, titleBytes: 200 * 1024, frameP95Ms: 16, enterSceneMaxMs: 50,
-                       intervalP95Ms: 34, fadeP95Ms: 50, intervalMaxMs: 200 };
+                       intervalP95Ms: 34, fadeP95Ms: 50, intervalMaxMs: 200, walkRendererMB: 200,
+                       tapToPaintP95Ms: 50 };
+const TAPS_TIMED = 100;  // the walkthrough's first taps, whose interactions to the next paint are timed
 
 const ms = (n) => n.toFixed(1) + ' ms';
 const kib = (n) => (n / 1024).toFixed(1) + ' KiB';
@@ -299,26 +305,171 @@ export function report(load, frames, framesAtTwo) {
     line(`  a view change (into the inner room)${f.view && !f.view.changed ? ' (the view did not change!)' : ''}`, f.view);
     say(`  new game, the title's fade and the game scene's first 1.5 s: longest frame ${ms(f.enter.work.max)} of work, ` +
         `${ms(f.enter.pace.max)} between frames (p95 ${ms(f.enter.pace.p95)}), over ${f.enter.work.frames} frames`);
-    say(`  entering the game scene (${f.prepared.decoded} of ${f.prepared.loaded} pictures decoded ahead), its frames ` +
+    say(`  entering the game scene (${f.prepared.rasters} rasters held ahead, ${f.prepared.decoded} of ` +
+        `${f.prepared.loaded} pictures held decoded), its frames ` +
         `from the first: longest ${ms(f.scene.work.max)} of work, ${ms(f.scene.pace.max)} between frames; goal under ` +
         `${ms(GOALS.enterSceneMaxMs)}: ${mark(Math.max(f.scene.work.max, f.scene.pace.max) < GOALS.enterSceneMaxMs)}`);
   }
   return lines;
 }
 
+// Every interaction's longest event, from the page's first script on, by interaction id.
+function watchInteractions() {
+  const seen = new Map();  // interactionId -> { start, duration, name }
+  Object.defineProperty(window, 'measuredInteractions', { value: seen });
+  try {
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) {
+        if (!e.interactionId) continue;
+        const had = seen.get(e.interactionId);
+        if (!had || e.duration > had.duration) seen.set(e.interactionId, { start: e.startTime, duration: e.duration, name: e.name });
+      }
+    }).observe({ type: 'event', durationThreshold: 16, buffered: true });
+  } catch { /* no Event Timing in this browser */ }
+}
+
+// The resident and proportional memory (MB) of the largest renderer process the browser has now.
+async function rendererMemory(browser) {
+  const cdp = await browser.newBrowserCDPSession();
+  try {
+    const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+    let best = null;
+    for (const p of processInfo.filter((q) => q.type === 'renderer')) {
+      let rss = 0, pss = 0;
+      try {
+        rss = Number(/VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${p.id}/status`, 'utf8'))[1]) / 1024;
+        pss = Number(/Pss:\s+(\d+)/.exec(fs.readFileSync(`/proc/${p.id}/smaps_rollup`, 'utf8'))[1]) / 1024;
+      } catch { continue; }  // (gone meanwhile)
+      if (!best || rss > best.rss) best = { rss, pss };
+    }
+    return best || { rss: 0, pss: 0 };
+  } finally {
+    await cdp.detach();
+  }
+}
+
+// The floor: a page with one canvas the size of the game's backing (drawn once), nothing else.
+export async function measureCanvasFloor(browser, backing) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  try {
+    await page.setContent('<canvas id="c"></canvas>');
+    await page.evaluate(([w, h]) => {
+      const c = document.getElementById('c');
+      c.width = w, c.height = h;
+      c.style.width = '100%';
+      const g = c.getContext('2d');
+      g.fillStyle = '#345';
+      g.fillRect(0, 0, w, h);
+    }, backing);
+    await page.waitForTimeout(2000);
+    return await rendererMemory(browser);
+  } finally {
+    await context.close();
+  }
+}
+
+// The whole walkthrough by finger taps on the slow phone (its checks are the browser test's: here
+// only its taps, waits and frames run): the interactions of its first TAPS_TIMED taps, then the
+// renderer's memory and the JS heap once it is over.
+export async function measureWalk(browser, url) {
+  const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+  const lines = fs.readFileSync(path.join(root, 'tests/scenarios/walkthrough.txt'), 'utf8').split('\n')
+    .filter((l) => l && !l.startsWith('#'));
+  // (The slow CPU; the network's pace is the start's figure, and would only delay the first tap.)
+  const { context, page } = await slowPage(browser, { network: false });
+  try {
+    await page.addInitScript(watchInteractions);
+    await page.goto(url);
+    await page.evaluate(() => window.EscapeGame.firstFrame);
+    await page.waitForFunction(() => window.EscapeGame.settled, null, { timeout: 120000, polling: 500 });
+    const time = () => page.evaluate(() => window.EscapeGame.time());
+    let taps = 0;
+    let timedUntil = null;  // the page's time once the timed taps' paints are in
+    for (const line of lines) {
+      const [verb, arg] = line.split(' ');
+      if (verb === 'tap') {
+        // (Once on screen: the slow phone may be a moment behind the script's game time.)
+        const point = await (await page.waitForFunction((n) => {
+          if (n === 'AdvertClose') {
+            const close = window.EscapeGame.drawList().find((d) => d.picture === 'advert.close');
+            return close && [close.rect.x + close.rect.w / 2, close.rect.y + close.rect.h / 2];
+          }
+          const r = window.EscapeGame.objectRect(n);
+          return r && [r.canvas.x + r.canvas.w / 2, r.canvas.y + r.canvas.h / 2];
+        }, arg, { timeout: 20000, polling: 50 }).catch(async () => {
+          const shows = await page.evaluate(() => [window.EscapeGame.scene(), window.EscapeGame.log.slice(-5),
+                                                   window.EscapeGame.drawList().map((d) => d.picture)]);
+          throw new Error(`the walk: tap ${arg} after ${taps} taps: no such object on screen: ${JSON.stringify(shows)}`);
+        })).jsonValue();
+        const [px, py] = await page.evaluate(([x, y]) => window.EscapeGame.canvasToPage(x, y), point);
+        await page.touchscreen.tap(px, py);
+        if (++taps === TAPS_TIMED) timedUntil = await pageNow(page);
+      } else if (verb === 'wait') {
+        const until = (await time()) + Number(arg);
+        await page.waitForFunction((t) => window.EscapeGame.time() >= t, until, { timeout: 60000 + Number(arg) * 8000 });
+      } else if (verb === 'frame') {
+        const n = (await page.evaluate(() => window.EscapeGame.frames)) + Number(arg || 1);
+        await page.waitForFunction((f) => window.EscapeGame.frames >= f, n);
+      }
+    }
+    await page.waitForTimeout(3000);  // the last tap's work done, the page at rest
+    const interactions = await page.evaluate((until) => [...window.measuredInteractions.values()]
+      .filter((i) => i.name.startsWith('pointer') || i.name.startsWith('touch') || i.name === 'click')
+      .filter((i) => until === null || i.start <= until).map((i) => i.duration), timedUntil);
+    interactions.sort((a, b) => a - b);
+    const at = (q) => (interactions.length ? interactions[Math.min(interactions.length - 1, Math.floor(q * interactions.length))] : 0);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    const heap = (metrics.find((m) => m.name === 'JSHeapUsedSize')?.value || 0) / 1024 / 1024;
+    const memory = await rendererMemory(browser);
+    const backing = await page.evaluate(() => [document.getElementById('game').width, document.getElementById('game').height]);
+    const pictures = await page.evaluate(() => window.EscapeGame.pictures);
+    return { taps, interactions: { count: interactions.length, p50: at(0.5), p95: at(0.95), max: at(1) },
+             memory, heap, backing, pictures, scene: await page.evaluate(() => window.EscapeGame.scene()) };
+  } finally {
+    await context.close();
+  }
+}
+
+// Prints the walk's figures against the goals; returns the lines.
+export function reportWalk(walk, floor) {
+  const lines = [];
+  const say = (text) => { lines.push(text); console.log(text); };
+  const i = walk.interactions;
+  say(`the walkthrough by ${walk.taps} finger taps on the slow phone (ending in ${walk.scene}):`);
+  say(`  interaction to next paint over its first ${TAPS_TIMED} taps (${i.count} interactions of 16 ms or more): ` +
+      `p50 ${ms(i.p50)}, p95 ${ms(i.p95)}, max ${ms(i.max)}; goal p95 <= ${GOALS.tapToPaintP95Ms} ms: ` +
+      `${mark(i.p95 <= GOALS.tapToPaintP95Ms)}`);
+  say(`  renderer after it: ${walk.memory.rss.toFixed(0)} MB resident (${walk.memory.pss.toFixed(0)} MB proportional), ` +
+      `JS heap ${walk.heap.toFixed(1)} MB; floor ${floor.rss.toFixed(0)} MB (a page with one ${walk.backing.join(' x ')} ` +
+      `canvas); goal <= ${GOALS.walkRendererMB} MB: ${mark(walk.memory.rss <= GOALS.walkRendererMB)}`);
+  const p = walk.pictures;
+  say(`  pictures held then: ${p.decoded} decoded of ${p.loaded}, ${p.rasters} rasters ` +
+      `(${(p.rasterPixels * 4 / 1024 / 1024).toFixed(0)} MB of pixels)`);
+  return lines;
+}
+
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-  const site = path.resolve(process.argv[2] || path.join(root, 'build-web/site'));
+  const args = process.argv.slice(2);
+  const walkOnly = args.includes('--walk');  // the walkthrough's figures alone
+  const site = path.resolve(args.find((a) => !a.startsWith('--')) || path.join(root, 'build-web/site'));
   if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error(`no web build in ${site}; run build.sh first`);
   const server = await serve(site);
   const browser = await launch();
   try {
-    const load = await measureLoad(browser, server.url, 5);
-    const frames = await measureFrames(browser, server.url);
-    report(load, frames);
-    const starts = [];
-    for (const way of ['wait', 'tap']) starts.push(await measureStart(browser, server.url, way));
-    reportStarts(starts);
+    if (!walkOnly) {
+      const load = await measureLoad(browser, server.url, 5);
+      const frames = await measureFrames(browser, server.url);
+      report(load, frames);
+      const starts = [];
+      for (const way of ['wait', 'tap']) starts.push(await measureStart(browser, server.url, way));
+      reportStarts(starts);
+    }
+    const walk = await measureWalk(browser, server.url);
+    reportWalk(walk, await measureCanvasFloor(browser, walk.backing));
   } finally {
     await browser.close();
     server.close();

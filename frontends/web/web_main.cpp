@@ -39,6 +39,7 @@
 #include "frontends/web/web_words.h"
 #include "platform/json_read.h"
 #include "state/move_manager.h"
+#include "views/navigation.h"
 #include "game/register.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
@@ -227,6 +228,7 @@ struct Game {
     std::vector<engine::DrawItem> items;
     std::vector<float> flat;
     std::vector<float> prepared;  // what the next scenes show first (web_prepare_scenes)
+    std::vector<float> viewsAhead;  // what the views one tap away show (web_views_ahead)
     // The scenes being built ahead, a piece at a time: the next is scenes[next].
     struct Preparing {
         std::vector<std::string> scenes;
@@ -443,6 +445,28 @@ EMSCRIPTEN_KEEPALIVE const float* web_prepared_list() { return state->prepared.d
 EMSCRIPTEN_KEEPALIVE void web_ad_report(double id, const char* what, const char* status) {
     if (state && state->network) state->network->report(std::uint64_t(id), what, status);
 }
+
+// What the view on screen and those one tap away from it show, nearest first, composed in the scene
+// as it stands (the page rasterises their pictures while the game rests, so that a tap costs its
+// frame no picture); returns its item count, read with web_views_ahead_list.
+EMSCRIPTEN_KEEPALIVE int web_views_ahead() {
+    state->viewsAhead.clear();
+    engine::Scene* scene = state->engine->scene();
+    const engine::Object* managers = scene ? scene->find(game::MoveManager::kType) : nullptr;
+    const game::MoveManager* move = managers ? managers->component<game::MoveManager>() : nullptr;
+    std::vector<engine::DrawItem> all, view;
+    // The view on screen first: what a cover over it (an advert, a close-up) keeps from being
+    // drawn is what shows again when the cover goes.
+    if (move) game::composeView(*scene, move->wallNo, all);
+    if (move)
+        for (std::string_view next : game::viewsOneTapAway(*move)) {
+            game::composeView(*scene, next, view);
+            all.insert(all.end(), view.begin(), view.end());
+        }
+    flatten(all, state->viewsAhead);
+    return int(all.size());
+}
+EMSCRIPTEN_KEEPALIVE const float* web_views_ahead_list() { return state->viewsAhead.data(); }
 
 // 1 while the browser refuses to save the progress (storage full or switched off), else 0.
 EMSCRIPTEN_KEEPALIVE int web_save_refused() { return state->store && state->store->refused() ? 1 : 0; }
