@@ -210,7 +210,7 @@ private:
 // Window
 
 Window::Window(engine::Engine& engine, const WindowOptions& options)
-    : engine_(engine), ahead_(engine), pace_(options.pace) {
+    : engine_(engine), ahead_(engine), pace_(options.pace), baseTitle_(options.title), fixedNotice_(options.notSaved) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
     int w = options.width, h = options.height;
     if (w <= 0 || h <= 0) {
@@ -242,14 +242,16 @@ Window::Window(engine::Engine& engine, const WindowOptions& options)
     textures_ = std::make_unique<TextureCache>(renderer_, engine_.pictures());
     if (!options.script.empty()) script_ = std::make_unique<Script>(options.script, *this, engine_);
     keyboard_ = std::make_unique<KeyboardPlay>(engine_, options.describe ? &std::cout : nullptr,
-                                               [this, title = options.title](const std::string& screen) {
-                                                   std::string named = screen.empty() ? title : title + " - " + screen;
-                                                   SDL_SetWindowTitle(window_, named.c_str());
+                                               [this](const std::string& screen) {
+                                                   screenName_ = screen;
+                                                   retitle();
                                                });
+    followSaving();
     lastCounter_ = SDL_GetPerformanceCounter();
 }
 
 Window::~Window() {
+    if (noticeTexture_) SDL_DestroyTexture(noticeTexture_);
     script_.reset();
     keyboard_.reset();
     textures_.reset();
@@ -324,6 +326,7 @@ void Window::draw() {
         SDL_RenderCopy(renderer_, texture, nullptr, &r);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!notice_.empty()) drawNotice(int(std::lround(scene->canvas().x * box_.scale)));
     keyboard_->drawRing(renderer_, box_);
     textures_->endFrame();
     for (const auto& warning : textures_->rasterizer().warnings()) engine_.log().line(warning);
@@ -337,6 +340,7 @@ bool Window::frame() {
     for (SDL_Event e; SDL_PollEvent(&e);) handle(e);
     if (quit_) return false;
     engine_.tick(seconds);
+    followSaving();
 
     keyboard_->afterTick();
     const bool drawn = drawIfChanged();
@@ -441,5 +445,76 @@ double Window::secondsSinceFirstPresent() const {
 }
 
 int Window::exitStatus() const { return script_ ? script_->status() : 0; }
+
+std::string Window::title() const { return SDL_GetWindowTitle(window_); }
+
+void Window::followSaving() {
+    std::string now = engine_.store().savingProblem();
+    if (now.empty()) now = fixedNotice_;
+    if (now == notice_) return;
+    notice_ = std::move(now);
+    if (noticeTexture_) SDL_DestroyTexture(noticeTexture_);
+    noticeTexture_ = nullptr;
+    retitle();
+    redraw_ = true;
+}
+
+void Window::retitle() {
+    std::string title = baseTitle_;
+    if (!notice_.empty()) title += " (progress not saved: " + notice_ + ")";
+    if (!screenName_.empty()) title += " - " + screenName_;
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
+// A band across the top of the canvas, as the web page's notice: white words on dark red,
+// wrapped to the canvas's width.
+void Window::drawNotice(int pixelWidth) {
+    if (pixelWidth <= 0) return;
+    if (!noticeTexture_ || noticeW_ != pixelWidth) {
+        if (noticeTexture_) SDL_DestroyTexture(noticeTexture_);
+        noticeTexture_ = nullptr;
+        const double size = std::max(10.0, 22.0 * box_.scale), margin = size * 0.6;
+        const std::string text = "Your progress is not being saved: " + notice_ + ".";
+        cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        cairo_t* cr = cairo_create(probe);
+        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, size);
+        std::vector<std::string> lines{""};
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = std::min(text.find(' ', at), text.size());
+            std::string word = text.substr(at, end - at), wider = lines.back().empty() ? word : lines.back() + " " + word;
+            cairo_text_extents_t e{};
+            cairo_text_extents(cr, wider.c_str(), &e);
+            if (e.x_advance > pixelWidth - 2 * margin && !lines.back().empty()) lines.push_back(word);
+            else lines.back() = wider;
+            at = end + 1;
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(probe);
+        const double lineHeight = size * 1.3;
+        const int h = int(std::ceil(lines.size() * lineHeight + 2 * margin));
+        cairo_surface_t* band = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, h);
+        cr = cairo_create(band);
+        cairo_set_source_rgb(cr, 0.55, 0.08, 0.08);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, size);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            cairo_move_to(cr, margin, margin + size + double(i) * lineHeight);
+            cairo_show_text(cr, lines[i].c_str());
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(band);
+        noticeTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixelWidth, h);
+        if (noticeTexture_)
+            SDL_UpdateTexture(noticeTexture_, nullptr, cairo_image_surface_get_data(band), cairo_image_surface_get_stride(band));
+        cairo_surface_destroy(band);
+        noticeW_ = pixelWidth, noticeH_ = h;
+        if (!noticeTexture_) return;
+    }
+    SDL_Rect at{int(std::lround(box_.offsetX)), int(std::lround(box_.offsetY)), noticeW_, noticeH_};
+    SDL_RenderCopy(renderer_, noticeTexture_, nullptr, &at);
+}
 
 }  // namespace desktop
