@@ -210,7 +210,8 @@ private:
 // Window
 
 Window::Window(engine::Engine& engine, const WindowOptions& options)
-    : engine_(engine), ahead_(engine), pace_(options.pace), baseTitle_(options.title), fixedNotice_(options.notSaved) {
+    : engine_(engine), ahead_(engine), pace_(options.pace), clock_(options.clock ? options.clock : SDL_GetPerformanceCounter),
+      baseTitle_(options.title), fixedNotice_(options.notSaved) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
     int w = options.width, h = options.height;
     if (w <= 0 || h <= 0) {
@@ -247,7 +248,7 @@ Window::Window(engine::Engine& engine, const WindowOptions& options)
                                                    retitle();
                                                });
     followSaving();
-    lastCounter_ = SDL_GetPerformanceCounter();
+    lastCounter_ = clock_();
 }
 
 Window::~Window() {
@@ -334,7 +335,7 @@ void Window::draw() {
 
 bool Window::frame() {
     waitForNextFrame();
-    const Uint64 start = SDL_GetPerformanceCounter();
+    const Uint64 start = clock_();
     const double seconds = catchUp(start);
     if (script_ && !script_->beforeFrame()) quit_ = true;
     for (SDL_Event e; SDL_PollEvent(&e);) handle(e);
@@ -344,13 +345,13 @@ bool Window::frame() {
 
     keyboard_->afterTick();
     const bool drawn = drawIfChanged();
-    lastWork_ = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+    lastWork_ = double(clock_() - start) / double(SDL_GetPerformanceFrequency());
     if (drawn) {
         if (script_) script_->afterDraw();
         SDL_RenderPresent(renderer_);
         ++presented_;
     }
-    if (frames_++ == 0) firstPresent_ = SDL_GetPerformanceCounter();
+    if (frames_++ == 0) firstPresent_ = clock_();
     planNextFrame(start, drawn);
     return !quit_;
 }
@@ -358,8 +359,14 @@ bool Window::frame() {
 void Window::waitForNextFrame() {
     const double freq = double(SDL_GetPerformanceFrequency());
     for (;;) {
-        const Uint64 now = SDL_GetPerformanceCounter();
+        const Uint64 now = clock_();
         if (now >= nextFrameAt_) return;
+        if (now < lastCounter_) {
+            // The clock went back (a clock that is monotonic only in name): the frame planned for
+            // its old reading would wait that long for nothing. Run it now, timed from here.
+            nextFrameAt_ = now;
+            return;
+        }
         // Input (anything but the marker SDL puts at the end of a poll) wakes the next frame at once.
         SDL_PumpEvents();
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) || SDL_HasEvents(SDL_USEREVENT, SDL_LASTEVENT)) return;
@@ -367,7 +374,7 @@ void Window::waitForNextFrame() {
         // A script's frames wait for the work ahead, as a player's first visits would otherwise.
         if (resting_ && (script_ || left >= kRoomForAPiece)) {
             const bool worked = prepareAhead();
-            aheadSpent_ += double(SDL_GetPerformanceCounter() - now) / freq;
+            aheadSpent_ += double(clock_() - now) / freq;
             if (worked) continue;
         }
         SDL_WaitEventTimeout(nullptr, std::max(1, int(std::ceil(left * 1000))));
@@ -375,7 +382,8 @@ void Window::waitForNextFrame() {
 }
 
 double Window::catchUp(Uint64 now) {
-    double elapsed = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
+    // Time that went backwards counts as none.
+    double elapsed = now < lastCounter_ ? 0.0 : double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
     const double ahead = std::exchange(aheadSpent_, 0.0);
     if (restSlept_ <= kFrame && ahead == 0) return std::clamp(elapsed, 0.0, kLongestStep);
@@ -441,7 +449,7 @@ std::vector<std::uint32_t> Window::readPixels(int& width, int& height) const {
 
 double Window::secondsSinceFirstPresent() const {
     if (frames_ == 0) return -1;
-    return double(SDL_GetPerformanceCounter() - firstPresent_) / double(SDL_GetPerformanceFrequency());
+    return double(clock_() - firstPresent_) / double(SDL_GetPerformanceFrequency());
 }
 
 int Window::exitStatus() const { return script_ ? script_->status() : 0; }

@@ -79,6 +79,7 @@ struct WindowOptions {
     // otherwise the window asks the store every frame. Shown in the title and on the canvas.
     std::string notSaved;
     bool describe = false;      // print the screen's words to standard output as they change
+    std::uint64_t (*clock)() = nullptr;  // the counter frames are timed by (null: SDL's performance counter)
 };
 
 class Window {
@@ -158,6 +159,7 @@ private:
     bool vsync_ = false;
     bool pace_ = true;
     bool quit_ = false;
+    std::uint64_t (*clock_)();
     std::uint64_t lastCounter_ = 0;
     std::uint64_t frames_ = 0;
     double lastWork_ = 0;
