@@ -481,7 +481,7 @@ void Window::drawNotice(int pixelWidth) {
     if (!noticeTexture_ || noticeW_ != pixelWidth) {
         if (noticeTexture_) SDL_DestroyTexture(noticeTexture_);
         noticeTexture_ = nullptr;
-        const double size = std::max(10.0, 22.0 * box_.scale), margin = size * 0.6;
+        const double size = std::max(9.0, 19.0 * box_.scale), margin = size * 0.5;
         const std::string text = "Your progress is not being saved: " + notice_ + ".";
         cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
         cairo_t* cr = cairo_create(probe);
@@ -515,8 +515,12 @@ void Window::drawNotice(int pixelWidth) {
         cairo_destroy(cr);
         cairo_surface_flush(band);
         noticeTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixelWidth, h);
-        if (noticeTexture_)
+        if (noticeTexture_) {
             SDL_UpdateTexture(noticeTexture_, nullptr, cairo_image_surface_get_data(band), cairo_image_surface_get_stride(band));
+            // What lies under it (an advert's close button) shows through a little; taps reach it.
+            SDL_SetTextureBlendMode(noticeTexture_, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(noticeTexture_, 225);
+        }
         cairo_surface_destroy(band);
         noticeW_ = pixelWidth, noticeH_ = h;
         if (!noticeTexture_) return;

@@ -26,7 +26,10 @@ struct Sdl {
 bool bandShown(desktop::Window& window) {
     int w = 0, h = 0;
     std::vector<std::uint32_t> pixels = window.readPixels(w, h);
-    return !pixels.empty() && (pixels[std::size_t(w) * 2 + 2] & 0xFFFFFF) == 0x8c1414;
+    if (pixels.empty()) return false;
+    const std::uint32_t p = pixels[std::size_t(w) * 2 + 2];
+    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    return r > 100 && r > g + 60 && r > b + 60;  // (drawn nearly opaque over whatever lies under it)
 }
 
 TEST(WindowNotice, ASaveThatFailsIsToldInTheTitleAndOnTheCanvasUntilItWorksAgain) {
