@@ -32,7 +32,14 @@ constexpr int kRecoverDepth = 3;
 // for a timed sequence (a door, the coin screw, the ending) to finish.
 constexpr int kFramesAfterPress = 30;
 constexpr int kFramesOfWait = 12 * 60;
-constexpr int kMonkeyPresses = 1500;
+// Under the sanitizers every fork costs many times as much: there the search starts from the
+// walkthrough and a shorter monkey only (the plain build searches from every walk).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr int kMonkeyPresses = kSanitized ? 300 : 1500;
 // A search that has found this many stranded states has said enough.
 constexpr long kEnoughStranded = 20;
 
@@ -299,6 +306,7 @@ Found searchScripts(const std::vector<std::string>& scripts, const std::string& 
 
 std::vector<std::string> walks() {
     std::vector<std::string> out{"walkthrough.txt"};
+    if (kSanitized) return out;
     for (const auto& e : fs::directory_iterator(fs::path(ESCAPE_SOURCE_DIR) / "tests/scenarios")) {
         std::string name = e.path().filename().string();
         if (name.rfind("early_lock_", 0) == 0 && e.path().extension() == ".txt") out.push_back(name);
