@@ -28,7 +28,10 @@ void show(const std::vector<engine::Object*>& objects, std::size_t i) {
 void showFilledCan(ItemManager& m) { openCloseUp(m, 57); }
 
 // The pencil poked into the drain pushes the key blade up; the player kneels there (no way back)
-// until the blade is picked up, which gives the navigation bar back.
+// until the blade is picked up, which gives the navigation bar back. Once the blade stands up or
+// has been taken the drain holds nothing more: poking it again would hide the bar with nothing
+// left to give it back.
+bool drainEmptied(const ItemManager& m) { return m.haveItem[11] != 0 || (m.Tama5_Go && m.Tama5_Go->activeSelf()); }
 void pokeDrain(ItemManager& m) {
     if (m.Tama5_Go) m.Tama5_Go->setActive(true);
     play(m, &ItemUseParts::kin_Oto);
@@ -55,6 +58,7 @@ struct UseRow {
     const char* name;
     std::array<UseCase, 2> cases;  // the second is tried when the first fails; slot 0 = none
     void (*effect)(ItemManager&) = nullptr;
+    bool (*spent)(const ItemManager&) = nullptr;  // when it says so, the place takes nothing more
 };
 
 // Cases whose guard is also the flag they set.
@@ -81,12 +85,13 @@ const UseRow kUses[] = {
     {"AAHana_ari", {use(9, set(&tamaFlag<9>), &tamaFlag<10>, &P::water_Oto)}},
     {"AATubo_ari", {use(9, set(&tamaFlag<9>), &tamaFlag<19>, &P::wine_Oto)}},
     {"AHimo_ari", {use(9, found(29), &tamaFlag<13>, &P::push1)}},
-    // No operation sets tama5_In, so only the slot counts.
-    {"AAna_ari", {UseCase{3, none, &tamaFlag<5>, nullptr, &P::Ki_Oto}}, pokeDrain},
+    // No operation sets tama5_In; the drain is spent once its blade is up or taken.
+    {"AAna_ari", {UseCase{3, none, &tamaFlag<5>, nullptr, &P::Ki_Oto}}, pokeDrain, drainEmptied},
     {"ACoinnezi_ari", {UseCase{10, none, &tamaFlag<3>, nullptr, &P::push1}}, pushCoinIntoScrew},
 };
 
 void useItem(ItemManager& m, const UseRow& row) {
+    if (row.spent && row.spent(m)) return;
     for (const UseCase& c : row.cases) {
         if (c.slot == 0 || c.slot != m.item_Flame_Set || !holds(m, c.need) || c.guard(m) != 0) continue;
         if (c.sets) c.sets(m) = 1;

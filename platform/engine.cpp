@@ -2,6 +2,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <unordered_set>
 #include <utility>
 
@@ -24,9 +25,15 @@ struct Busy {
 std::optional<std::string> FolderContent::read(const std::string& path) const {
     // Content paths are relative and never climb out of the content folder.
     if (path.empty() || path.front() == '/' || path.find("..") != std::string::npos) return std::nullopt;
-    FileRead file = readRegularFile(root_ + "/" + path, kMaxContentFile);
+    const std::filesystem::path at = root_ + "/" + path;
+    FileRead file = readRegularFile(at, kMaxContentFile);
     if (file.status == FileRead::Missing) return std::nullopt;
     if (!file.ok()) throw ContentError(path + " " + file.why(kMaxContentFile));
+    // Nor does a link: whatever it leads to outside the folder is no file of the game's.
+    std::error_code ec, rootEc;
+    const std::filesystem::path real = std::filesystem::canonical(at, ec), base = std::filesystem::canonical(root_, rootEc);
+    if (ec || rootEc) throw ContentError(path + " cannot be followed to a file");
+    if (std::mismatch(base.begin(), base.end(), real.begin(), real.end()).first != base.end()) throw ContentError(path + " is a link leading outside the content folder");
     return std::move(file.text);
 }
 

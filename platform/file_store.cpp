@@ -20,6 +20,8 @@
 namespace engine {
 namespace {
 
+constexpr std::string_view kHeaderName = "escape-progress ";
+constexpr int kFormat = 1;
 constexpr std::string_view kHeader = "escape-progress 1";
 constexpr int kAsideNames = 100;  // progress.sav.damaged, .damaged-2, ... before we give up
 
@@ -75,6 +77,14 @@ bool parseWhole(std::string_view text, T& value, int base = 10) {
 }
 
 }  // namespace
+
+int FileStore::formatOf(std::string_view text) {
+    if (text.substr(0, kHeaderName.size()) != kHeaderName) return 0;
+    text.remove_prefix(kHeaderName.size());
+    std::size_t end = text.find('\n');
+    int format = 0;
+    return end != std::string_view::npos && parseWhole(text.substr(0, end), format) ? format : 0;
+}
 
 std::string FileStore::encode(const StoreValues& values) {
     std::string body(kHeader);
@@ -141,6 +151,11 @@ FileStore::FileStore(std::filesystem::path path, LogFn log, double minInterval)
         stopSaving(path_.string() + " is " +
                    (S_ISDIR(entry.st_mode) ? "a folder" : S_ISSOCK(entry.st_mode) ? "a socket" : "a device") +
                    ", not a save file");
+    } else if (struct stat info {}; ::stat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink > 1) {
+        // Another name of the same file (a hard link) is another lock: a game started on it would
+        // write over this one's progress. Neither may save while the file has other names.
+        stopSaving(path_.string() + " has " + std::to_string(info.st_nlink) +
+                   " names (hard links), so another game could write over it");
     } else {
         lock();
         if (owner_) removeStaleTemporaries();
@@ -282,6 +297,12 @@ void FileStore::load() {
         FileRead file = readRegularFile(candidate, kMaxFileSize);
         if (file.status == FileRead::Missing) continue;
         StoreValues values;
+        if (file.ok() && formatOf(file.text) > kFormat) {
+            // Its format is one only a later game knows: what it holds is the player's latest
+            // progress, which this game can neither read nor replace.
+            stopSaving(name + " was saved by a newer version of the game; it is left as it is");
+            return;
+        }
         if (file.ok() && decode(file.text, values)) {
             replaceAll(values);
             if (candidate != path_) {
@@ -307,8 +328,10 @@ void FileStore::load() {
 }
 
 bool FileStore::failed(const std::string& what, const std::filesystem::path& file, int error) {
-    if (!failing_ && log_) log_("progress: could not " + what + " " + file.string() + ": " + std::strerror(error));
+    const std::string line = "could not " + what + " " + file.string() + ": " + std::strerror(error);
+    if (!failing_ && log_) log_("progress: " + line);
     failing_ = true;
+    failure_ = line;
     return false;
 }
 
@@ -348,6 +371,7 @@ bool FileStore::writeOut() {
 
     if (failing_ && log_) log_("progress: writing works again; saved to " + path_.string());
     failing_ = false;
+    failure_.clear();
     ++writeOuts_;
     markClean();
     return true;

@@ -42,11 +42,16 @@ public:
     // Empty while progress is saved; otherwise why this run keeps it in memory only (another
     // game holds the file, or a copy exists that cannot be read and must not be replaced).
     const std::string& notSaving() const { return notSaving_; }
+    // notSaving(), else why the last write-out failed while it keeps failing.
+    std::string savingProblem() const override { return !notSaving_.empty() ? notSaving_ : failing_ ? failure_ : ""; }
 
     // The file format, exposed for tests: text lines "KEY=value" between a header and a footer
     // holding the line count and a CRC-32 of everything before it.
     static std::string encode(const StoreValues& values);
     static bool decode(const std::string& text, StoreValues& out);
+    // The format number the header names ("escape-progress N"), or 0 when there is none; a
+    // number above this game's own is a save of a newer version of the game.
+    static int formatOf(std::string_view text);
 
 private:
     void report(const std::string& line) override {
@@ -72,6 +77,7 @@ private:
     bool owner_ = false;       // we hold the lock (or none can be had): copies may be moved aside
     std::string notSaving_;    // non-empty: nothing is written this run
     bool failing_ = false;     // the last write-out failed; reported once until one succeeds
+    std::string failure_;      // what failed, while failing_
     bool backupFailing_ = false;  // likewise for keeping the previous copy
 };
 

@@ -73,6 +73,9 @@ public:
     // Seconds of frames until advance() would write out what changed; infinity when nothing waits
     // (a front end at rest lets frames wait no longer than this).
     virtual double secondsToWriteOut() const { return std::numeric_limits<double>::infinity(); }
+    // Why the progress is not reaching durable storage now (kept in memory only, or the last
+    // write-out failed), for the front end to tell the player; empty while it is saved.
+    virtual std::string savingProblem() const { return {}; }
 
 protected:
     // True when the contents changed since the last write-out.

@@ -143,12 +143,13 @@ int playMain(int argc, char** argv, const std::string& content) {
         auto say = [logSink](const std::string& text) { logSink->line(text); };
         engine::Services services;
         if (auto file = progressFile(dataDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))) {
-            auto store = std::make_unique<engine::FileStore>(*file, say);
-            // The log line goes to the terminal; the title bar tells a player who has none.
-            if (!store->notSaving().empty()) options.title = "Escape (progress not saved: " + store->notSaving() + ")";
-            services.store = std::move(store);
-        } else
+            // The log line goes to the terminal; the window's title and canvas tell a player who has
+            // none, for as long as saving fails.
+            services.store = std::make_unique<engine::FileStore>(*file, say);
+        } else {
             say("progress: no data folder (set HOME, XDG_DATA_HOME or --data-dir); this game will not be saved");
+            options.notSaved = "no data folder (set HOME, XDG_DATA_HOME or --data-dir)";
+        }
         auto sound = std::make_unique<SdlSound>(content, say);
         SdlSound* audio = sound.get();
         services.sound = std::move(sound);

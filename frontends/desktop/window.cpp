@@ -234,7 +234,8 @@ private:
 // Window
 
 Window::Window(engine::Engine& engine, const WindowOptions& options)
-    : engine_(engine), ahead_(engine), pace_(options.pace) {
+    : engine_(engine), ahead_(engine), pace_(options.pace), clock_(options.clock ? options.clock : SDL_GetPerformanceCounter),
+      baseTitle_(options.title), fixedNotice_(options.notSaved) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
     int w = options.width, h = options.height;
     if (w <= 0 || h <= 0) {
@@ -266,14 +267,16 @@ Window::Window(engine::Engine& engine, const WindowOptions& options)
     textures_ = std::make_unique<TextureCache>(renderer_, engine_.pictures());
     if (!options.script.empty()) script_ = std::make_unique<Script>(options.script, *this, engine_);
     keyboard_ = std::make_unique<KeyboardPlay>(engine_, options.describe ? &std::cout : nullptr,
-                                               [this, title = options.title](const std::string& screen) {
-                                                   std::string named = screen.empty() ? title : title + " - " + screen;
-                                                   SDL_SetWindowTitle(window_, named.c_str());
+                                               [this](const std::string& screen) {
+                                                   screenName_ = screen;
+                                                   retitle();
                                                });
-    lastCounter_ = SDL_GetPerformanceCounter();
+    followSaving();
+    lastCounter_ = clock_();
 }
 
 Window::~Window() {
+    if (noticeTexture_) SDL_DestroyTexture(noticeTexture_);
     script_.reset();
     keyboard_.reset();
     textures_.reset();
@@ -356,6 +359,7 @@ void Window::draw() {
         SDL_RenderCopy(renderer_, texture, nullptr, &r);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!notice_.empty()) drawNotice(int(std::lround(scene->canvas().x * box_.scale)));
     keyboard_->drawRing(renderer_, box_);
     ripples_.draw(renderer_, engine_.time(), kRippleRadius * box_.scale);
     textures_->endFrame();
@@ -364,22 +368,23 @@ void Window::draw() {
 
 bool Window::frame() {
     waitForNextFrame();
-    const Uint64 start = SDL_GetPerformanceCounter();
+    const Uint64 start = clock_();
     const double seconds = catchUp(start);
     if (script_ && !script_->beforeFrame()) quit_ = true;
     for (SDL_Event e; SDL_PollEvent(&e);) handle(e);
     if (quit_) return false;
     engine_.tick(seconds);
+    followSaving();
 
     keyboard_->afterTick();
     const bool drawn = drawIfChanged();
-    lastWork_ = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+    lastWork_ = double(clock_() - start) / double(SDL_GetPerformanceFrequency());
     if (drawn) {
         if (script_) script_->afterDraw();
         SDL_RenderPresent(renderer_);
         ++presented_;
     }
-    if (frames_++ == 0) firstPresent_ = SDL_GetPerformanceCounter();
+    if (frames_++ == 0) firstPresent_ = clock_();
     planNextFrame(start, drawn);
     return !quit_;
 }
@@ -387,8 +392,14 @@ bool Window::frame() {
 void Window::waitForNextFrame() {
     const double freq = double(SDL_GetPerformanceFrequency());
     for (;;) {
-        const Uint64 now = SDL_GetPerformanceCounter();
+        const Uint64 now = clock_();
         if (now >= nextFrameAt_) return;
+        if (now < lastCounter_) {
+            // The clock went back (a clock that is monotonic only in name): the frame planned for
+            // its old reading would wait that long for nothing. Run it now, timed from here.
+            nextFrameAt_ = now;
+            return;
+        }
         // Input (anything but the marker SDL puts at the end of a poll) wakes the next frame at once.
         SDL_PumpEvents();
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) || SDL_HasEvents(SDL_USEREVENT, SDL_LASTEVENT)) return;
@@ -396,7 +407,7 @@ void Window::waitForNextFrame() {
         // A script's frames wait for the work ahead, as a player's first visits would otherwise.
         if (resting_ && (script_ || left >= kRoomForAPiece)) {
             const bool worked = prepareAhead();
-            aheadSpent_ += double(SDL_GetPerformanceCounter() - now) / freq;
+            aheadSpent_ += double(clock_() - now) / freq;
             if (worked) continue;
         }
         SDL_WaitEventTimeout(nullptr, std::max(1, int(std::ceil(left * 1000))));
@@ -404,7 +415,8 @@ void Window::waitForNextFrame() {
 }
 
 double Window::catchUp(Uint64 now) {
-    double elapsed = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
+    // Time that went backwards counts as none.
+    double elapsed = now < lastCounter_ ? 0.0 : double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
     const double ahead = std::exchange(aheadSpent_, 0.0);
     if (restSlept_ <= kFrame && ahead == 0) return std::clamp(elapsed, 0.0, kLongestStep);
@@ -474,9 +486,84 @@ std::vector<std::uint32_t> Window::readPixels(int& width, int& height) const {
 
 double Window::secondsSinceFirstPresent() const {
     if (frames_ == 0) return -1;
-    return double(SDL_GetPerformanceCounter() - firstPresent_) / double(SDL_GetPerformanceFrequency());
+    return double(clock_() - firstPresent_) / double(SDL_GetPerformanceFrequency());
 }
 
 int Window::exitStatus() const { return script_ ? script_->status() : 0; }
+
+std::string Window::title() const { return SDL_GetWindowTitle(window_); }
+
+void Window::followSaving() {
+    std::string now = engine_.store().savingProblem();
+    if (now.empty()) now = fixedNotice_;
+    if (now == notice_) return;
+    notice_ = std::move(now);
+    if (noticeTexture_) SDL_DestroyTexture(noticeTexture_);
+    noticeTexture_ = nullptr;
+    retitle();
+    redraw_ = true;
+}
+
+void Window::retitle() {
+    std::string title = baseTitle_;
+    if (!notice_.empty()) title += " (progress not saved: " + notice_ + ")";
+    if (!screenName_.empty()) title += " - " + screenName_;
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
+// A band across the top of the canvas, as the web page's notice: white words on dark red,
+// wrapped to the canvas's width.
+void Window::drawNotice(int pixelWidth) {
+    if (pixelWidth <= 0) return;
+    if (!noticeTexture_ || noticeW_ != pixelWidth) {
+        if (noticeTexture_) SDL_DestroyTexture(noticeTexture_);
+        noticeTexture_ = nullptr;
+        const double size = std::max(9.0, 19.0 * box_.scale), margin = size * 0.5;
+        const std::string text = "Your progress is not being saved: " + notice_ + ".";
+        cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        cairo_t* cr = cairo_create(probe);
+        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, size);
+        std::vector<std::string> lines{""};
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = std::min(text.find(' ', at), text.size());
+            std::string word = text.substr(at, end - at), wider = lines.back().empty() ? word : lines.back() + " " + word;
+            cairo_text_extents_t e{};
+            cairo_text_extents(cr, wider.c_str(), &e);
+            if (e.x_advance > pixelWidth - 2 * margin && !lines.back().empty()) lines.push_back(word);
+            else lines.back() = wider;
+            at = end + 1;
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(probe);
+        const double lineHeight = size * 1.3;
+        const int h = int(std::ceil(lines.size() * lineHeight + 2 * margin));
+        cairo_surface_t* band = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, h);
+        cr = cairo_create(band);
+        cairo_set_source_rgb(cr, 0.55, 0.08, 0.08);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, size);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            cairo_move_to(cr, margin, margin + size + double(i) * lineHeight);
+            cairo_show_text(cr, lines[i].c_str());
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(band);
+        noticeTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixelWidth, h);
+        if (noticeTexture_) {
+            SDL_UpdateTexture(noticeTexture_, nullptr, cairo_image_surface_get_data(band), cairo_image_surface_get_stride(band));
+            // What lies under it (an advert's close button) shows through a little; taps reach it.
+            SDL_SetTextureBlendMode(noticeTexture_, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(noticeTexture_, 225);
+        }
+        cairo_surface_destroy(band);
+        noticeW_ = pixelWidth, noticeH_ = h;
+        if (!noticeTexture_) return;
+    }
+    SDL_Rect at{int(std::lround(box_.offsetX)), int(std::lround(box_.offsetY)), noticeW_, noticeH_};
+    SDL_RenderCopy(renderer_, noticeTexture_, nullptr, &at);
+}
 
 }  // namespace desktop

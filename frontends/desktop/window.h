@@ -95,7 +95,11 @@ struct WindowOptions {
     std::string script;         // a file of scripted commands (tests), empty for none
     bool pace = true;           // without vsync, sleep out the rest of a 60 Hz frame (off in benchmarks)
     std::string title = "Escape";  // the window's title bar
+    // Why progress is not saved when the store cannot say it itself (no data folder at all);
+    // otherwise the window asks the store every frame. Shown in the title and on the canvas.
+    std::string notSaved;
     bool describe = false;      // print the screen's words to standard output as they change
+    std::uint64_t (*clock)() = nullptr;  // the counter frames are timed by (null: SDL's performance counter)
 };
 
 class Window {
@@ -134,6 +138,9 @@ public:
     // changed, such as a keyboard focus ring).
     void invalidate() { redraw_ = true; }
     int exitStatus() const;
+    // The title bar as it reads now, and what the canvas's notice says (empty: none shown).
+    std::string title() const;
+    const std::string& notice() const { return notice_; }
 
 private:
     void handle(const SDL_Event& event);
@@ -152,6 +159,11 @@ private:
     void planNextFrame(std::uint64_t start, bool drawn);
     // One piece of work ahead of need; false when nothing is left to do.
     bool prepareAhead();
+    // Follows the store: a notice while progress is not saved, in the title and on the canvas,
+    // gone once it is saved again.
+    void followSaving();
+    void retitle();
+    void drawNotice(int pixelWidth);
 
     engine::Engine& engine_;
     SDL_Window* window_ = nullptr;
@@ -168,6 +180,7 @@ private:
     bool vsync_ = false;
     bool pace_ = true;
     bool quit_ = false;
+    std::uint64_t (*clock_)();
     std::uint64_t lastCounter_ = 0;
     std::uint64_t frames_ = 0;
     double lastWork_ = 0;
@@ -179,6 +192,12 @@ private:
     double restSlept_ = 0;             // seconds the window planned to sleep before this frame
     double aheadSpent_ = 0;            // seconds of work ahead since the last frame
     int shownW_ = 0, shownH_ = 0;      // the drawable size the last drawn frame had
+    std::string baseTitle_;            // the title without the notice or the screen's name
+    std::string screenName_;           // the screen's name, while keyboard play names it
+    std::string fixedNotice_;          // WindowOptions::notSaved
+    std::string notice_;               // why progress is not saved now, or empty
+    SDL_Texture* noticeTexture_ = nullptr;  // notice_ drawn for this width
+    int noticeW_ = 0, noticeH_ = 0;
 };
 
 // `escape play [--data-dir DIR] [--size WxH] [--script FILE] [--stats]`; returns the exit status.

@@ -15,7 +15,9 @@
 //       unlocked by the first tap, suspended while hidden
 //   [x] pause while the tab is hidden; frame time clamped to 0.1 s
 //   [x] progress in localStorage (written by the engine; flushed when the page hides); a notice
-//       on screen while the browser refuses to save
+//       on screen while it is not saved (storage refused, another tab holds it, a newer version's
+//       save); one tab at a time saves, holding a Web Lock, which the next tab takes once it closes;
+//       the browser asked to keep the storage once a game is under way
 //   [x] a loading bar; plain messages with a retry button when a download fails, WebAssembly is
 //       missing or the game cannot start
 //   [x] installable and offline: the service worker (sw.js) keeps this build's files
@@ -284,6 +286,35 @@
       }
     },
   };
+
+  // One tab at a time saves the progress, as one window at a time on the desktop: the tab that
+  // holds the lock for as long as it is open. Another one plays without saving and says so; when
+  // the holder closes, the lock comes to it, and it saves from then on unless the holder saved
+  // meanwhile (the engine checks), in which case it lets the lock go to whichever tab opens next.
+  const PROGRESS_LOCK = 'escape.progress';
+  const holdForever = () => new Promise(() => {});
+  function progressLock() {
+    if (!navigator.locks || !navigator.locks.request) return Promise.resolve(true);  // (no locks: as before)
+    return new Promise((resolve) => {
+      navigator.locks.request(PROGRESS_LOCK, { ifAvailable: true }, (lock) => {
+        resolve(lock !== null);
+        return lock ? holdForever() : undefined;
+      }).catch(() => resolve(true));
+    });
+  }
+  function waitForProgressLock() {
+    navigator.locks.request(PROGRESS_LOCK, () => (M && M._web_take_progress() ? holdForever() : undefined))
+      .catch(() => {});
+  }
+  const progressOwned = progressLock();
+
+  // Browsers may clear the storage of a site that is not installed: once a game is under way,
+  // ask once to keep it.
+  let persistAsked = false;
+  function askToKeepStorage() {
+    if (persistAsked) return;
+    persistAsked = true;
+    }
 
   // ---------------------------------------------------------------- layout
 
@@ -880,6 +911,7 @@
     if (scene !== sceneName) {
       sceneName = scene;
       sceneFrame = frames;
+      if (scene === 'GameScene') askToKeepStorage();
       if (scenesIn) prepareAhead();  // the scene just left is built anew for its next visit
       const w = M._web_canvas_width(), h = M._web_canvas_height();
       if (w !== view.refW || h !== view.refH) {
@@ -892,7 +924,7 @@
     const complete = draw(count);
     if (complete && restFrames >= 2 && edgeKey !== edgeKeyShown) continueEdges();
     pumpDecodes();
-    showSaveNotice(M._web_save_refused() !== 0);
+    showSaveNotice(M._web_save_state());
     rasteriseAheadAtRest();
     restWork(start);
     if (restFrames >= REST_FRAMES) letGoOfDecoded();
@@ -1026,13 +1058,26 @@
       atRest.shift()(left);
   }
 
-  let noticeShown = false;
-  function showSaveNotice(on) {
-    if (on === noticeShown) return;
-    noticeShown = on;
-    notice.textContent = on ? 'Your progress cannot be saved right now: this browser\'s storage is full or ' +
-                              'switched off. Play on; the game keeps trying.' : '';
-    notice.hidden = !on;
+  // What the page says for each way the progress is not saved (web_store.h, Saving).
+  const SAVE_NOTICES = [
+    '',
+    'Your progress cannot be saved right now: this browser\'s storage is full or switched off. Play on; ' +
+      'the game keeps trying.',
+    'The game is open in another tab, which keeps the progress: this tab plays without saving. Close the ' +
+      'other tab to save here.',
+    'Another tab saved progress while this one played: this tab plays without saving. Reload it to play on ' +
+      'from the saved game.',
+    'Your saved game was saved by a newer version of the game: it is left as it is, and this tab plays ' +
+      'without saving. Reload to get the newer version.',
+    'Your saved progress is damaged and could not be kept aside (the browser\'s storage is full): it is ' +
+      'left as it is, and this tab plays without saving.',
+  ];
+  let noticeShown = 0;
+  function showSaveNotice(state) {
+    if (state === noticeShown) return;
+    noticeShown = state;
+    notice.textContent = SAVE_NOTICES[state] || '';
+    notice.hidden = !notice.textContent;
   }
 
   function pause() {
@@ -1329,10 +1374,14 @@
     await nextTask();
     module._web_classes();
     await nextTask();
+    const owned = await progressOwned;
+    module._web_progress_owner(owned ? 1 : 0);
     const started = handOver(pack, module._web_start, module);
     if (started === 2) return fail('damaged', logLines[logLines.length - 1], [PAGE]);
     if (started !== 0) return fail('start', logLines[logLines.length - 1] || 'the engine did not start');
     M = module;
+    if (!owned) waitForProgressLock();
+    showSaveNotice(M._web_save_state());
     view.refW = M._web_canvas_width();
     view.refH = M._web_canvas_height();
     sceneName = M.UTF8ToString(M._web_scene_name());

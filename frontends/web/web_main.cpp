@@ -6,7 +6,7 @@
 //   [x] draw list export (10 floats per item; see kItemFloats)
 //   [x] sound effects and looping music (WebAudio on the page)
 //   [x] progress store in localStorage, checked on read, written through and on page hide; the
-//       page asks whether saving is refused, to tell the player
+//       page asks whether it is saved, to tell the player, and says whether this tab holds its lock
 //   [x] content from the packs the page hands over: the title's with the start, then the other
 //       scenes and their pictures, fetched after the first frame (content_pack.h)
 //   [x] sound files listed in the order the game needs them; the next scenes built ahead and
@@ -53,17 +53,21 @@ EM_JS(void, js_play, (const char* player, const char* file),
       { Module.escape.play(UTF8ToString(player), UTF8ToString(file)); });
 EM_JS(void, js_music, (const char* file), { Module.escape.music(UTF8ToString(file)); });
 EM_JS(void, js_open, (const char* url), { Module.escape.openUrl(UTF8ToString(url)); });
-// Returns a malloc'ed copy of the stored text, or null when the key holds nothing.
-EM_JS(char*, js_storage_read, (const char* key), {
+// Returns a malloc'ed copy of the stored text as UTF-8 and its length in bytes at `length`, or null
+// when the key holds nothing. Values pass with their length: one may hold NUL characters.
+EM_JS(char*, js_storage_read, (const char* key, int* length), {
     var text = Module.escape.storageRead(UTF8ToString(key));
     if (text === null || text === undefined) return 0;
-    var size = lengthBytesUTF8(text) + 1;
-    var ptr = _malloc(size);
-    stringToUTF8(text, ptr, size);
+    var bytes = new TextEncoder().encode(text);
+    var ptr = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, ptr);
+    HEAP32[length >> 2] = bytes.length;
     return ptr;
 });
-EM_JS(int, js_storage_write, (const char* key, const char* value),
-      { return Module.escape.storageWrite(UTF8ToString(key), UTF8ToString(value)) ? 1 : 0; });
+EM_JS(int, js_storage_write, (const char* key, const char* value, int length), {
+    var text = new TextDecoder().decode(HEAPU8.subarray(value, value + length));
+    return Module.escape.storageWrite(UTF8ToString(key), text) ? 1 : 0;
+});
 
 // The adverts' side of the page (escape.js, `adverts`): which provider (0 none, 1 the network,
 // 2 the simulated one), and the network's calls. Ids pass as numbers (exact below 2^53).
@@ -121,14 +125,15 @@ protected:
 class LocalStorage final : public web::StorageArea {
 public:
     std::optional<std::string> read(const std::string& key) const override {
-        char* text = js_storage_read(key.c_str());
+        int length = 0;
+        char* text = js_storage_read(key.c_str(), &length);
         if (!text) return std::nullopt;
-        std::string out(text);
+        std::string out(text, std::size_t(length));
         std::free(text);
         return out;
     }
     bool write(const std::string& key, const std::string& value) override {
-        return js_storage_write(key.c_str(), value.c_str()) != 0;
+        return js_storage_write(key.c_str(), value.data(), int(value.size())) != 0;
     }
 };
 
@@ -243,6 +248,7 @@ struct Game {
 };
 
 Game* state = nullptr;
+bool progressOwner = true;  // this tab holds the lock on the progress (web_progress_owner)
 
 void report(const char* what, const std::exception& e) {
     js_log((std::string(what) + ": " + e.what()).c_str());
@@ -293,7 +299,7 @@ EMSCRIPTEN_KEEPALIVE int web_start(const char* data, int size) {
         engine::Services services;
         auto log = std::make_unique<PageLog>();
         auto store = std::make_unique<web::LocalStorageStore>(
-            state->storage, [sink = log.get()](const std::string& text) { sink->line(text); });
+            state->storage, [sink = log.get()](const std::string& text) { sink->line(text); }, 0.25, progressOwner);
         state->store = store.get();
         services.store = std::move(store);
         services.log = std::move(log);
@@ -468,8 +474,13 @@ EMSCRIPTEN_KEEPALIVE int web_views_ahead() {
 }
 EMSCRIPTEN_KEEPALIVE const float* web_views_ahead_list() { return state->viewsAhead.data(); }
 
-// 1 while the browser refuses to save the progress (storage full or switched off), else 0.
-EMSCRIPTEN_KEEPALIVE int web_save_refused() { return state->store && state->store->refused() ? 1 : 0; }
+// Whether the progress is saved, as LocalStorageStore::Saving (0: saved; the page words the rest).
+EMSCRIPTEN_KEEPALIVE int web_save_state() { return state && state->store ? int(state->store->saving()) : 0; }
+// Before web_start: whether this tab holds the page's lock on the progress (another tab does: 0).
+EMSCRIPTEN_KEEPALIVE void web_progress_owner(int owner) { progressOwner = owner != 0; }
+// The lock came to this tab after the other closed: 1 when it saves from now on, 0 when it keeps
+// out of the way (the other tab saved meanwhile) and the page should let the lock go.
+EMSCRIPTEN_KEEPALIVE int web_take_progress() { return state && state->store && state->store->takeOver() ? 1 : 0; }
 
 // --- inspection, for the browser test and for whoever debugs the page from its console ---
 

@@ -150,13 +150,36 @@ TEST_F(ItemUseTest, ThePencilInTheDrainPushesTheBladeUpAndHidesTheWayBackUntilTh
     EXPECT_EQ(items().tama[5], 0) << "nothing sets tama5_In";
     h.frames(1);
     EXPECT_FALSE(h.object("LeftRightBack").activeSelf()) << "the frame loop only moves the bar";
-    // Another slot does nothing; the pencil again does it again.
+    // Another slot does nothing; the pencil again finds the drain spent while the blade stands up.
     select(4);
     call("AAna_ari");
     EXPECT_EQ(sounds(), Strings{});
     select(3);
     call("AAna_ari");
-    EXPECT_EQ(sounds(), (Strings{"ItemManager.Ki_Oto", "ItemManager.kin_Oto"}));
+    EXPECT_EQ(sounds(), Strings{});
+    EXPECT_EQ(items().item_Flame_Set, 3) << "a spent drain leaves the pencil held";
+}
+
+TEST_F(ItemUseTest, TheDrainOnceItsBladeIsTakenHidesTheWayBackNoMore) {
+    // Taken in this scene, or in an earlier game (the blade's state is saved, the raised blade is not).
+    for (bool earlierGame : {false, true}) {
+        SCOPED_TRACE(earlierGame ? "taken in an earlier game" : "taken just now");
+        items().haveItem[11] = 0;
+        h.object("Tama5_Go").setActive(false);
+        if (earlierGame) {
+            items().haveItem[11] = 1;
+        } else {
+            select(3);
+            call("AAna_ari");
+            call("Push_Item11Get");
+        }
+        sounds();
+        ASSERT_TRUE(h.object("LeftRightBack").activeSelf());
+        select(3);
+        call("AAna_ari");
+        EXPECT_TRUE(h.object("LeftRightBack").activeSelf()) << "nothing could show the bar again";
+        EXPECT_EQ(sounds(), Strings{});
+    }
 }
 
 TEST_F(ItemUseTest, TheCoinScrewTakesFourSecondsAndHoldsTheBackMeanwhile) {

@@ -241,3 +241,39 @@ TEST(FileStoreLock, ALinkToASaveInUseSharesItsLock) {
 }
 
 }  // namespace
+
+// A hard link is a second name with no link to follow, so it would be a lock of its own: a save
+// with more than one name is read by every game on it and written by none, which says why.
+TEST(FileStoreLock, ASaveWithAHardLinkIsReadButWrittenByNoGame) {
+    for (bool linkFirst : {false, true}) {
+        SCOPED_TRACE(linkFirst ? "the game on the hard link started first" : "the hard link made under a running game");
+        TempDir dir, other;
+        const auto real = dir / "progress.sav", hard = other / "copy.sav";
+        { std::ofstream(real, std::ios::binary) << FileStore::encode({{"KEY_A", 1}}); }
+        std::unique_ptr<FileStore> running;
+        if (!linkFirst) running = std::make_unique<FileStore>(real, nullptr, 0);
+        fs::create_hard_link(real, hard);
+        Log log;
+        FileStore onLink(hard, log.fn(), 0);
+        EXPECT_EQ(onLink.get("KEY_A", 0), 1);
+        EXPECT_NE(onLink.notSaving().find("hard link"), std::string::npos) << onLink.notSaving();
+        EXPECT_EQ(log.mentioning("will not be saved"), 1) << log.all();
+        onLink.set("KEY_LINK", 1);
+        onLink.advance(1);
+        onLink.flush();
+        EXPECT_EQ(onLink.writeOuts(), 0);
+        if (linkFirst) running = std::make_unique<FileStore>(real, nullptr, 0);
+        running->set("KEY_B", 1);
+        running->advance(1);
+        if (linkFirst) {
+            // Started on a file with two names, it saves nothing either.
+            EXPECT_NE(running->notSaving().find("hard link"), std::string::npos) << running->notSaving();
+            EXPECT_EQ(running->writeOuts(), 0);
+        } else {
+            EXPECT_EQ(running->writeOuts(), 1) << "the first game keeps its save";
+        }
+        running.reset();
+        EXPECT_EQ(savedIn(real), linkFirst ? (StoreValues{{"KEY_A", 1}}) : (StoreValues{{"KEY_A", 1}, {"KEY_B", 1}}));
+        EXPECT_EQ(savedIn(hard), (StoreValues{{"KEY_A", 1}})) << "the other name's file is never written";
+    }
+}

@@ -861,6 +861,92 @@ describe('the web game on a phone', { concurrency: false }, () => {
     await ctx.close();
   });
 
+  it('saves from one tab at a time: another says so, saves nothing, and takes over once the first closes', async () => {
+    const ctx = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    const open = async () => {
+      const p = await ctx.newPage();
+      await p.goto(server.url);
+      await p.evaluate(() => window.EscapeGame.firstFrame);
+      return p;
+    };
+    const saved = (p, key) => p.waitForFunction((k) => (localStorage.getItem('escape.progress') || '').includes(k), key,
+                                                { timeout: 10000 });
+    const noticeOf = (p) => p.evaluate(() => (document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent));
+    const a = await open();
+    await command(a, 'put KEY_TAB_A 1');
+    await saved(a, 'KEY_TAB_A');
+    assert.equal(await noticeOf(a), '');
+    const b = await open();
+    assert.match(await noticeOf(b), /open in another tab/);
+    fs.mkdirSync(shots, { recursive: true });
+    await b.screenshot({ path: path.join(shots, 'second-tab.png') });
+    await command(b, 'put KEY_TAB_B 1');
+    // The first tab saves on; when it closes, the second finds its progress changed and keeps out.
+    await command(a, 'put KEY_TAB_A2 1');
+    await saved(a, 'KEY_TAB_A2');
+    await a.close();
+    await b.waitForFunction(() => /Another tab saved/.test(document.getElementById('notice').textContent), null,
+                            { timeout: 10000 });
+    let text = await b.evaluate(() => localStorage.getItem('escape.progress'));
+    assert.ok(text.includes('KEY_TAB_A2') && !text.includes('KEY_TAB_B'), text);
+    // Reloaded, it holds the lock and plays on from what the first saved.
+    await b.reload();
+    await b.evaluate(() => window.EscapeGame.firstFrame);
+    assert.equal(await noticeOf(b), '');
+    assert.deepEqual(await command(b, 'store KEY_TAB_A2'), ['1']);
+    await command(b, 'put KEY_TAB_B2 1');
+    await saved(b, 'KEY_TAB_B2');
+    // A third tab waits; the second closes having saved nothing since: the third saves from then on.
+    const c = await open();
+    assert.match(await noticeOf(c), /open in another tab/);
+    await command(c, 'put KEY_TAB_C 1');
+    await b.close();
+    await c.waitForSelector('#notice', { state: 'hidden', timeout: 10000 });
+    await saved(c, 'KEY_TAB_C');
+    text = await c.evaluate(() => localStorage.getItem('escape.progress'));
+    assert.ok(text.includes('KEY_TAB_B2'), text);
+    await ctx.close();
+  });
+
+  it('leaves a newer version\'s save as it is, and keeps every damaged save whole in a copy of its own', async () => {
+    const ctx = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    const p = await ctx.newPage();
+    await p.goto(server.url);
+    await p.evaluate(() => window.EscapeGame.firstFrame);
+    const reopen = async (value) => {
+      await p.evaluate((v) => localStorage.setItem('escape.progress', v), value);
+      await p.reload();
+      await p.evaluate(() => window.EscapeGame.firstFrame);
+      await command(p, 'put KEY_AFTER 1');
+      await p.waitForTimeout(700);  // (write-outs go at most every 0.25 s)
+    };
+    const item = (key) => p.evaluate((k) => localStorage.getItem(k), key);
+    const notice = () => p.evaluate(() => (document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent));
+
+    const newer = '{"format":2,"values":{"KEY_T1OPEN":1},"check":"of another kind"}';
+    await reopen(newer);
+    assert.match(await notice(), /saved by a newer version of the game/);
+    assert.equal(await item('escape.progress'), newer, 'left exactly as it was');
+    assert.equal(await item('escape.progress.damaged'), null);
+
+    await reopen('\u0000starts with NUL');
+    assert.equal(await item('escape.progress.damaged'), '\u0000starts with NUL', 'kept whole, NUL and all');
+    await reopen('{a second damage');
+    assert.equal(await item('escape.progress.damaged'), '\u0000starts with NUL', 'the first copy stays');
+    assert.equal(await item('escape.progress.damaged-2'), '{a second damage');
+    assert.equal(await notice(), '');
+    assert.ok((await item('escape.progress')).includes('KEY_AFTER'), 'saving again once each copy is kept');
+
+    // Too large to copy within the storage's quota: left where it is, and the page says so.
+    const large = 'x'.repeat(4 << 20);
+    await reopen(large);
+    assert.match(await notice(), /damaged and could not be kept aside/);
+    assert.equal((await item('escape.progress')).length, large.length, 'the main key is left alone');
+    const log = await p.evaluate(() => window.EscapeGame.log.join('\n'));
+    assert.doesNotMatch(log, /kept aside under/);
+    await ctx.close();
+  });
+
   // ------------------------------------------------------------ the server and the page's name
 
   it('keeps the connection open: a page\'s files come over one', async () => {

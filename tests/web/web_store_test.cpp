@@ -264,3 +264,153 @@ TEST(WebStoreWrites, RefusedWritesAreRetriedLessAndLessOftenAndFlushStillTries) 
 }
 
 }  // namespace
+
+namespace {
+
+// A storage area with a quota: a write that would take the stored text past it is refused, as a
+// browser's full localStorage refuses it.
+class QuotaArea final : public web::StorageArea {
+public:
+    explicit QuotaArea(std::size_t quota) : quota_(quota) {}
+    std::optional<std::string> read(const std::string& key) const override {
+        auto it = items.find(key);
+        if (it == items.end()) return std::nullopt;
+        return it->second;
+    }
+    bool write(const std::string& key, const std::string& value) override {
+        std::size_t used = 0;
+        for (const auto& [k, v] : items) used += k == key ? 0 : k.size() + v.size();
+        if (used + key.size() + value.size() > quota_) return false;
+        items[key] = value;
+        return true;
+    }
+    std::map<std::string, std::string> items;
+
+private:
+    std::size_t quota_;
+};
+
+}  // namespace
+
+TEST(WebStoreLoad, EachDamagedValueGetsACopyOfItsOwnOrStaysWhereItIs) {
+    const std::string previous = LocalStorageStore::encode({{"KEY_DATE2", 1}});
+    const std::string damaged = LocalStorageStore::kDamagedKey, second = damaged + "-2", third = damaged + "-3";
+    const std::string nul = std::string("\0garbage", 8);
+    struct Case {
+        const char* what;
+        std::size_t quota;
+        std::string main;
+        std::map<std::string, std::string> before;  // damaged copies already kept
+        std::string keptUnder;                      // empty: no copy could be kept
+    };
+    const std::vector<Case> cases = {
+        {"a second damage", 1 << 20, "{again", {{damaged, "{first"}}, second},
+        {"a third, with a gap before it", 1 << 20, "{third", {{damaged, "{1"}, {second, "{2"}}, third},
+        {"a value starting with NUL, kept whole", 1 << 20, nul, {}, damaged},
+        {"a copy the quota refuses", 3000, std::string(2000, 'x'), {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuotaArea area(c.quota);
+        area.items = c.before;
+        area.items[LocalStorageStore::kKey] = c.main;
+        area.items[LocalStorageStore::kPreviousKey] = previous;
+        std::vector<std::string> log;
+        LocalStorageStore store(area, [&](const std::string& l) { log.push_back(l); }, 0);
+        EXPECT_EQ(store.values(), (engine::StoreValues{{"KEY_DATE2", 1}}));
+        for (const auto& [key, text] : c.before) EXPECT_EQ(area.items[key], text) << "an earlier copy stays: " << key;
+        std::string said;
+        for (const auto& l : log) said += l + " | ";
+        store.set("KEY_MORE", 1);
+        store.advance(1);
+        store.flush();
+        if (c.keptUnder.empty()) {
+            EXPECT_EQ(said.find("kept aside under"), std::string::npos) << said;
+            EXPECT_NE(said.find("could not be kept aside"), std::string::npos) << said;
+            EXPECT_EQ(store.saving(), LocalStorageStore::Saving::DamagedNotKept);
+            EXPECT_EQ(area.items[LocalStorageStore::kKey], c.main) << "without its copy, the main key is left alone";
+            EXPECT_EQ(store.writeOuts(), 0);
+        } else {
+            EXPECT_NE(said.find("kept aside under " + c.keptUnder), std::string::npos) << said;
+            EXPECT_EQ(area.items[c.keptUnder], c.main);
+            EXPECT_EQ(store.saving(), LocalStorageStore::Saving::Yes);
+            engine::StoreValues back;
+            ASSERT_TRUE(LocalStorageStore::decode(area.items[LocalStorageStore::kKey], back));
+            EXPECT_EQ(back.count("KEY_MORE"), 1u);
+        }
+    }
+}
+
+TEST(WebStoreLoad, AValueOfANewerVersionIsLeftAsItIsAndNothingIsSaved) {
+    for (const std::string& newer : {std::string(R"({"format":2,"values":{"KEY_A":1},"sum":"abc"})"),
+                                     std::string("{ \"format\" : 17, \"anything\": [1, 2] }")}) {
+        SCOPED_TRACE(newer);
+        Fixture f;
+        f.area.items[LocalStorageStore::kKey] = newer;
+        f.area.items[LocalStorageStore::kPreviousKey] = LocalStorageStore::encode({{"KEY_OLD", 1}});
+        const auto before = f.area.items;
+        LocalStorageStore store(f.area, f.logFn(), 0);
+        EXPECT_EQ(store.saving(), LocalStorageStore::Saving::Newer);
+        EXPECT_EQ(store.values(), engine::StoreValues{});
+        ASSERT_EQ(f.log.size(), 1u);
+        EXPECT_NE(f.log[0].find("saved by a newer version of the game"), std::string::npos) << f.log[0];
+        store.set("KEY_NEW", 1);
+        store.advance(1);
+        store.flush();
+        EXPECT_EQ(f.area.writes, 0);
+        EXPECT_EQ(f.area.items, before);
+        EXPECT_FALSE(store.takeOver());
+    }
+    EXPECT_EQ(LocalStorageStore::formatOf(LocalStorageStore::encode({})), LocalStorageStore::kFormat);
+    EXPECT_EQ(LocalStorageStore::formatOf("garbage \"format\":9"), 0) << "no object";
+}
+
+// Two tabs: the one without the page's lock reads and never writes; when the lock comes to it, it
+// saves from then on only if the stored progress is still what it read.
+TEST(WebStoreTabs, TheTabWithoutTheLockNeverWritesAndTakesOverOnlyWhatItRead) {
+    struct Case {
+        const char* what;
+        bool firstSaves;  // the owning tab saves progress before it closes
+        std::optional<std::string> stored;
+        bool takesOver;
+    };
+    const std::vector<Case> cases = {
+        {"the first tab saved nothing meanwhile", false, LocalStorageStore::encode({{"KEY_A", 1}}), true},
+        {"the first tab saved meanwhile", true, LocalStorageStore::encode({{"KEY_A", 1}}), false},
+        {"nothing stored at all", false, std::nullopt, true},
+        {"a damaged value, kept aside by the tab that takes over", false, std::string("{garbage"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        if (c.stored) f.area.items[LocalStorageStore::kKey] = *c.stored;
+        auto first = std::make_unique<LocalStorageStore>(f.area, [](const std::string&) {}, 0, true);
+        std::vector<std::string> log;
+        LocalStorageStore second(f.area, [&](const std::string& l) { log.push_back(l); }, 0, false);
+        EXPECT_EQ(second.saving(), LocalStorageStore::Saving::OtherTab);
+        const int writesBefore = f.area.writes;
+        second.set("KEY_SECOND", 1);
+        second.advance(1);
+        second.flush();
+        EXPECT_EQ(f.area.writes, writesBefore) << "the second tab wrote";
+        if (c.firstSaves) first->set("KEY_FIRST", 1), first->advance(1);
+        const auto firstLeft = f.area.read(LocalStorageStore::kKey);
+        first.reset();  // the tab closes; the lock comes to the second
+        EXPECT_EQ(second.takeOver(), c.takesOver);
+        second.advance(1);
+        engine::StoreValues back;
+        if (c.takesOver) {
+            EXPECT_EQ(second.saving(), LocalStorageStore::Saving::Yes);
+            ASSERT_TRUE(LocalStorageStore::decode(f.area.items[LocalStorageStore::kKey], back));
+            EXPECT_EQ(back.count("KEY_SECOND"), 1u);
+        } else {
+            EXPECT_EQ(second.saving(), LocalStorageStore::Saving::ChangedElsewhere);
+            EXPECT_EQ(f.area.read(LocalStorageStore::kKey), firstLeft) << "the first tab's progress stays";
+            ASSERT_FALSE(log.empty());
+            EXPECT_NE(log.back().find("another tab saved"), std::string::npos) << log.back();
+        }
+        if (c.stored && *c.stored == "{garbage") {
+            EXPECT_EQ(f.area.read(LocalStorageStore::kDamagedKey), "{garbage") << "kept aside by the owner";
+        }
+    }
+}
