@@ -296,7 +296,8 @@ private:
         static const std::vector<std::string> known = {"name",  "pos",   "scale",  "size",    "active",
                                                        "picture", "alpha", "touch", "button", "clip",
                                                        "music", "survive", "components", "children",
-                                                       "label", "describe", "status", "back"};
+                                                       "label", "describe", "status", "back",
+                                                       "label_when", "describe_when"};
         for (auto& [key, _] : j.items())
             if (std::find(known.begin(), known.end(), key) == known.end()) fail("unknown key \"" + key + "\"");
 
@@ -337,6 +338,24 @@ private:
         o.setSurvivesLoad(j.value("survive", false));
         if (j.contains("label")) o.setLabel(text(j, "label"));
         if (j.contains("describe")) o.setDescription(text(j, "describe"));
+        // Words true only in some states: [{"if": CONDITION, "text": "..."}, ...], the first that holds.
+        for (const char* key : {"label_when", "describe_when"}) {
+            if (!j.contains(key)) continue;
+            if (!j[key].is_array()) fail(std::string("\"") + key + "\" must list {\"if\": ..., \"text\": ...}");
+            for (const Json& v : j[key]) {
+                if (!v.is_object() || !v.contains("if") || !v.contains("text") || v.size() != 2)
+                    fail(std::string("each of \"") + key + "\" must be {\"if\": ..., \"text\": ...}");
+                Condition when;
+                try {
+                    when = Condition::parse(v["if"]);
+                } catch (const ContentError& e) {
+                    fail(e.what());
+                }
+                std::string words = text(v, "text");
+                if (key == std::string("label_when")) o.addLabelVariant(std::move(when), std::move(words));
+                else o.addDescriptionVariant(std::move(when), std::move(words));
+            }
+        }
         o.setBack(j.value("back", false));
 
         if (j.contains("components")) {
@@ -368,6 +387,12 @@ private:
             const Json& calls = b.is_object() ? b.value("calls", Json::array()) : b;
             if (!calls.is_array()) fail("\"button\" must list its calls as \"OBJECT.HANDLER\"");
             for (const Json& call : calls) o.button()->calls.push_back(resolveCall(call.get<std::string>()));
+        }
+        try {
+            for (const Variants* v : {&o.labelVariants(), &o.descriptionVariants()})
+                for (const auto& [when, _] : v->when) check(when, *scene_);
+        } catch (const ContentError& e) {
+            fail(e.what());
         }
         if (j.contains("status")) {
             // Each entry: "NAME", or {"over": "NAME"} for an object that counts only over this one.

@@ -1,0 +1,150 @@
+// The words follow the game: the whole walkthrough played, and after every step each view on
+// screen read as the words model reads it. Each view of the house design lists the facts of it
+// that change ("changes": once a condition holds, these words are no longer true); none of them
+// may be read once it has changed, and a view is read in its own words, not another's. Beside the
+// walk, the list is checked for coverage: every item a view lets the player take is one of its
+// changes, and every word a change retires is one the view says. Tests (tests/content).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "frontends/console/console.h"
+#include "platform/condition.h"
+#include "platform/scene.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+const Json& design() {
+    static const Json house = [] {
+        std::ifstream in(std::string(ESCAPE_CONTENT_DIR) + "/house/placements.json");
+        return Json::parse(in);
+    }();
+    return house;
+}
+
+// The view's scene object: the bonus stage's two names share one cell.
+std::string cellOf(const std::string& view) { return view == "1_2" || view == "1_3" ? "BonusStage" : view; }
+bool sharesItsCell(const std::string& view) { return cellOf(view) != view; }
+
+// Every field a condition reads, as "OBJECT.FIELD".
+void fieldsOf(const Json& c, std::set<std::string>& out) {
+    if (c.contains("field")) out.insert(c["field"].get<std::string>());
+    for (const char* key : {"all", "any"})
+        if (c.contains(key))
+            for (const Json& part : c[key]) fieldsOf(part, out);
+}
+
+// The item a pick-up control takes, from its handler ("ItemManager.Push_Item11Get"), or 0.
+int pickedItem(const Json& control) {
+    static const std::regex get(R"(ItemManager\.Push_Item(\d+)Get)");
+    std::smatch m;
+    for (const Json& call : control.value("calls", Json::array())) {
+        std::string text = call.get<std::string>();
+        if (std::regex_match(text, m, get)) return std::stoi(m[1]);
+    }
+    return 0;
+}
+
+TEST(WordsTruth, EveryViewListsTheFactsOfItThatChange) {
+    for (const Json& view : design()["views"]) {
+        std::string name = view["name"];
+        std::set<std::string> read;
+        for (const Json& change : view.value("changes", Json::array())) fieldsOf(change["if"], read);
+        std::string said = view["shows"];
+        for (const Json& control : view["controls"]) said += "\n" + control["label"].get<std::string>();
+        for (const Json& control : view["controls"]) {
+            if (int item = pickedItem(control)) {
+                EXPECT_TRUE(read.count("ItemManager.haveItem" + std::to_string(item)))
+                    << name << ": taking item " << item << " changes the view, and no change reads it";
+            }
+        }
+        for (const Json& change : view.value("changes", Json::array()))
+            for (const Json& words : change["no_longer"])
+                EXPECT_NE(said.find(words.get<std::string>()), std::string::npos)
+                    << name << ": \"" << words.get<std::string>() << "\" is nothing the view says";
+    }
+}
+
+struct Change {
+    engine::Condition when;
+    std::vector<std::string> words;
+};
+struct View {
+    std::string name;
+    std::vector<std::string> controls;  // object names
+    std::vector<Change> changes;
+    std::set<std::string> texts;        // every description it may be read with
+};
+
+std::vector<View> views() {
+    std::vector<View> out;
+    for (const Json& v : design()["views"]) {
+        View view{v["name"], {}, {}, {v["shows"].get<std::string>()}};
+        for (const Json& control : v["controls"]) view.controls.push_back(control["object"]);
+        for (const Json& variant : v.value("shows_when", Json::array())) view.texts.insert(variant["shows"].get<std::string>());
+        for (const Json& change : v.value("changes", Json::array()))
+            view.changes.push_back({engine::Condition::parse(change["if"]), change["no_longer"].get<std::vector<std::string>>()});
+        out.push_back(std::move(view));
+    }
+    return out;
+}
+
+TEST(WordsTruth, NoViewOfTheWalkthroughSaysWhatIsNoLongerTrue) {
+    const std::vector<View> house = views();
+    console::Options options;
+    options.content = ESCAPE_CONTENT_DIR;
+    console::Console game(options);
+    std::ifstream script(std::string(ESCAPE_CONTENT_DIR) + "/../tests/scenarios/walkthrough.txt");
+    ASSERT_TRUE(script) << "no walkthrough";
+    std::set<std::string> faults;  // each fault once, at the first step it shows
+    std::string line;
+    int step = 0, read = 0;
+    while (std::getline(script, line)) {
+        ++step;
+        if (line.empty() || line[0] == '#') continue;
+        std::ostringstream out;
+        game.execute(line, out);
+        // A step is read once its frames have run: a tap alone is half a step (the item taken, its
+        // picture not yet gone).
+        if (!line.starts_with("wait") && !line.starts_with("frame")) continue;
+        const engine::Scene* scene = game.engine().scene();
+        if (!scene || scene->name() != "GameScene") continue;
+        const engine::Object* mover = scene->find("MoveManager");
+        std::string wall = mover ? "" : "-";
+        if (mover) {
+            std::ostringstream shown;
+            game.execute("get MoveManager.wallNo", shown);
+            wall = shown.str().substr(0, shown.str().find('\n'));
+        }
+        for (const View& view : house) {
+            const engine::Object* cell = scene->find(cellOf(view.name));
+            if (!cell || !cell->shownInHierarchy() || cell->description().empty()) continue;
+            if (sharesItsCell(view.name) && wall != view.name) continue;
+            ++read;
+            const std::string& description = cell->descriptionVariants().now(*scene);
+            auto fault = [&](const std::string& what) {
+                if (faults.insert(view.name + ": " + what).second) {
+                    ADD_FAILURE() << "walkthrough line " << step << " (" << line << "), " << view.name << ": " << what;
+                }
+            };
+            if (!view.texts.count(description)) fault("read with words that are not its own: " + description);
+            std::string said = description;
+            for (const std::string& name : view.controls)
+                if (const engine::Object* o = scene->find(name); o && o->shownInHierarchy())
+                    said += "\n" + o->labelVariants().now(*scene);
+            for (const Change& change : view.changes)
+                if (engine::holds(change.when, *scene))
+                    for (const std::string& words : change.words)
+                        if (said.find(words) != std::string::npos) fault("still says \"" + words + "\"");
+        }
+    }
+    EXPECT_GT(read, 0) << "no view of the house was read";
+}
+
+}  // namespace
