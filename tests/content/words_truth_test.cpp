@@ -1,4 +1,4 @@
-// The words follow the game: the whole walkthrough played, and after every step each view on
+// The words follow the game: the whole-game walks played, and after every step each view on
 // screen read as the words model reads it. Each view of the house design lists the facts of it
 // that change ("changes": once a condition holds, these words are no longer true); none of them
 // may be read once it has changed, and a view is read in its own words, not another's. Beside the
@@ -6,6 +6,8 @@
 // changes, and every word a change retires is one the view says. Tests (tests/content).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -95,13 +97,28 @@ std::vector<View> views() {
     return out;
 }
 
-TEST(WordsTruth, NoViewOfTheWalkthroughSaysWhatIsNoLongerTrue) {
+// The whole-game walks tools/walkthrough.py writes: the walkthrough, and each early opening of a
+// lock followed by the rest of the game.
+std::vector<std::string> walks() {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(ESCAPE_CONTENT_DIR) + "/../tests/scenarios")) {
+        std::string name = entry.path().stem().string();
+        if (entry.path().extension() == ".txt" && (name == "walkthrough" || name.starts_with("early_lock_")))
+            out.push_back(name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class WordsOfAWalk : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(WordsOfAWalk, NoViewSaysWhatIsNoLongerTrue) {
     const std::vector<View> house = views();
     console::Options options;
     options.content = ESCAPE_CONTENT_DIR;
     console::Console game(options);
-    std::ifstream script(std::string(ESCAPE_CONTENT_DIR) + "/../tests/scenarios/walkthrough.txt");
-    ASSERT_TRUE(script) << "no walkthrough";
+    std::ifstream script(std::string(ESCAPE_CONTENT_DIR) + "/../tests/scenarios/" + GetParam() + ".txt");
+    ASSERT_TRUE(script) << "no walk " << GetParam();
     std::set<std::string> faults;  // each fault once, at the first step it shows
     std::string line;
     int step = 0, read = 0;
@@ -130,7 +147,7 @@ TEST(WordsTruth, NoViewOfTheWalkthroughSaysWhatIsNoLongerTrue) {
             const std::string& description = cell->descriptionVariants().now(*scene);
             auto fault = [&](const std::string& what) {
                 if (faults.insert(view.name + ": " + what).second) {
-                    ADD_FAILURE() << "walkthrough line " << step << " (" << line << "), " << view.name << ": " << what;
+                    ADD_FAILURE() << GetParam() << " line " << step << " (" << line << "), " << view.name << ": " << what;
                 }
             };
             if (!view.texts.count(description)) fault("read with words that are not its own: " + description);
@@ -146,5 +163,8 @@ TEST(WordsTruth, NoViewOfTheWalkthroughSaysWhatIsNoLongerTrue) {
     }
     EXPECT_GT(read, 0) << "no view of the house was read";
 }
+
+INSTANTIATE_TEST_SUITE_P(Walks, WordsOfAWalk, ::testing::ValuesIn(walks()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
