@@ -105,7 +105,8 @@ BENCHMARK(DelayedCalls_Floor)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------------------------
 // The game scene's object tree copied 1, 10 or 100 times over: the same shapes, depths, pictures,
-// buttons and windows, without components (a copy's buttons call nothing).
+// buttons and windows, without components (a copy's buttons call nothing) and so without the
+// words that hold only in some state of the components.
 
 std::string gameSceneText() {
     return engine::FolderContent(ESCAPE_CONTENT_DIR).read("scenes/GameScene.json").value();
@@ -115,6 +116,8 @@ Json stripped(const Json& object, const std::string& suffix) {
     Json out = object;
     out["name"] = object["name"].get<std::string>() + suffix;
     out.erase("components");
+    out.erase("describe_when");
+    out.erase("label_when");
     if (out.contains("button")) out["button"] = Json::array();
     if (object.contains("children")) {
         out["children"] = Json::array();

@@ -31,18 +31,49 @@ std::string pathOf(const Condition& c) {
     return c.object + "." + c.field + (c.index >= 0 ? "[" + std::to_string(c.index) + "]" : "");
 }
 
+// The scene's objects and the first component of it that shows a strip.
+class SceneFacts : public FactSource {
+public:
+    explicit SceneFacts(const Scene& scene) : scene_(scene) {}
+    Component* holder(const std::string& object, const std::string& field) const override {
+        const Object* o = scene_.find(object);
+        return o ? o->componentWithField(field) : nullptr;
+    }
+    const SlotShows* slots() const override {
+        for (Component* component : scene_.components())
+            if (auto* s = dynamic_cast<const SlotShows*>(component)) return s;
+        return nullptr;
+    }
+    const Scene& scene_;
+};
+
 // The component whose field `c` reads; throws naming what is missing.
-Component* holderOf(const Condition& c, const Scene& scene) {
-    const Object* holder = scene.find(c.object);
-    if (!holder) throw ContentError("condition on " + pathOf(c) + ": no object \"" + c.object + "\"");
-    Component* component = holder->componentWithField(c.field);
+Component* holderOf(const Condition& c, const FactSource& facts) {
+    Component* component = facts.holder(c.object, c.field);
     if (!component) throw ContentError("condition on " + pathOf(c) + ": no field \"" + c.field + "\" on \"" + c.object + "\"");
     return component;
 }
 
-bool fieldHolds(const Condition& c, const Scene& scene) {
-    Component* component = holderOf(c, scene);
-    const FieldInfo& f = *component->classInfo().field(c.field);
+bool fieldHolds(const Condition& c, const FactSource& facts) {
+    Component* component = holderOf(c, facts);
+    // The field's entry in its class table, looked up once per class: a condition tested every
+    // frame (a spent mark) costs a pointer compare, not a name lookup.
+    if (c.seenClass != &component->classInfo()) {
+        c.seenField = component->classInfo().field(c.field);
+        c.seenClass = &component->classInfo();
+    }
+    if (!c.seenField) throw ContentError("condition on " + pathOf(c) + ": no field \"" + c.field + "\" on \"" + c.object + "\"");
+    const FieldInfo& f = *c.seenField;
+    // The common case, a whole number compared with a whole number, read straight.
+    if (const int* wanted = std::get_if<int>(&c.value)) {
+        if (f.kind == FieldKind::Int && c.index < 0) return f.of<int>(*component) == *wanted;
+        if (f.kind == FieldKind::IntArray && c.index >= 0 && c.index < f.entries)
+            return static_cast<const int*>(f.address(*component))[c.index] == *wanted;
+        if (f.kind == FieldKind::IntList && c.index >= 0) {
+            const std::vector<int>& list = f.of<std::vector<int>>(*component);
+            if (std::size_t(c.index) < list.size()) return list[std::size_t(c.index)] == *wanted;
+        }
+    }
     auto entry = [&](const auto& list) -> std::optional<int> {
         if (c.index < 0 || std::size_t(c.index) >= list.size()) return std::nullopt;
         return list[std::size_t(c.index)];
@@ -64,10 +95,9 @@ bool fieldHolds(const Condition& c, const Scene& scene) {
     return *now == c.value;
 }
 
-int itemInSlot(const Scene& scene, int slot, const Condition& c) {
-    for (Component* component : scene.components())
-        if (auto* slots = dynamic_cast<const SlotShows*>(component)) return slots->itemInSlot(slot);
-    throw ContentError("condition on slot " + std::to_string(c.slot) + ": the scene has no strip");
+const SlotShows& slotsOf(const Condition& c, const FactSource& facts) {
+    if (const SlotShows* slots = facts.slots()) return *slots;
+    throw ContentError("condition on slot " + std::to_string(c.slot) + ": there is no strip");
 }
 
 }  // namespace
@@ -124,32 +154,104 @@ Condition Condition::parse(const Json& j) {
     return c;
 }
 
-bool holds(const Condition& c, const Scene& scene) {
+bool holds(const Condition& c, const FactSource& facts) {
     switch (c.kind) {
         case Condition::Kind::All:
             for (const Condition& part : c.parts)
-                if (!holds(part, scene)) return false;
+                if (!holds(part, facts)) return false;
             return true;
         case Condition::Kind::Any:
             for (const Condition& part : c.parts)
-                if (holds(part, scene)) return true;
+                if (holds(part, facts)) return true;
             return false;
-        case Condition::Kind::Field: return fieldHolds(c, scene);
-        case Condition::Kind::Slot: return itemInSlot(scene, c.slot, c) == c.item;
+        case Condition::Kind::Field: return fieldHolds(c, facts);
+        case Condition::Kind::Slot: return slotsOf(c, facts).itemInSlot(c.slot) == c.item;
+    }
+    return false;
+}
+
+bool holds(const Condition& c, const Scene& scene) { return holds(c, SceneFacts(scene)); }
+
+BoundCondition bind(const Condition& c, const FactSource& facts) {
+    BoundCondition out;
+    out.add(c, facts);
+    return out;
+}
+
+void BoundCondition::add(const Condition& c, const FactSource& facts) {
+    const std::size_t at = nodes_.size();
+    nodes_.push_back({Kind::All, 1, nullptr, nullptr, 0, 0});
+    switch (c.kind) {
+        case Condition::Kind::All:
+        case Condition::Kind::Any:
+            nodes_[at].kind = c.kind == Condition::Kind::All ? Kind::All : Kind::Any;
+            for (const Condition& part : c.parts) add(part, facts);
+            nodes_[at].span = int(nodes_.size() - at);
+            return;
+        case Condition::Kind::Slot:
+            throw ContentError("condition on slot " + std::to_string(c.slot) + ": a bound condition reads fields only");
+        case Condition::Kind::Field: break;
+    }
+    Component* component = holderOf(c, facts);
+    const FieldInfo* f = component->classInfo().field(c.field);
+    if (!f) throw ContentError("condition on " + pathOf(c) + ": no field \"" + c.field + "\" on \"" + c.object + "\"");
+    const int* wanted = std::get_if<int>(&c.value);
+    if (!wanted) throw ContentError("condition on " + pathOf(c) + ": a bound condition compares whole numbers only");
+    Node& node = nodes_[at];
+    node.value = *wanted;
+    if (f->kind == FieldKind::Int && c.index < 0) {
+        node.kind = Kind::Number;
+        node.number = &f->of<int>(*component);
+    } else if (f->kind == FieldKind::IntArray && c.index >= 0 && c.index < f->entries) {
+        node.kind = Kind::Number;
+        node.number = static_cast<const int*>(f->address(*component)) + c.index;
+    } else if (f->kind == FieldKind::IntList && c.index >= 0) {
+        node.kind = Kind::ListEntry;
+        node.list = &f->of<std::vector<int>>(*component);
+        node.index = c.index;
+    } else {
+        throw ContentError("condition on " + pathOf(c) + ": no whole number to compare");
+    }
+}
+
+bool BoundCondition::holdsFrom(std::size_t at) const {
+    const Node& node = nodes_[at];
+    switch (node.kind) {
+        case Kind::Number: return *node.number == node.value;
+        case Kind::ListEntry:
+            return std::size_t(node.index) < node.list->size() && (*node.list)[std::size_t(node.index)] == node.value;
+        case Kind::All:
+        case Kind::Any: {
+            const bool all = node.kind == Kind::All;
+            for (std::size_t part = at + 1, end = at + std::size_t(node.span); part < end;) {
+                const Node& p = nodes_[part];
+                // A leaf is read here, without a call: a spent mark's tests are mostly leaves.
+                bool holds = p.kind == Kind::Number ? *p.number == p.value
+                             : p.kind == Kind::ListEntry
+                                 ? std::size_t(p.index) < p.list->size() && (*p.list)[std::size_t(p.index)] == p.value
+                                 : holdsFrom(part);
+                if (holds != all) return !all;
+                part += std::size_t(p.span);
+            }
+            return all;
+        }
     }
     return false;
 }
 
 void check(const Condition& c, const Scene& scene) {
     for (const Condition& part : c.parts) check(part, scene);
+    SceneFacts facts(scene);
     if (c.kind == Condition::Kind::Field) {
-        Component* component = holderOf(c, scene);
-        FieldKind kind = component->classInfo().field(c.field)->kind;
+        Component* component = holderOf(c, facts);
+        const FieldInfo* field = component->classInfo().field(c.field);
+        if (!field) throw ContentError("condition on " + pathOf(c) + ": no field \"" + c.field + "\" on \"" + c.object + "\"");
+        FieldKind kind = field->kind;
         bool list = kind == FieldKind::IntList || kind == FieldKind::IntArray;
         bool plain = kind == FieldKind::Int || kind == FieldKind::Text;
         if (!(c.index >= 0 ? list : plain)) throw ContentError("condition on " + pathOf(c) + ": no number or text to compare");
     }
-    if (c.kind == Condition::Kind::Slot) itemInSlot(scene, c.slot, c);
+    if (c.kind == Condition::Kind::Slot) slotsOf(c, facts);
 }
 
 const std::string& Variants::now(const Scene& scene) const {

@@ -62,3 +62,22 @@ int* factField(const Test& test, MoveManager& move, ItemManager& items);
 std::vector<Test> everyFact();
 
 }  // namespace game
+
+#include "platform/condition.h"
+
+namespace game {
+
+// The facts of one game for the content's conditions: the move and item managers under their
+// object names, and the item manager's strip.
+class ManagerFacts : public engine::FactSource {
+public:
+    ManagerFacts(const MoveManager& move, const ItemManager& items) : move_(move), items_(items) {}
+    engine::Component* holder(const std::string& object, const std::string& field) const override;
+    const engine::SlotShows* slots() const override;
+
+private:
+    const MoveManager& move_;
+    const ItemManager& items_;
+};
+
+}  // namespace game

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/condition.h"
+#include "state/facts.h"
 #include "state/item_manager.h"
 #include "state/move_manager.h"
 #include "support/test_support.h"
@@ -49,7 +50,20 @@ TEST_F(ConditionTest, EachFormHoldsWhenItsFactsDo) {
         {R"({"all": [{"field": "ItemManager.tama18_In", "is": 1}, {"slot": 3, "shows": 23}]})", false},
         {R"({"any": [{"field": "ItemManager.tama17_In", "is": 1}, {"all": [{"slot": 3, "shows": 3}]}]})", true},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(holds(text), expected) << text;
+    const game::ManagerFacts facts(moves(), items());
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(holds(text), expected) << text;
+        // Bound to the managers once, as a test made every frame is, it answers the same; a slot
+        // or a text is refused, as only the strip and the class tables can answer those.
+        engine::Condition c = engine::Condition::parse(Json::parse(text));
+        std::string written = text;
+        if (written.find("slot") != std::string::npos || written.find("wallNo") != std::string::npos) {
+            EXPECT_THROW(engine::bind(c, facts), engine::ContentError) << text;
+        } else {
+            EXPECT_EQ(engine::bind(c, facts).holds(), expected) << text;
+            EXPECT_EQ(engine::holds(c, facts), expected) << text;
+        }
+    }
     // An entry past a list's end is no fact at all: refused, not false.
     EXPECT_THROW(holds(R"({"field": "ItemManager.Panel1_In[7]", "is": 1})"), engine::ContentError);
 }
@@ -78,7 +92,7 @@ TEST_F(ConditionTest, AMisspeltConditionIsRefusedWithWhatIsWrong) {
     // Read, but naming what the scene does not have: refused when checked, as when it is tested.
     const std::pair<const char*, const char*> missing[] = {
         {R"({"field": "ItemManager.tama99_In", "is": 1})", "no field \"tama99_In\" on \"ItemManager\""},
-        {R"({"field": "NoSuchManager.tama1_In", "is": 1})", "no object \"NoSuchManager\""},
+        {R"({"field": "NoSuchManager.tama1_In", "is": 1})", "no field \"tama1_In\" on \"NoSuchManager\""},
         {R"({"field": "MoveManager.wallNo[0]", "is": 1})", "no number or text"},
         {R"({"field": "ItemManager.Panel1_In", "is": 1})", "no number or text"},
         {R"({"any": [{"field": "ItemManager.tama_In", "is": 0}, {"field": "ItemManager.nope", "is": 1}]})", "nope"},
