@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/condition.h"
+
 namespace game {
 
 class MoveManager;
@@ -60,12 +62,6 @@ int* factField(const Test& test, MoveManager& move, ItemManager& items);
 // Every saved fact of the main game that a rule can test, each once: lock flags, items 1..45,
 // the use flags and the panel cells.
 std::vector<Test> everyFact();
-
-}  // namespace game
-
-#include "platform/condition.h"
-
-namespace game {
 
 // The facts of one game for the content's conditions: the move and item managers under their
 // object names, and the item manager's strip.
