@@ -106,9 +106,11 @@ Condition Condition::parse(const Json& j) {
     if (!j.is_object() || j.size() == 0) bad(j, "must be an object: all, any, field and is, or slot and shows");
     Condition c;
     auto only = [&](std::initializer_list<const char*> keys) {
-        for (auto& [key, _] : j.items())
+        for (const auto& entry : j.items()) {
+            const std::string& key = entry.key();
             if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) == keys.end())
                 bad(j, "unknown key \"" + key + "\"");
+        }
     };
     if (j.contains("all") || j.contains("any")) {
         only({"all", "any"});
