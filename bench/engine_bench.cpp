@@ -113,7 +113,8 @@ BENCHMARK(DelayedCalls_Floor)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------------------------
 // The game scene's object tree copied 1, 10 or 100 times over: the same shapes, depths, pictures,
-// buttons and windows, without components (a copy's buttons call nothing).
+// buttons and windows, without components (a copy's buttons call nothing) and so without the
+// words that hold only in some state of the components.
 
 std::string gameSceneText() {
     return engine::FolderContent(ESCAPE_CONTENT_DIR).read("scenes/GameScene.json").value();
@@ -125,6 +126,8 @@ void strip(Json& object, const std::string& suffix, Allocator& a) {
     std::string name = object["name"].GetString() + suffix;
     object["name"].SetString(name.data(), rapidjson::SizeType(name.size()), a);
     object.EraseMember("components");
+    object.EraseMember("describe_when");
+    object.EraseMember("label_when");
     if (object.HasMember("button")) object["button"].SetArray();
     if (object.HasMember("children"))
         for (Json& child : object["children"].GetArray()) strip(child, suffix, a);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "state/move_manager.h"
+#include "inventory/closeup.h"
 #include "inventory/item_use.h"
 #include "inventory/strip.h"
 #include "inventory/trays.h"
@@ -50,6 +51,8 @@ ItemManager::ItemManager() {
     }
     for (const auto& f : kLateFlags) saved_.add(f.key, f.name, this->*f.field);
 }
+
+int ItemManager::itemInSlot(int slot) const { return game::itemInSlot(*this, slot); }
 
 void ItemManager::describe(engine::Describe<ItemManager>& d) {
     for (int n = 1; n <= 45; ++n) d.field("haveItem" + std::to_string(n), &ItemManager::haveItem, n);

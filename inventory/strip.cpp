@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+
 #include "state/move_manager.h"
 #include "state/item_manager.h"
 
@@ -42,52 +43,53 @@ constexpr std::array<engine::Vec3, 11> kFramePositions{{
     {-143, -339, 0}, {-72, -339, 0}, {0, -339, 0}, {72, -339, 0}, {143, -339, 0},
 }};
 
-// What the spent marks read: the inventory and the lock flags.
-struct Marks {
-    const IM& i;
-    const MoveManager& m;
-    bool have(int n) const { return i.haveItem[std::size_t(n)] == 1; }
-    bool tama(int n) const { return i.tama[std::size_t(n)] == 1; }
-    bool open(int n) const { return m.topen[std::size_t(n)] == 1; }
-    bool coin(int v) const { return std::find(i.Coin_In.begin(), i.Coin_In.end(), v) != i.Coin_In.end(); }
-    bool board(int v) const { return std::find(i.Set_In.begin(), i.Set_In.end(), v) != i.Set_In.end(); }
-};
-using MarkTest = bool (*)(const Marks&);
-constexpr MarkTest kNever = [](const Marks&) { return false; };
+// The spent marks' conditions, in the content's condition form: the inventory, the use flags,
+// the trays and the lock flags, each read by its field's name.
+namespace spent {
+using engine::Condition;
+Condition is(const std::string& field, int value) { return Condition::fieldIs(field, value); }
+Condition have(int n) { return is("ItemManager.haveItem" + std::to_string(n), 1); }
+Condition lacks(int n) { return is("ItemManager.haveItem" + std::to_string(n), 0); }
+Condition flag(const char* name) { return is(std::string("ItemManager.") + name, 1); }
+Condition tama(int n) { return flag((n == 1 ? std::string("tama_In") : "tama" + std::to_string(n) + "_In").c_str()); }
+Condition open(int n) { return is("MoveManager.t" + std::to_string(n) + "open", 1); }
+// Some cell of a tray holds `value`.
+Condition laid(const char* list, int cells, int value) {
+    std::vector<Condition> any;
+    for (int i = 0; i < cells; ++i) any.push_back(is("ItemManager." + std::string(list) + "[" + std::to_string(i) + "]", value));
+    return Condition::anyOf(std::move(any));
+}
+Condition coin(int v) { return laid("Coin_In", 4, v); }
+Condition board(int v) { return laid("Set_In", 6, v); }
+Condition all(std::initializer_list<Condition> parts) { return Condition::allOf(parts); }
+Condition any(std::initializer_list<Condition> parts) { return Condition::anyOf(parts); }
+const Condition kNothing = Condition::anyOf({});
 
-// Slot k's mark is shown while any of its three tests holds: while its first, second or third
-// item is the one in use and has been spent.
-constexpr std::array<std::array<MarkTest, 3>, 11> kMarks{{
-    {kNever, kNever, kNever},
-    {[](const Marks& x) { return !x.have(11) && x.tama(1); },
-     [](const Marks& x) { return x.have(11) && !x.have(21) && x.i.key_In == 1; },
-     [](const Marks& x) { return x.have(21) && (x.board(2) || x.open(14)); }},
-    {[](const Marks& x) { return !x.have(12) && x.have(9); },
-     [](const Marks& x) { return x.have(12) && !x.have(22) && x.tama(6); },
-     [](const Marks& x) { return x.have(22) && (x.board(3) || x.open(14)); }},
-    {[](const Marks& x) { return !x.have(13) && x.tama(17); },
-     [](const Marks& x) { return x.have(13) && !x.have(23) && x.i.Panel1_In[0] == 1; }, kNever},
-    {[](const Marks& x) { return !x.have(14) && x.tama(12); },
-     [](const Marks& x) { return x.have(14) && !x.have(24) && x.i.nezi_In == 1 && x.have(18); },
-     [](const Marks& x) { return x.have(24) && x.i.key2_In == 1; }},
-    // Slot 5's first two items share one test: the ladder rung is spent once the hammer is found.
-    {[](const Marks& x) { return !x.have(25) && x.have(18); }, kNever,
-     [](const Marks& x) { return x.have(25) && x.tama(18); }},
-    {[](const Marks& x) { return !x.have(16) && x.tama(18); },
-     [](const Marks& x) { return x.have(16) && !x.have(26) && x.i.Panel1_In[1] == 1; }, kNever},
-    {[](const Marks& x) { return !x.have(17) && (x.coin(1) || x.open(7)); },
-     [](const Marks& x) { return x.have(17) && !x.have(27) && x.tama(7); },
-     [](const Marks& x) { return x.have(27) && x.tama(14); }},
-    {[](const Marks& x) { return !x.have(18) && (x.coin(2) || x.open(7)); },
-     [](const Marks& x) { return x.have(18) && !x.have(28) && x.tama(8); },
-     [](const Marks& x) { return x.have(28) && x.tama(15); }},
-    {[](const Marks& x) { return !x.have(19) && (x.coin(3) || x.open(7)); },
-     [](const Marks& x) { return x.have(19) && !x.have(29) && x.tama(10) && x.tama(19); },
-     [](const Marks& x) { return x.have(29) && x.tama(16) && x.tama(13); }},
-    {[](const Marks& x) { return !x.have(20) && (x.coin(4) || x.open(7)); },
-     [](const Marks& x) { return x.have(20) && !x.have(30) && (x.board(1) || x.open(14)); },
-     [](const Marks& x) { return x.have(30) && x.open(20); }},
-}};
+// Slot k's mark is shown while any of its three conditions holds: while its first, second or
+// third item is the one in use and has been spent.
+const std::array<std::array<engine::Condition, 3>, 11>& marks() {
+    static const auto table = [] {
+        const std::array<std::array<engine::Condition, 3>, 11> written{{
+            {kNothing, kNothing, kNothing},
+            {all({lacks(11), tama(1)}), all({have(11), lacks(21), flag("key_In")}), all({have(21), any({board(2), open(14)})})},
+            {all({lacks(12), have(9)}), all({have(12), lacks(22), tama(6)}), all({have(22), any({board(3), open(14)})})},
+            {all({lacks(13), tama(17)}), all({have(13), lacks(23), is("ItemManager.Panel1_In[0]", 1)}), kNothing},
+            {all({lacks(14), tama(12)}), all({have(14), lacks(24), flag("nezi_In"), have(18)}), all({have(24), flag("key2_In")})},
+            // Slot 5's first two items share one condition: the ladder rung is spent once the hammer is found.
+            {all({lacks(25), have(18)}), kNothing, all({have(25), tama(18)})},
+            {all({lacks(16), tama(18)}), all({have(16), lacks(26), is("ItemManager.Panel1_In[1]", 1)}), kNothing},
+            {all({lacks(17), any({coin(1), open(7)})}), all({have(17), lacks(27), tama(7)}), all({have(27), tama(14)})},
+            {all({lacks(18), any({coin(2), open(7)})}), all({have(18), lacks(28), tama(8)}), all({have(28), tama(15)})},
+            {all({lacks(19), any({coin(3), open(7)})}), all({have(19), lacks(29), tama(10), tama(19)}),
+             all({have(29), tama(16), tama(13)})},
+            {all({lacks(20), any({coin(4), open(7)})}), all({have(20), lacks(30), any({board(1), open(14)})}),
+             all({have(30), open(20)})},
+        }};
+        return written;
+    }();
+    return table;
+}
+}  // namespace spent
 
 std::vector<FlagObject> makeFlagObjects() {
     std::vector<FlagObject> rows;
@@ -195,9 +197,23 @@ SlotChangedForm slotChangedForm(int slot) {
 }
 
 bool spentMark(int slot, const ItemManager& items, const MoveManager& move) {
-    const Marks x{items, move};
-    for (MarkTest t : kMarks[std::size_t(slot)])
-        if (t(x)) return true;
+    // Bound to this game's managers once; a game made anew at the same addresses reads the same
+    // fields at the same places.
+    struct Bound {
+        const ItemManager* items = nullptr;
+        const MoveManager* move = nullptr;
+        std::array<std::array<engine::BoundCondition, 3>, 11> marks;
+    };
+    static Bound bound;
+    if (bound.items != &items || bound.move != &move) {
+        const ManagerFacts facts(move, items);
+        for (std::size_t k = 0; k < bound.marks.size(); ++k)
+            for (std::size_t j = 0; j < 3; ++j) bound.marks[k][j] = engine::bind(spent::marks()[k][j], facts);
+        bound.items = &items;
+        bound.move = &move;
+    }
+    for (const engine::BoundCondition& c : bound.marks[std::size_t(slot)])
+        if (c.holds()) return true;
     return false;
 }
 

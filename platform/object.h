@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/condition.h"
 #include "platform/reflect.h"
 #include "platform/types.h"
 
@@ -240,10 +241,18 @@ public:
 
     // The words a player who cannot see the picture reads: what a control is called ("the arch
     // into the inner room"), and what a view or a panel shows. Empty for neither.
-    const std::string& label() const { return label_; }
-    void setLabel(std::string label) { label_ = std::move(label); }
-    const std::string& description() const { return description_; }
-    void setDescription(std::string text) { description_ = std::move(text); }
+    // Either may carry variants, each with the condition under which it is true instead
+    // ("the mended ladder" once the rung is in): the words model reads the one that holds now.
+    const std::string& label() const { return label_.text; }
+    void setLabel(std::string label) { label_.text = std::move(label); }
+    const std::string& description() const { return description_.text; }
+    void setDescription(std::string text) { description_.text = std::move(text); }
+    const Variants& labelVariants() const { return label_; }
+    const Variants& descriptionVariants() const { return description_; }
+    void addLabelVariant(Condition when, std::string label) { label_.when.emplace_back(std::move(when), std::move(label)); }
+    void addDescriptionVariant(Condition when, std::string text) {
+        description_.when.emplace_back(std::move(when), std::move(text));
+    }
     // Objects whose labels tell this control's state while they are shown ("lit"); an object that
     // moves from control to control (a selection frame) only while it lies over this one.
     struct Status {
@@ -292,7 +301,7 @@ private:
     std::vector<Component*> components_;
     std::string name_;
     std::string music_;
-    std::string label_, description_;
+    Variants label_, description_;
     std::vector<Status> status_;
 };
 

@@ -75,10 +75,11 @@ bool booleanOr(const Json& j, const char* key, bool otherwise) { return booleanO
 
 // The keys an object of a scene may have.
 enum ObjectKey { kName, kPos, kScale, kSize, kActive, kPicture, kAlpha, kTouch, kButton, kClip, kMusic, kSurvive,
-                 kComponents, kChildren, kLabel, kDescribe, kStatus, kBack, kKeys };
+                 kComponents, kChildren, kLabel, kDescribe, kStatus, kBack, kLabelWhen, kDescribeWhen, kKeys };
 constexpr std::string_view kKeyNames[kKeys] = {"name",  "pos",      "scale",      "size",     "active", "picture",
                                                "alpha", "touch",    "button",     "clip",     "music",  "survive",
-                                               "components", "children", "label", "describe", "status", "back"};
+                                               "components", "children", "label", "describe", "status", "back",
+                                               "label_when", "describe_when"};
 
 // Builds a scene from its parsed file a piece at a time: its pictures one by one, then its objects
 // one by one in file order (each before its children), then each object's button calls and fields,
@@ -327,6 +328,26 @@ private:
         o.setSurvivesLoad(booleanOr(given[kSurvive], false));
         if (given[kLabel]) o.setLabel(text(given[kLabel], "label"));
         if (given[kDescribe]) o.setDescription(text(given[kDescribe], "describe"));
+        // Words true only in some states: [{"if": CONDITION, "text": "..."}, ...], the first that holds.
+        for (ObjectKey key : {kLabelWhen, kDescribeWhen}) {
+            const Json* variants = given[key];
+            if (!variants) continue;
+            const std::string keyName(kKeyNames[key]);
+            if (!variants->IsArray()) fail("\"" + keyName + "\" must list {\"if\": ..., \"text\": ...}");
+            for (const Json& v : variants->GetArray()) {
+                if (!v.IsObject() || !v.HasMember("if") || !v.HasMember("text") || v.MemberCount() != 2)
+                    fail("each of \"" + keyName + "\" must be {\"if\": ..., \"text\": ...}");
+                Condition when;
+                try {
+                    when = Condition::parse(v["if"]);
+                } catch (const ContentError& e) {
+                    fail(e.what());
+                }
+                std::string words = text(v, "text");
+                if (key == kLabelWhen) o.addLabelVariant(std::move(when), std::move(words));
+                else o.addDescriptionVariant(std::move(when), std::move(words));
+            }
+        }
         o.setBack(booleanOr(given[kBack], false));
 
         if (const Json* components = given[kComponents]) {
@@ -363,6 +384,12 @@ private:
             if (!calls) calls = &noCalls;
             if (!calls->IsArray()) fail("\"button\" must list its calls as \"OBJECT.HANDLER\"");
             for (const Json& call : calls->GetArray()) o.button()->calls.push_back(resolveCall(str(call)));
+        }
+        try {
+            for (const Variants* v : {&o.labelVariants(), &o.descriptionVariants()})
+                for (const auto& [when, _] : v->when) check(when, *scene_);
+        } catch (const ContentError& e) {
+            fail(e.what());
         }
         if (const Json* status = d.status) {
             // Each entry: "NAME", or {"over": "NAME"} for an object that counts only over this one.

@@ -55,6 +55,8 @@ const SpokenControl* ScreenWords::find(std::string_view label) const {
     for (const SpokenControl& c : controls)
         if (lower(c.label) == wanted) return &c;
     for (const SpokenControl& c : controls)
+        if (lower(c.first) == wanted) return &c;
+    for (const SpokenControl& c : controls)
         if (lower(c.words).starts_with(wanted)) return &c;
     return nullptr;
 }
@@ -86,11 +88,14 @@ ScreenWords readScreen(const Engine& engine) {
     if (auto close = engine.ads().control("AdvertClose")) {
         out.description = "An advert fills the screen.";
         out.controls.push_back({"AdvertClose", "close the advert", "close the advert",
-                                {close->x + close->w / 2, close->y + close->h / 2}, *close, true, 1 << 30});
+                                {close->x + close->w / 2, close->y + close->h / 2}, *close, true, 1 << 30, "close the advert"});
         return out;
     }
     const Scene* scene = engine.scene();
     if (!scene) return out;
+    // The words true now: a variant whose condition holds, else the words as first written.
+    auto labelOf = [&](const Object& o) -> const std::string& { return o.labelVariants().now(*scene); };
+    auto descriptionOf = [&](const Object& o) -> const std::string& { return o.descriptionVariants().now(*scene); };
 
     std::vector<Seen> shown;
     Vec2 half{scene->canvas().x / 2, scene->canvas().y / 2};
@@ -119,7 +124,8 @@ ScreenWords readScreen(const Engine& engine) {
         const Object& o = *s.object;
         if (!o.description().empty() && !covered(s)) {
             const std::string& words = pictureWords(engine, o);
-            descriptions.push_back(words.empty() ? o.description() : o.description() + " " + words);
+            const std::string& shows = descriptionOf(o);
+            descriptions.push_back(words.empty() ? shows : shows + " " + words);
         }
         if (o.label().empty()) continue;
         const Button* button = o.button();
@@ -134,17 +140,17 @@ ScreenWords readScreen(const Engine& engine) {
                 if (scene->hitTest(p) == &o) at = p;
             }
             if (!at) continue;
-            std::string words = withWords(o.label(), o);
+            std::string words = withWords(labelOf(o), o);
             Rect mine = o.worldRect();
             for (const Object::Status& st : o.status())
                 if (st.object->shownInHierarchy() && !st.object->label().empty() &&
                     (!st.whileOver || !st.object->worldRect().intersect(mine).empty()))
-                    words += ", " + st.object->label();
-            out.controls.push_back({o.name(), o.label(), words, scene->worldToCanvas(*at), toCanvas(*scene, s.visible),
-                                    o.isBack(), s.depth});
+                    words += ", " + labelOf(*st.object);
+            out.controls.push_back({o.name(), labelOf(o), words, scene->worldToCanvas(*at), toCanvas(*scene, s.visible),
+                                    o.isBack(), s.depth, o.label()});
         } else if (!button && std::find(telling.begin(), telling.end(), &o) == telling.end() && !covered(s)) {
             const Image* image = o.image();
-            if (!image || image->alpha > 0.01f) out.seen.push_back(withWords(o.label(), o));
+            if (!image || image->alpha > 0.01f) out.seen.push_back(withWords(labelOf(o), o));
         }
     }
     std::reverse(descriptions.begin(), descriptions.end());

@@ -25,6 +25,7 @@ struct SpokenControl {
     CanvasRect bounds;   // where it lies on the canvas, clipped to what is seen of it
     bool back = false;   // the Escape key's control: the way back out of what is on screen
     int depth = 0;       // drawing order: higher is drawn later, over lower ones
+    std::string first;   // its label as first written, before the game changed it; a press finds it by either
 };
 
 struct ScreenWords {
@@ -32,7 +33,8 @@ struct ScreenWords {
     std::vector<std::string> seen;        // labelled things shown that are no controls ("milk in the saucer")
     std::vector<SpokenControl> controls;  // in reading order
 
-    // The control called `label` (any letter case), else the first whose words begin with it.
+    // The control called `label` (any letter case), now or as first written, else the first whose
+    // words begin with it.
     const SpokenControl* find(std::string_view label) const;
     const SpokenControl* control(std::string_view name) const;  // by object name
     // The topmost back control, or null.

@@ -93,6 +93,17 @@ int* factField(const Test& t, MoveManager& m, ItemManager& i) {
     }
 }
 
+engine::Component* ManagerFacts::holder(const std::string& object, const std::string&) const {
+    const engine::Component* c = object == MoveManager::kType ? static_cast<const engine::Component*>(&move_)
+                                 : object == ItemManager::kType ? static_cast<const engine::Component*>(&items_)
+                                                                : nullptr;
+    // The facts are only read; the class tables reach a field through a component that may change.
+    // (Whether it has the field, the evaluator sees in its class table.)
+    return const_cast<engine::Component*>(c);
+}
+
+const engine::SlotShows* ManagerFacts::slots() const { return &items_; }
+
 std::vector<Test> everyFact() {
     std::vector<Test> out;
     for (int n = 1; n <= 25; ++n) out.push_back(lock(n));

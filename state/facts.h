@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/condition.h"
+
 namespace game {
 
 class MoveManager;
@@ -60,5 +62,18 @@ int* factField(const Test& test, MoveManager& move, ItemManager& items);
 // Every saved fact of the main game that a rule can test, each once: lock flags, items 1..45,
 // the use flags and the panel cells.
 std::vector<Test> everyFact();
+
+// The facts of one game for the content's conditions: the move and item managers under their
+// object names, and the item manager's strip.
+class ManagerFacts : public engine::FactSource {
+public:
+    ManagerFacts(const MoveManager& move, const ItemManager& items) : move_(move), items_(items) {}
+    engine::Component* holder(const std::string& object, const std::string& field) const override;
+    const engine::SlotShows* slots() const override;
+
+private:
+    const MoveManager& move_;
+    const ItemManager& items_;
+};
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "state/saved_fields.h"
 #include "state/item_use_parts.h"
 #include "platform/component.h"
+#include "platform/condition.h"
 #include "platform/object.h"
 #include "platform/services.h"
 
@@ -19,8 +20,10 @@ namespace game {
 
 class MoveManager;
 
-class ItemManager : public engine::Component, public ItemUseParts {
+class ItemManager : public engine::Component, public ItemUseParts, public engine::SlotShows {
 public:
+    // The item slot `slot` of the strip holds now (0: none), for the content's conditions.
+    int itemInSlot(int slot) const override;
     static constexpr const char* kType = "ItemManager";
     // The saved flag that the player has entered the bonus stage (omk_In); a game opens there then.
     static constexpr const char* kBonusEnteredKey = "KEY_OMK";

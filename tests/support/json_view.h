@@ -26,6 +26,8 @@ public:
     explicit JsonView(const engine::JsonValue* value) : v_(value && !value->IsNull() ? value : nullptr) {}
 
     bool is_null() const { return !v_; }
+    // The value itself, for a reader that takes RapidJSON's (the conditions), or null.
+    const engine::JsonValue* raw() const { return v_; }
     bool is_array() const { return v_ && v_->IsArray(); }
     bool is_object() const { return v_ && v_->IsObject(); }
     bool is_string() const { return v_ && v_->IsString(); }

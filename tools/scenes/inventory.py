@@ -9,6 +9,7 @@ PANEL_CLOSED = [-500, 0]
 PANEL_SEEN = (0, 240)  # the open panel's centre on the canvas, over the view
 RAIL_SCALE = 2
 VEIL = {"pos": [0, 240], "size": [720, 620]}  # over the view window and its frame
+BOARD = [480, 560]  # the close-up's board, in the panel's own units
 
 # The close-up pictures beyond items 1 to 45: what has changed about the item.
 CHANGED = {
@@ -91,10 +92,11 @@ def close_up(table, items, hud):
 
     # The panel has no picture of its own: under its board lies a veil over the view, which dims
     # what is behind while the close-up stays open (touches still reach the view through it).
-    panel = {"name": "Item_Panel", "pos": PANEL_CLOSED, "scale": 1 / RAIL_SCALE, "children": [
+    # It has the board's size, so that while it is seen it is read as what the screen shows.
+    panel = {"name": "Item_Panel", "pos": PANEL_CLOSED, "scale": 1 / RAIL_SCALE, "size": BOARD, "children": [
         {"name": "CloseUpVeil", "pos": [VEIL["pos"][0] - PANEL_SEEN[0], VEIL["pos"][1] - PANEL_SEEN[1]],
          "size": VEIL["size"], "touch": False, "picture": table.required_one("CloseUpVeil")},
-        {"name": "CloseUpBoard", "size": [480, 560], "touch": True,
+        {"name": "CloseUpBoard", "size": BOARD, "touch": True,
          "picture": table.required_one("Item_Panel", "the close-up's board")},
         inside_panel("About_Item", "About_Item", ["ItemManager.Push_About_Item_Change"], pictures[0]),
         inside_panel("About_Item_Modori", "About_Item_Modori", ["ItemManager.Push_About_Item_End"],

@@ -13,26 +13,12 @@ from .inventory import CHANGED as CLOSEUP_CHANGED
 from .common import slot_changed
 from .lock_design import lock_puzzles
 
+# The bonus stage's views, which share one cell of the scene: the first one's words are the cell's own.
+BONUS_VIEWS, BONUS_CELL = ("1_2", "1_3"), "BonusStage"
 # The controls that step back out of what is on screen: the back button and each panel's way out.
 BACK = ["Back", "About_Item_Modori", "MenuClose", "HintNoWatch", "HintClose", "ShortBack", "BonusNoWatch"]
-# Panels and screens that are no view of the house, and what each one is.
-PANELS = {
-    "Menu_Go": "The menu.",
-    "KouryakuCheck_Go": "Watch an advert to see the hints?",
-    "Kouryaku_Go": "A hint page.",
-    "Short_Go": "Shortcut: open lock 1, no adverts?",
-    "OmkCheck_Go": "Watch an advert to play the bonus stage?",
-    "Item_Panel": "The close-up of what you hold.",
-    "Title_Clear": "You are out of the house.",
-    "Congratulation": "Congratulations: you have escaped!",
-    "OPENURL_Gamen2": "The end of the game: you have escaped from the house.",
-}
-# Objects of the screen around the view that tell a slot's state while they lie over it.
-HELD, SPENT = "held", "used up"
-# A hint page's answer once its cover is off.
-ANSWER = "the answer"
-# The music switch's two faces: one control, two objects.
-MUSIC = {"BGMON_Go": "music switch, on", "BGMOFF_Go": "music switch, off"}
+# The words of the screen around the house (the panels, the music switch, the strip's frame and
+# spent mark, a hint page's answer) are the house design's own: its "screen_words".
 # Puzzle controls the design names by their number alone; the view shows each one's picture,
 # which the puzzle's description lists in button order: a player hears both.
 # What a thing shown over a puzzle control says about it, by its design label: the control
@@ -72,12 +58,33 @@ def game_words(scene, design):
     pictures = scene["pictures"]
     views = {v["name"]: v for v in design["views"]}
 
-    # Views: what the design says each one shows. The bonus stage's two names share one cell.
+    screen = design["screen_words"]
+    # Views: what the design says each one shows, and what it shows instead once the game has
+    # changed it (the first variant whose condition holds).
+    def variants(view):
+        return [{"if": v["if"], "text": v["shows"]} for v in view.get("shows_when", [])]
     for name, view in views.items():
-        cell = objects.get("BonusStage" if name == "1_2" else name)
-        if cell is not None and name != "HUD":
-            cell["describe"] = view["shows"]
-    for name, text in PANELS.items():
+        cell = objects.get(name)
+        if cell is None or name == "HUD" or name in BONUS_VIEWS:
+            continue
+        cell["describe"] = view["shows"]
+        if variants(view):
+            cell["describe_when"] = variants(view)
+    # The bonus stage's views share one cell: it reads as the view the player is in now, and as
+    # the first one when nothing else holds.
+    cell = objects.get(BONUS_CELL)
+    if cell is not None:
+        first, *rest = BONUS_VIEWS
+        when = []
+        for name in rest + [first]:
+            here = {"field": "MoveManager.wallNo", "is": name}
+            when += [{"if": {"all": [here, v["if"]]}, "text": v["text"]} for v in variants(views[name])]
+            if name != first:
+                when.append({"if": here, "text": views[name]["shows"]})
+        cell["describe"] = views[first]["shows"]
+        if when:
+            cell["describe_when"] = when
+    for name, text in screen["panels"].items():
         if name in objects:
             objects[name]["describe"] = text
 
@@ -93,7 +100,9 @@ def game_words(scene, design):
             pressed = "button" in obj
             if pressed or (view["name"] != "HUD" and control["kind"] in ("flag", "puzzle", "pickup")):
                 obj["label"] = spoken(control["label"])
-    for name, text in MUSIC.items():
+                if control.get("label_when"):
+                    obj["label_when"] = [{"if": v["if"], "text": spoken(v["label"])} for v in control["label_when"]]
+    for name, text in screen["music"].items():
         if name in objects:
             objects[name]["label"] = text
     for name, (label, _, _) in SHOWN.items():
@@ -109,7 +118,7 @@ def game_words(scene, design):
     # Slots: the item each picture of a slot's list shows; the frame and the spent mark over it.
     item_fields = fields["ItemManager"]
     if "Item_Flame" in objects:
-        objects["Item_Flame"]["label"] = HELD
+        objects["Item_Flame"]["label"] = screen["held"]
     for k in range(1, 11):
         changed, closeup_form = slot_changed().get(k, (None, None))
         words = ["empty"] + [items.get(n, "") for n in (k, k + 10, k + 20)]
@@ -118,7 +127,7 @@ def game_words(scene, design):
         _set_words(pictures, item_fields.get(f"item{k}", []), words)
         spent = f"Item_Kesi{k}"
         if spent in objects:
-            objects[spent]["label"] = SPENT
+            objects[spent]["label"] = screen["spent"]
         slot = objects.get(f"Item{k}_Icon")
         if slot is not None:
             # The one frame moves to the slot held; each slot has its own spent mark.
@@ -134,7 +143,7 @@ def game_words(scene, design):
     _set_words(pictures, fields["MoveManager"].get("Kouryaku_Sp", []), pages)
     _set_words(pictures, fields["MoveManager"].get("KouryakuAnswer_Sp", []), [p["answer"] for p in design["hint_pages"]])
     if "KouryakuAnswer_Go" in objects:
-        objects["KouryakuAnswer_Go"]["label"] = ANSWER
+        objects["KouryakuAnswer_Go"]["label"] = screen["answer"]
     for _, list_name, words in SHOWN.values():
         _set_words(pictures, fields["MoveManager"].get(list_name, []), words)
 
