@@ -76,14 +76,6 @@ public:
     void show() override { ads_.show(id_); }
 };
 
-// Runs one of a rewarded advert's events, if subscribed. The subscriber may replace (destroy) the
-// very handle that sends it, so the callback is copied out first and nothing is touched after it.
-template <class F, class... Args>
-void emit(const F& subscribed, Args&&... args) {
-    if (!subscribed) return;
-    F run = subscribed;
-    run(std::forward<Args>(args)...);
-}
 }  // namespace
 
 SimulatedAds::SimulatedAds() = default;
@@ -136,10 +128,10 @@ void SimulatedAds::load(std::uint64_t id) {
         if (ad.kind == Kind::Banner) ad.visible = fills;  // a loaded banner shows itself
         if (!ad.rewarded) return;
         if (fills) {
-            emit(ad.rewarded->events.loaded, *ad.rewarded);
+            emitAdEvent(ad.rewarded->events.loaded, *ad.rewarded);
         } else {
             AdError error{kNoFill};
-            emit(ad.rewarded->events.failedToLoad, *ad.rewarded, &error);
+            emitAdEvent(ad.rewarded->events.failedToLoad, *ad.rewarded, &error);
         }
     });
 }
@@ -157,13 +149,13 @@ void SimulatedAds::show(std::uint64_t id) {
         failNextShow_ = false;
         queue(id, now_, [](Advert& ad) {
             AdError error{"The advert could not be shown"};
-            if (ad.rewarded) emit(ad.rewarded->events.failedToShow, *ad.rewarded, &error);
+            if (ad.rewarded) emitAdEvent(ad.rewarded->events.failedToShow, *ad.rewarded, &error);
         });
         return;
     }
     shown_ = Shown{a->kind, id, now_};
     queue(id, now_, [](Advert& ad) {
-        if (ad.rewarded) emit(ad.rewarded->events.opening, *ad.rewarded);
+        if (ad.rewarded) emitAdEvent(ad.rewarded->events.opening, *ad.rewarded);
     });
 }
 
@@ -173,7 +165,7 @@ void SimulatedAds::close() {
     shown_.reset();
     if (closing.advert == 0) return;
     queue(closing.advert, now_, [](Advert& ad) {
-        if (ad.rewarded) emit(ad.rewarded->events.closed, *ad.rewarded);
+        if (ad.rewarded) emitAdEvent(ad.rewarded->events.closed, *ad.rewarded);
     });
 }
 
@@ -193,7 +185,7 @@ void SimulatedAds::advance(double now) {
         if (shown_->advert != 0)
             queue(shown_->advert, now_, [](Advert& ad) {
                 AdReward reward{kRewardAmount, kRewardType};
-                emit(ad.rewarded->events.earnedReward, *ad.rewarded, reward);
+                emitAdEvent(ad.rewarded->events.earnedReward, *ad.rewarded, reward);
             });
     }
     // Due events in the order they were queued; what they queue waits for a later frame.
@@ -325,7 +317,7 @@ void UnavailableAds::advance(double now) {
         RewardedAd* advert = delivering_.front();
         delivering_.erase(delivering_.begin());
         AdError error{kNoNetwork};
-        emit(advert->events.failedToLoad, *advert, &error);
+        emitAdEvent(advert->events.failedToLoad, *advert, &error);
     }
 }
 

@@ -15,12 +15,24 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/draw_list.h"
 #include "platform/types.h"
 
 namespace engine {
+
+// Runs one of a rewarded advert's events, if subscribed, for the providers. The subscriber may
+// replace (destroy) the very handle that sends it, so the callback is copied out first and nothing
+// is touched after it.
+template <class F, class... Args>
+void emitAdEvent(const F& subscribed, Args&&... args) {
+    if (!subscribed) return;
+    F run = subscribed;
+    run(std::forward<Args>(args)...);
+}
+
 
 class PictureLibrary;
 

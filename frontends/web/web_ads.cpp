@@ -11,14 +11,6 @@ namespace {
 // The statuses with which a break showed its advert; every other one showed nothing.
 bool showed(std::string_view status) { return status == "viewed" || status == "dismissed"; }
 
-// Runs one of a rewarded advert's events, if subscribed. The subscriber may replace (destroy) the
-// very handle that sends it, so the callback is copied out first and nothing is touched after it.
-template <class F, class... Args>
-void emit(const F& subscribed, Args&&... args) {
-    if (!subscribed) return;
-    F run = subscribed;
-    run(std::forward<Args>(args)...);
-}
 }  // namespace
 
 struct PlacementAds::Rewarded final : engine::RewardedAd {
@@ -108,7 +100,7 @@ void PlacementAds::loadReward(Rewarded& a) {
     a.state = Rewarded::State::Waiting;
     if (break_ && break_->reward && break_->ready && !break_->used) {
         a.state = Rewarded::State::Loaded;
-        queue(&a, [](Rewarded& r) { emit(r.events.loaded, r); });
+        queue(&a, [](Rewarded& r) { emitAdEvent(r.events.loaded, r); });
         return;
     }
     ask();
@@ -180,13 +172,13 @@ void PlacementAds::report(std::uint64_t id, std::string_view what, std::string_v
         for (Rewarded* a : adverts_) {
             if (a->state != Rewarded::State::Waiting) continue;
             a->state = Rewarded::State::Loaded;
-            queue(a, [](Rewarded& r) { emit(r.events.loaded, r); });
+            queue(a, [](Rewarded& r) { emitAdEvent(r.events.loaded, r); });
         }
     } else if (what == "beforeAd") {
         // (An advert the player did not ask for covers the game too, and holds its touches.)
         covering_ = id;
         coveringReward_ = b.reward;
-        if (b.shown && !b.settled) queue(b.shown, [](Rewarded& r) { emit(r.events.opening, r); });
+        if (b.shown && !b.settled) queue(b.shown, [](Rewarded& r) { emitAdEvent(r.events.opening, r); });
     } else if (what == "adViewed") {
         settle(b, "viewed");
     } else if (what == "adDismissed") {
@@ -202,8 +194,8 @@ void PlacementAds::settle(Break& b, std::string_view status) {
     Rewarded* a = b.shown;
     a->state = Rewarded::State::Done;
     if (status == "viewed")
-        queue(a, [](Rewarded& r) { emit(r.events.earnedReward, r, engine::AdReward{kRewardAmount, kRewardType}); });
-    queue(a, [](Rewarded& r) { emit(r.events.closed, r); });
+        queue(a, [](Rewarded& r) { emitAdEvent(r.events.earnedReward, r, engine::AdReward{kRewardAmount, kRewardType}); });
+    queue(a, [](Rewarded& r) { emitAdEvent(r.events.closed, r); });
 }
 
 void PlacementAds::endBreak(std::string_view status) {
@@ -215,7 +207,7 @@ void PlacementAds::endBreak(std::string_view status) {
         b.settled = true;
         b.shown->state = Rewarded::State::Done;
         engine::AdError error{std::string(status)};
-        queue(b.shown, [error](Rewarded& r) { emit(r.events.failedToShow, r, &error); });
+        queue(b.shown, [error](Rewarded& r) { emitAdEvent(r.events.failedToShow, r, &error); });
     }
     if (!b.used && !showed(status)) {
         // Nothing could be had: every advert waiting for this break failed to load.
@@ -223,7 +215,7 @@ void PlacementAds::endBreak(std::string_view status) {
         for (Rewarded* a : adverts_) {
             if (a->state != Rewarded::State::Waiting && a->state != Rewarded::State::Loaded) continue;
             a->state = Rewarded::State::Done;
-            queue(a, [error](Rewarded& r) { emit(r.events.failedToLoad, r, &error); });
+            queue(a, [error](Rewarded& r) { emitAdEvent(r.events.failedToLoad, r, &error); });
         }
     }
     break_.reset();
