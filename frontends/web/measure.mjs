@@ -380,7 +380,9 @@ export async function measureWalk(browser, url) {
   const { context, page } = await slowPage(browser, { network: false });
   try {
     await page.addInitScript(watchInteractions);
-    await page.goto(url);
+    // The walkthrough watches the adverts it meets (the hint and bonus gates, the interstitial): a
+    // player's page without a network has none, so the walk runs with the simulated ones.
+    await page.goto(url + (url.includes('?') ? '&' : '?') + 'ads=simulated');
     await page.evaluate(() => window.EscapeGame.firstFrame);
     await page.waitForFunction(() => window.EscapeGame.settled, null, { timeout: 120000, polling: 500 });
     const time = () => page.evaluate(() => window.EscapeGame.time());
