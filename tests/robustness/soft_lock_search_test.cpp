@@ -40,8 +40,9 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 constexpr int kMonkeyPresses = kSanitized ? 300 : 1500;
-// A search that has found this many stranded states has said enough.
-constexpr long kEnoughStranded = 20;
+// A search that has found this many stranded states has said enough (under the sanitizers, the
+// first: each fork costs there many times as much).
+constexpr long kEnoughStranded = kSanitized ? 1 : 20;
 
 // What the forks of one search share: the states seen (by a hash of what the screen shows and
 // what the game holds, with the presses still to try from there) and the states known to find
