@@ -281,6 +281,10 @@ void Engine::tick(double seconds) {
     settle();
 }
 
+void Engine::setScreen(Vec2 screen) {
+    screen_ = screen;
+}
+
 void Engine::touch(Vec2 canvasPoint) {
     if (!scene_) return;
     Vec2 canvas = scene_->canvas();

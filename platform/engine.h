@@ -120,6 +120,12 @@ public:
     void call(Component& component, const MethodInfo& handler);
     // Runs `event` on the game thread in the next frame, after the delayed calls.
     void post(std::function<void()> event);
+    // The player's screen has this shape now (width and height in any one unit: pixels, CSS
+    // pixels): the scene picks the layout that fits it, its canvas takes the screen's shape and
+    // its top-level groups move to their places; nothing else changes (the view, a running
+    // sequence or fade, an open panel, the advert on screen). Scenes loaded later get it too.
+    void setScreen(Vec2 screen);
+    Vec2 screen() const { return screen_; }
 
     // --- read by components and front ends ---
     Scene* scene() const { return scene_.get(); }
@@ -187,6 +193,7 @@ private:
     std::vector<Pending> due_;      // the calls of the running pass, taken out of the heap
     std::vector<std::function<void()>> events_;
     std::deque<Vec2> touches_;  // canvas points, oldest first
+    Vec2 screen_{720, 1280};    // the player's screen's shape, as the front end last gave it
     bool touchedThisFrame_ = false;  // the coming (or running) frame has had its touch
     std::unordered_map<const Object*, std::unique_ptr<SoundPlayer>> players_;
     std::optional<std::string> loadRequest_;
