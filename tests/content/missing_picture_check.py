@@ -39,28 +39,32 @@ REMOVED = [
 def unknown_names():
     """Names the scene build cannot match stop it too, naming them: a close-up picture the game
     shows without words, words for a picture it never shows, a lamp bulb the design does not place."""
-    from scenes import inventory
     failures = []
 
-    def lamp_unplaced():
-        design = game.house_design()
+    def planted(change):
+        """Builds from a copy of the house design with `change` made to it."""
+        def plant():
+            design = game.house_design()
+            change(design)
+            original = game.house_design
+            game.house_design = lambda: design
+            return lambda: setattr(game, "house_design", original)
+        return plant
+
+    def unplace_bulb(design):
         light = next(v for v in design["views"] if v["name"] == "LIGHT")
         light["controls"] = [c for c in light["controls"] if c["object"] != "LIGHT_Go[2]"]
-        original = game.house_design
-        game.house_design = lambda: design
-        return lambda: setattr(game, "house_design", original)
 
-    def words_missing():
-        words = inventory.CHANGED.pop(53)
-        return lambda: inventory.CHANGED.__setitem__(53, words)
+    def drop_words(design):
+        design["screen_words"]["closeup_changed"].pop("53")
 
-    def words_stale():
-        inventory.CHANGED[60] = "a picture the game never shows"
-        return lambda: inventory.CHANGED.pop(60)
+    def stale_words(design):
+        design["screen_words"]["closeup_changed"]["60"] = "a picture the game never shows"
 
-    for what, plant, named in [("a bulb unplaced", lamp_unplaced, "LIGHT_Go[2]"),
-                               ("close-up words missing", words_missing, "53"),
-                               ("close-up words stale", words_stale, "60")]:
+    for what, change, named in [("a bulb unplaced", unplace_bulb, "LIGHT_Go[2]"),
+                                ("close-up words missing", drop_words, "53"),
+                                ("close-up words stale", stale_words, "60")]:
+        plant = planted(change)
         undo = plant()
         try:
             game_scene()

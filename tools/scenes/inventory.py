@@ -11,15 +11,6 @@ RAIL_SCALE = 2
 VEIL = {"pos": [0, 240], "size": [720, 620]}  # over the view window and its frame
 BOARD = [480, 560]  # the close-up's board, in the panel's own units
 
-# The close-up pictures beyond items 1 to 45: what has changed about the item.
-CHANGED = {
-    0: "", 46: "",
-    47: "tag: see the diary", 48: "sharpened pencil", 49: "bottle broken: a coin", 50: "inside the bottle",
-    51: "empty bottle", 52: "uncorked bottle", 53: "the battery", 54: "cover unscrewed",
-    55: "a screw on the cover", 56: "remote turned over", 57: "can filled with water", 58: "screwdriver, whole",
-    59: "key, whole",
-}
-
 # Display objects of the design that take no touches: placed here, hidden until the game shows them.
 DISPLAYS = ["Coinnezi_Go[0]", "Coinnezi_Go[1]"] + [f"Set_Go[{j}]" for j in range(6)] + [
     f"Set_Go{n}[{j}]" for n in (2, 3, 4) for j in range(6)]
@@ -59,28 +50,31 @@ def place_displays(cells, pictures, design, design_object):
                 by_view[view["name"]].setdefault("children", []).append(obj)
 
 
-def closeup_changed_words(items):
-    """CHANGED, checked against the close-up's rules as the game exports them: every picture
-    beyond the items' own that a changed form or a tap shows has its words, and no words wait for
-    a picture the game never shows; either fault stops the scene build, naming the picture."""
+def closeup_changed_words(design):
+    """{close-up picture: words} of the pictures beyond the items' own, what has changed about the
+    item, as the house design's "screen_words" give them ("closeup_changed"); checked against the
+    close-up's rules as the game exports them: every picture beyond the items' own that a changed
+    form or a tap shows has its words, and no words wait for a picture the game never shows; either
+    fault stops the scene build, naming the picture."""
+    changed = {int(n): words for n, words in design["screen_words"]["closeup_changed"].items()}
     rules = game_tables()["rules"]["closeup"]
     shown = {f["picture"] for f in rules["forms"]} | {t["shows"] for t in rules["taps"]} | {
         t["picture"] for t in rules["taps"]}
-    numbers = {item["number"] for item in items}
-    unnamed = sorted(n for n in shown if n not in numbers and n not in CHANGED)
+    numbers = {item["number"] for item in design.get("items", [])}
+    unnamed = sorted(n for n in shown if n not in numbers and n not in changed)
     if unnamed:
-        raise SystemExit(f"close-up pictures {unnamed} are shown by the game but have no words in CHANGED "
-                         "(tools/scenes/inventory.py)")
-    stale = sorted(n for n, words in CHANGED.items() if words and n not in shown)
+        raise SystemExit(f"close-up pictures {unnamed} are shown by the game but have no words in the house "
+                         "design's screen_words.closeup_changed")
+    stale = sorted(n for n, words in changed.items() if words and n not in shown)
     if stale:
-        raise SystemExit(f"CHANGED (tools/scenes/inventory.py) has words for close-up pictures {stale}, "
+        raise SystemExit(f"the house design's screen_words.closeup_changed has words for close-up pictures {stale}, "
                          "which the game never shows")
-    return CHANGED
+    return changed
 
 
-def close_up(table, items, hud):
+def close_up(table, design, hud):
     """The clip window with the panel, its picture and its back control, as the design lays them out."""
-    closeup_changed_words(items)
+    closeup_changed_words(design)
     pictures = table.required("about_Item", what="the close-up's pictures")
 
     def inside_panel(design_name, name, calls, picture, **extra):
@@ -131,7 +125,7 @@ def coin_tray(tree, pictures, fields):
 def add_item_use(objects, cells, pictures, fields, design, design_object):
     hud = {c["object"]: c for v in design["views"] if v["name"] == "HUD" for c in v["controls"]}
     place_displays(cells, pictures, design, design_object)
-    window, examine, about = close_up(pictures, design.get("items", []), hud)
+    window, examine, about = close_up(pictures, design, hud)
     at = next(i for i, obj in enumerate(objects) if obj["name"] == "ViewWindow") + 1
     objects[at:at] = [window, examine]
 

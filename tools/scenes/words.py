@@ -9,7 +9,7 @@ import re
 from art import clues
 from art.kit import DIAL_FACES
 
-from .inventory import CHANGED as CLOSEUP_CHANGED
+from .inventory import closeup_changed_words
 from .common import slot_changed
 from .lock_design import lock_puzzles
 
@@ -113,6 +113,7 @@ def game_words(scene, design):
             objects[name]["back"] = True
 
     items = {item["number"]: item["name"] for item in design.get("items", [])}
+    closeup_changed = closeup_changed_words(design)
     fields = {o["name"]: o["components"][0].get("fields", {}) for o in scene["objects"] if o.get("components")}
 
     # Slots: the item each picture of a slot's list shows; the frame and the spent mark over it.
@@ -122,7 +123,7 @@ def game_words(scene, design):
     for k in range(1, 11):
         changed, closeup_form = slot_changed().get(k, (None, None))
         words = ["empty"] + [items.get(n, "") for n in (k, k + 10, k + 20)]
-        words.append(CLOSEUP_CHANGED.get(closeup_form, items.get(changed, "")) if changed else "")
+        words.append(closeup_changed.get(closeup_form, items.get(changed, "")) if changed else "")
         words += [items.get(k + 30, ""), items.get(k + 40, "")]
         _set_words(pictures, item_fields.get(f"item{k}", []), words)
         spent = f"Item_Kesi{k}"
@@ -134,7 +135,7 @@ def game_words(scene, design):
             slot["status"] = ([{"over": "Item_Flame"}] if "Item_Flame" in objects else []) + (
                 [spent] if spent in objects else [])
     # The close-up: the item, or what has changed about it.
-    closeup = [items.get(n) or CLOSEUP_CHANGED.get(n, "") for n in range(len(item_fields.get("about_Item", [])))]
+    closeup = [items.get(n) or closeup_changed.get(n, "") for n in range(len(item_fields.get("about_Item", [])))]
     _set_words(pictures, item_fields.get("about_Item", []), closeup)
 
     # Hint pages: the nudge; the answer is read once its cover is tapped and it shows.
