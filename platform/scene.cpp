@@ -25,7 +25,7 @@ PictureId PictureLibrary::add(Picture picture) {
         if (pictures_[std::size_t(it->second)].svg != picture.svg)
             throw ContentError("picture \"" + picture.name + "\" is defined twice with different contents");
         // One picture in two scenes: the scene that has words for it gives them.
-        std::string& words = pictures_[std::size_t(it->second)].words;
+        Variants& words = pictures_[std::size_t(it->second)].words;
         if (words.empty()) words = std::move(picture.words);
         return it->second;
     }

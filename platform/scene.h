@@ -18,7 +18,9 @@ namespace engine {
 struct Picture {
     std::string name;
     std::string svg;
-    std::string words = {};  // what it shows, in words ("milk bottle"), for players who cannot see it
+    // What it shows, in words ("wine bottle"), for players who cannot see it; with variants for
+    // where one picture shows a thing the game has changed ("empty wine bottle" once poured).
+    Variants words = {};
 };
 
 // Every picture the engine has loaded, under ids that stay valid across scene loads (an object

@@ -169,6 +169,14 @@ private:
     void finish() {
         const Json& doc = doc_;
         where_ = "";
+        // A picture's words may read the fields of this scene's objects, which now all exist.
+        for (const std::string& name : varied_) {
+            try {
+                for (const auto& [when, _] : engine_.pictures().get(pictureNamed(name))->words.when) check(when, *scene_);
+            } catch (const ContentError& e) {
+                fail({"picture \"", name, "\": ", e.what()});
+            }
+        }
         if (has(doc, "start_order")) {
             const Json& order = at(doc, "start_order");
             if (!order.IsArray()) wrongType(order, "array");
@@ -236,7 +244,11 @@ private:
         where_ = "";
         Picture p{name, {}, {}};
         if (!def.IsObject()) fail({"picture \"", name, "\" must be an object"});
-        if (has(def, "words")) p.words = text(def, "words");
+        if (has(def, "words")) p.words.text = text(def, "words");
+        if (const Json* variants = find(def, "words_when")) {
+            readVariants(*variants, "words_when", p.words, "picture \"" + name + "\": ");
+            varied_.push_back(name);
+        }
         if (has(def, "file")) {
             std::string path = str(at(def, "file"));
             auto svg = readContent(path, "picture \"" + name + "\"");
@@ -250,6 +262,24 @@ private:
             fail({"picture \"", name, "\" needs \"file\" or \"placeholder\""});
         }
         engine_.pictures().add(std::move(p));
+    }
+
+    // Words true only in some states: [{"if": CONDITION, "text": "..."}, ...], the first that holds.
+    // (`owner` names what carries them where the object being read does not: "picture \"x\": ".)
+    void readVariants(const Json& variants, std::string_view key, Variants& into, std::string_view owner = {}) const {
+        const std::string keyName = std::string(owner) + "\"" + std::string(key);
+        if (!variants.IsArray()) fail(keyName + "\" must list {\"if\": ..., \"text\": ...}");
+        for (const Json& v : variants.GetArray()) {
+            if (!v.IsObject() || !v.HasMember("if") || !v.HasMember("text") || v.MemberCount() != 2)
+                fail(keyName + "\": each must be {\"if\": ..., \"text\": ...}");
+            Condition when;
+            try {
+                when = Condition::parse(v["if"]);
+            } catch (const ContentError& e) {
+                fail(keyName + "\": " + e.what());
+            }
+            into.when.emplace_back(std::move(when), text(v, "text"));
+        }
     }
 
     PictureId pictureNamed(const std::string& name) const {
@@ -332,18 +362,9 @@ private:
         for (ObjectKey key : {kLabelWhen, kDescribeWhen}) {
             const Json* variants = given[key];
             if (!variants) continue;
-            const std::string keyName(kKeyNames[key]);
-            if (!variants->IsArray()) fail("\"" + keyName + "\" must list {\"if\": ..., \"text\": ...}");
-            for (const Json& v : variants->GetArray()) {
-                if (!v.IsObject() || !v.HasMember("if") || !v.HasMember("text") || v.MemberCount() != 2)
-                    fail("each of \"" + keyName + "\" must be {\"if\": ..., \"text\": ...}");
-                Condition when;
-                try {
-                    when = Condition::parse(v["if"]);
-                } catch (const ContentError& e) {
-                    fail(e.what());
-                }
-                std::string words = text(v, "text");
+            Variants read;
+            readVariants(*variants, kKeyNames[key], read);
+            for (auto& [when, words] : read.when) {
                 if (key == kLabelWhen) o.addLabelVariant(std::move(when), std::move(words));
                 else o.addDescriptionVariant(std::move(when), std::move(words));
             }
@@ -519,6 +540,7 @@ private:
     const Json* pictures_ = nullptr;
     Json::ConstMemberIterator nextPicture_;
     std::vector<ToCreate> toCreate_;  // objects still to make, the next last
+    std::vector<std::string> varied_;  // pictures of this file whose words have variants
     std::vector<Deferred> deferred_;  // objects made, whose calls and fields wait
     std::size_t resolved_ = 0;  // ... of which this many are done
 };

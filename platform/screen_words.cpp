@@ -29,12 +29,13 @@ const Object* describedRoot(const Object* o) {
     return nullptr;
 }
 
-const std::string& pictureWords(const Engine& engine, const Object& o) {
+// What the object's picture shows, in the words true now.
+const std::string& pictureWords(const Engine& engine, const Scene& scene, const Object& o) {
     static const std::string none;
     const Image* image = o.image();
     if (!image) return none;
     const Picture* picture = engine.pictures().get(image->picture);
-    return picture ? picture->words : none;
+    return picture ? picture->words.now(scene) : none;
 }
 
 struct Seen {
@@ -111,7 +112,7 @@ ScreenWords readScreen(const Engine& engine) {
         return hit && hit != s.object && describedRoot(hit) != describedRoot(s.object);
     };
     auto withWords = [&](std::string text, const Object& o) {
-        const std::string& words = pictureWords(engine, o);
+        const std::string& words = pictureWords(engine, *scene, o);
         return words.empty() ? text : text + ", " + words;
     };
 
@@ -123,7 +124,7 @@ ScreenWords readScreen(const Engine& engine) {
     for (const Seen& s : shown) {
         const Object& o = *s.object;
         if (!o.description().empty() && !covered(s)) {
-            const std::string& words = pictureWords(engine, o);
+            const std::string& words = pictureWords(engine, *scene, o);
             const std::string& shows = descriptionOf(o);
             descriptions.push_back(words.empty() ? shows : shows + " " + words);
         }

@@ -37,7 +37,8 @@ const engine::ComponentRegistry& registry() {
 // its state, a note and an unnamed secret; a slot and a back button below it, and a frame that
 // marks the one it lies over; a panel that can open over the room.
 constexpr const char* kScene = R"({"scene": "S", "canvas": [720, 1280],
-  "pictures": {"p": {"placeholder": ""}, "pencil": {"placeholder": "", "words": "pencil"}},
+  "pictures": {"p": {"placeholder": ""}, "pencil": {"placeholder": "", "words": "pencil",
+    "words_when": [{"if": {"field": "Game.door", "is": 2}, "text": "pencil, worn down"}]}},
   "objects": [
     {"name": "Game", "components": [{"type": "Counter"}]},
     {"name": "Room", "describe": "A room.", "pos": [0, 200], "size": [600, 600], "picture": "p", "touch": false,
@@ -132,6 +133,17 @@ TEST_F(ScreenWordsTest, WhatIsShownOverAControlTellsItsStateAndTheNewsSaysSo) {
     EXPECT_EQ(read().find("back")->words, "back, held");
 }
 
+TEST_F(ScreenWordsTest, APictureIsReadInTheWordsTrueNow) {
+    // The slot keeps its picture while the game changes the thing it shows.
+    engine::ScreenWords before = read();
+    h.component<Counter>("Game").door = 2;
+    engine::ScreenWords after = read();
+    EXPECT_EQ(after.find("slot 1")->words, "slot 1, pencil, worn down");
+    EXPECT_EQ(engine::newsBetween(before, after), std::vector<std::string>{"slot 1, pencil, worn down"});
+    h.component<Counter>("Game").door = 3;
+    EXPECT_EQ(read().find("slot 1")->words, "slot 1, pencil") << "no variant holds: the words as first written";
+}
+
 TEST_F(ScreenWordsTest, APanelOverTheViewIsWhatTheScreenShowsAndEscapeClosesIt) {
     engine::ScreenWords room = read();
     EXPECT_EQ(room.back()->name, "Back");
@@ -163,6 +175,33 @@ TEST_F(ScreenWordsTest, KeyboardFocusMovesRoundAndStaysOnItsControl) {
     engine::FocusCursor fresh;
     fresh.move(panel, -1);
     EXPECT_EQ(fresh.name(), "Slot") << "Shift-Tab from nothing: the last control";
+}
+
+TEST(ScreenWordsLoading, APictureWhoseWordsReadNoFieldOfTheSceneIsAnError) {
+    struct Case {
+        const char* variants;
+        const char* named;  // what the error must name besides the picture
+    };
+    const Case cases[] = {
+        {R"([{"if": {"field": "Game.window", "is": 1}, "text": "x"}])", "window"},
+        {R"([{"if": {"field": "Nobody.door", "is": 1}, "text": "x"}])", "Nobody"},
+        {R"([{"if": {"slot": 1, "shows": 3}, "text": "x"}])", "slot"},
+        {R"([{"text": "x"}])", "words_when"},
+        {R"({"if": {"all": []}, "text": "x"})", "words_when"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("scenes/S.json", std::string(R"({"scene": "S", "pictures": {"worn": {"placeholder": "", "words": "w",
+            "words_when": )") + c.variants + R"(}}, "objects": [{"name": "Game", "components": [{"type": "Counter"}]}]})");
+        auto h = testing_support::makeHarness(registry(), dir.path().string());
+        try {
+            h.engine->loadScene("S");
+            ADD_FAILURE() << c.variants << ": loaded";
+        } catch (const engine::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find("worn"), std::string::npos) << c.variants << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << c.variants << ": " << e.what();
+        }
+    }
 }
 
 TEST(ScreenWordsLoading, AStatusNamingNoObjectIsAnError) {
