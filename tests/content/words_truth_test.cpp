@@ -3,12 +3,16 @@
 // that change ("changes": once a condition holds, these words are no longer true); none of them
 // may be read once it has changed, and a view is read in its own words, not another's. Beside the
 // walk, the list is checked for coverage: every item a view lets the player take is one of its
-// changes, and every word a change retires is one the view says. Tests (tests/content).
+// changes, and every word a change retires is one the view says. The pictures that show an item
+// (the strip's slots, the close-up) are read the same way against the item's own changes; every
+// changed form the close-up draws while the strip keeps the item's picture must be among them.
+// Tests (tests/content).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -70,6 +74,41 @@ TEST(WordsTruth, EveryViewListsTheFactsOfItThatChange) {
     }
 }
 
+// The game's rules as exported beside the house design: the close-up's changed forms, and the
+// slots whose own picture changes with them.
+Json rules() {
+    static const auto tables = testing_support::JsonFile::read(std::string(ESCAPE_CONTENT_DIR) + "/generated/classes.json");
+    return tables->root();
+}
+
+TEST(WordsTruth, EveryItemListsTheFactsThatChangeWhatItsPictureShows) {
+    // The close-up draws an item anew once the game changes it (the bottle uncorked); where the
+    // strip keeps the item's picture through that change, the picture's words must follow it.
+    std::map<int, std::set<std::string>> redrawn;  // item: the facts its strip picture changes with
+    for (const auto& [slot, form] : rules()["navigation"]["slot_changed"].items())
+        redrawn[form["item"].get<int>()].insert("ItemManager." + form["when"].get<std::string>());
+    std::map<int, Json> items;
+    for (const Json& item : design()["items"].entries()) items[item["number"].get<int>()] = item;
+    for (const Json& form : rules()["rules"]["closeup"]["forms"].entries()) {
+        int number = form["item"];
+        ASSERT_TRUE(items.count(number)) << "the close-up changes item " << number << ", which the house has not";
+        std::set<std::string> read;
+        for (const Json& change : items[number]["changes"].entries()) fieldsOf(change["if"], read);
+        for (const std::string& need : form["needs"].get<std::vector<std::string>>()) {
+            if (need.starts_with("!")) continue;
+            std::string fact = "ItemManager." + need;
+            EXPECT_TRUE(read.count(fact) || redrawn[number].count(fact))
+                << items[number]["name"].get<std::string>() << ": the close-up shows it changed once " << need
+                << ", its strip picture stays, and no change of it reads that";
+        }
+    }
+    for (const auto& [number, item] : items)
+        for (const Json& change : item["changes"].entries())
+            for (const Json& words : change["no_longer"].entries())
+                EXPECT_NE(item["name"].get<std::string>().find(words.get<std::string>()), std::string::npos)
+                    << "item " << number << ": \"" << words.get<std::string>() << "\" is nothing its name says";
+}
+
 struct Change {
     engine::Condition when;
     std::vector<std::string> words;
@@ -80,6 +119,23 @@ struct View {
     std::vector<Change> changes;
     std::set<std::string> texts;        // every description it may be read with
 };
+
+// What an item's pictures say as first written (its name), and the changes that retire those words.
+struct Item {
+    std::string name;
+    std::vector<Change> changes;
+};
+
+std::vector<Item> items() {
+    std::vector<Item> out;
+    for (const Json& i : design()["items"].entries()) {
+        Item item{i["name"].get<std::string>(), {}};
+        for (const Json& change : i["changes"].entries())
+            item.changes.push_back({engine::Condition::parse(*change["if"].raw()), change["no_longer"].get<std::vector<std::string>>()});
+        out.push_back(std::move(item));
+    }
+    return out;
+}
 
 std::vector<View> views() {
     std::vector<View> out;
@@ -111,6 +167,7 @@ class WordsOfAWalk : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WordsOfAWalk, NoViewSaysWhatIsNoLongerTrue) {
     const std::vector<View> house = views();
+    const std::vector<Item> things = items();
     console::Options options;
     options.content = ESCAPE_CONTENT_DIR;
     console::Console game(options);
@@ -118,7 +175,7 @@ TEST_P(WordsOfAWalk, NoViewSaysWhatIsNoLongerTrue) {
     ASSERT_TRUE(script) << "no walk " << GetParam();
     std::set<std::string> faults;  // each fault once, at the first step it shows
     std::string line;
-    int step = 0, read = 0;
+    int step = 0, read = 0, pictures = 0;
     while (std::getline(script, line)) {
         ++step;
         if (line.empty() || line[0] == '#') continue;
@@ -157,8 +214,28 @@ TEST_P(WordsOfAWalk, NoViewSaysWhatIsNoLongerTrue) {
                     for (const std::string& words : change.words)
                         if (said.find(words) != std::string::npos) fault("still says \"" + words + "\"");
         }
+        // Every picture on screen that shows an item, as the words model reads it now: the strip's
+        // slots, the close-up.
+        scene->forEachShown([&](const engine::Object& o, const engine::Rect&) {
+            const engine::Image* image = o.image();
+            const engine::Picture* picture = image ? game.engine().pictures().get(image->picture) : nullptr;
+            if (!picture) return;
+            const std::string& now = picture->words.now(*scene);
+            for (const Item& item : things) {
+                if (picture->words.text != item.name) continue;
+                ++pictures;
+                for (const Change& change : item.changes)
+                    if (engine::holds(change.when, *scene))
+                        for (const std::string& words : change.words)
+                            if (now.find(words) != std::string::npos &&
+                                faults.insert(picture->name + ": " + words).second)
+                                ADD_FAILURE() << GetParam() << " line " << step << " (" << line << "), picture "
+                                              << picture->name << " on " << o.name() << ": still says \"" << words << "\"";
+            }
+        });
     }
     EXPECT_GT(read, 0) << "no view of the house was read";
+    EXPECT_GT(pictures, 0) << "no picture of an item was read";
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, WordsOfAWalk, ::testing::ValuesIn(walks()),

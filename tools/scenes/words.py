@@ -46,10 +46,15 @@ def objects_by_name(objects):
     return found
 
 
-def _set_words(pictures, names, words):
-    for name, text in zip(names, words):
+def _set_words(pictures, names, words, variants=()):
+    """Each picture of `names` says the words beside it, and where `variants` gives them, what it
+    says instead once the game has changed the thing it shows (the first that holds)."""
+    variants = list(variants) + [[]] * (len(names) - len(variants))
+    for name, text, when in zip(names, words, variants):
         if text and name in pictures:
             pictures[name].setdefault("words", text)
+            if when:
+                pictures[name].setdefault("words_when", when)
 
 
 def game_words(scene, design):
@@ -113,6 +118,10 @@ def game_words(scene, design):
             objects[name]["back"] = True
 
     items = {item["number"]: item["name"] for item in design.get("items", [])}
+    # An item whose picture stays while the game changes it (the bottle uncorked, then poured out)
+    # is read in the words its house design gives for that change.
+    item_variants = {item["number"]: [{"if": v["if"], "text": v["name"]} for v in item.get("name_when", [])]
+                     for item in design.get("items", [])}
     closeup_changed = closeup_changed_words(design)
     fields = {o["name"]: o["components"][0].get("fields", {}) for o in scene["objects"] if o.get("components")}
 
@@ -125,7 +134,8 @@ def game_words(scene, design):
         words = ["empty"] + [items.get(n, "") for n in (k, k + 10, k + 20)]
         words.append(closeup_changed.get(closeup_form, items.get(changed, "")) if changed else "")
         words += [items.get(k + 30, ""), items.get(k + 40, "")]
-        _set_words(pictures, item_fields.get(f"item{k}", []), words)
+        shown = [None, k, k + 10, k + 20, None, k + 30, k + 40]
+        _set_words(pictures, item_fields.get(f"item{k}", []), words, [item_variants.get(n) for n in shown])
         spent = f"Item_Kesi{k}"
         if spent in objects:
             objects[spent]["label"] = screen["spent"]
@@ -136,7 +146,7 @@ def game_words(scene, design):
                 [spent] if spent in objects else [])
     # The close-up: the item, or what has changed about it.
     closeup = [items.get(n) or closeup_changed.get(n, "") for n in range(len(item_fields.get("about_Item", [])))]
-    _set_words(pictures, item_fields.get("about_Item", []), closeup)
+    _set_words(pictures, item_fields.get("about_Item", []), closeup, [item_variants.get(n) for n in range(len(closeup))])
 
     # Hint pages: the nudge; the answer is read once its cover is tapped and it shows.
     pages = [f"Page {n} of {len(design['hint_pages'])}: {page['title']}. {page['nudge']}"
