@@ -47,3 +47,35 @@ def dial_shows(lock):
         cards = [picture for item in c["cards"].values() for picture in item]
         return [face for face, _ in sorted(cards, key=lambda picture: picture[1])]
     raise KeyError(f"lock {lock}: its dial clue says no faces")
+
+
+def taught(lock, shows):
+    """What the clue of `lock` teaches, in the order a player acts on it, as words of its data
+    ("grape", 2, "white", ...); `shows` is what the lamp and the television play, from the
+    game's export ("rules" "shows")."""
+    c = of(lock)
+    kind = c["kind"]
+    if kind == "dials":
+        return dial_shows(lock)
+    if kind == "order":
+        return list(c["shows"])
+    if kind == "candles":
+        return list(c["doors"])
+    if kind == "glow":
+        return list(c["glowing"])
+    if kind == "cushions":  # the symbol whose dot is filled at each place, place 1 first
+        return [symbol for _, symbol in sorted((place, symbol) for symbol, places in c["dots"].items()
+                                               for place in places)]
+    if kind == "shade":
+        return ["white" if window else "black" for window in c["windows"]]
+    if kind == "television":  # the pictures it plays that are buttons of the painting
+        return [c["pictures"][p] for p in shows["television"] if c["pictures"][p] in c["buttons"]]
+    if kind == "lamp":  # each flash by its bulb's colour; -1 is the rest
+        return [c["ring"][bulb]["colour"] for bulb in shows["lamp"] if bulb >= 0]
+    if kind == "hand":
+        return list(c["tag"])
+    if kind == "coins":
+        return list(c["placemat"])
+    if kind == "orbs":
+        return list(c["orbs_on"])
+    raise KeyError(f"lock {lock}: no words for a clue of kind {kind!r}")
