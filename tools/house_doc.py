@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The parts of content/HOUSE.md that are facts of the house design, written from it, so that the
-document explains them and never keeps a second copy: the table of locks (the "locks" of
-content/house/placements.json), each dial set's faces in turning order and each press puzzle's
-buttons in entry order (each lock's "clue_data", which the drawing kit draws), and the button
-passes' answers (the game's export, content/generated/classes.json). Each part stands between
+document explains them and never keeps a second copy: the views with their controls, the items,
+the locks and the hint pages (content/house/placements.json), each dial set's faces in turning
+order and each press puzzle's buttons in entry order (each lock's "clue_data", which the drawing
+kit draws), and the button passes' answers (the game's export, content/generated/classes.json). Each part stands between
 two marks in HOUSE.md that name it; the prose around them is free.
 
 It also reads the design's own words against its clue data: a lock's answer must name what its
@@ -86,6 +86,29 @@ def view_tables(design):
     return "\n".join(out).rstrip("\n")
 
 
+def item_table(design):
+    rows = ["| # | name | what it is | lies on (pick-up object) | used | slot chain |", "|---|---|---|---|---|---|"]
+    for item in design["items"]:
+        if item.get("lies_on"):
+            inside = f", inside `{item['pickup_inside']}`" if item.get("pickup_inside") else ""
+            lies = f"`{item['lies_on']}` (`{item['pickup']}`{inside})"
+        else:
+            lies = f"no view: {item['obtained']}"
+        if item.get("second_pickup"):
+            where = f"on `{item['second_lies_on']}`" if item.get("second_lies_on") else "parked outside every view"
+            lies += f"; second pick-up `{item['second_pickup']}` {where}"
+        chain = " → ".join(map(str, item["slot_chain"]))
+        rows.append("| " + " | ".join(_cell(c) for c in [item["number"], item["name"], item["what"], lies, item["used"],
+                                                         f"slot {item['slot']}: {chain}"]) + " |")
+    return "\n".join(rows)
+
+
+def hint_list(design):
+    return "\n".join(f"{n}. **{page['title']}** (sketch: {page['sketch']}). *Nudge:* {page['nudge']} "
+                     f"*Answer, set apart below:* {page['answer']}"
+                     for n, page in enumerate(design["hint_pages"], start=1))
+
+
 def _faces(faces):
     faces = [str(f) for f in faces]
     return "the digits 0 to 9" if faces == [str(d) for d in range(10)] else ", ".join(faces)
@@ -151,7 +174,8 @@ def pass_table(design, tables):
 
 
 def parts(design, tables):
-    return {"views": view_tables(design), "locks": lock_table(design), "dial faces": dial_table(design, tables),
+    return {"views": view_tables(design), "items": item_table(design), "hint pages": hint_list(design),
+            "locks": lock_table(design), "dial faces": dial_table(design, tables),
             "buttons": button_table(design), "button passes": pass_table(design, tables)}
 
 
