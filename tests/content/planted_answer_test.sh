@@ -4,7 +4,8 @@
 # is built, its export refreshed, and its lock walk and the search's count of the lock's answers
 # must both change (the walk taps once; four answers make the lock one a player may open by trying).
 # The lamp still flashes the old answer, so the clue check must fail on lock 12; once the lamp's
-# sequence is drawn anew (it flashes the first bulb alone) the check must pass again.
+# sequence is drawn anew (it flashes the first bulb alone) the check must pass again, while the
+# house design's words of that answer, written for the old lamp, must now be named as stale.
 # Tests (tests/content); slow: it builds the game (and then once more, a file changed).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -68,5 +69,13 @@ if python3 tests/content/clues_check.py > "$work/clues2.log" 2>&1; then
   echo "the lamp drawn anew: the clue check passes again"
 else
   echo "FAIL: the clue check stays red with the lamp drawn anew:"; cat "$work/clues2.log"; status=1
+fi
+# The house design's words still give the old answer: the document's check must say so, naming the lock.
+if python3 tools/house_doc.py --check > "$work/doc.log" 2>&1; then
+  echo "FAIL: the house design's answer of lock 12 still passes with the lamp drawn anew"; status=1
+elif grep -q 'lock 12:' "$work/doc.log"; then
+  echo "the house design's words are red: $(grep 'lock 12:' "$work/doc.log")"
+else
+  echo "FAIL: the house design's words failed, but not on lock 12:"; cat "$work/doc.log"; status=1
 fi
 exit $status
