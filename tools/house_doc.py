@@ -6,9 +6,10 @@ order and each press puzzle's buttons in entry order (each lock's "clue_data", w
 kit draws), and the button passes' answers (the game's export, content/generated/classes.json). Each part stands between
 two marks in HOUSE.md that name it; the prose around them is free.
 
-It also reads the design's own words against its clue data: a lock's answer must name what its
-clue teaches, in that order, and any words that name every face of a dial set must name them in
-the order the dials turn. So a clue's data changed without its words (or the other way round)
+It also reads the design's own words against its clue data: a lock's answer, and a hint page about
+the lock that spells the answer out, must name what its clue teaches, in that order (with the
+buttons or dial pictures it gives by number matching), and words that name every face of a dial
+set must name them in the order the dials turn. So a clue's data changed without its words (or the other way round)
 stops here, naming the lock.
 
     python3 tools/house_doc.py            write the parts into HOUSE.md
@@ -191,14 +192,19 @@ def written(doc, blocks):
     return doc
 
 
+NUMBERS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"]
+
+
 def _in_order(text, words):
-    """Whether `text` names `words` one after another (each as a whole word)."""
+    """Whether `text` names `words` one after another, each as a whole word (a number in figures
+    or in words)."""
     at = 0
     for word in words:
-        m = re.compile(rf"\b{re.escape(str(word))}\b").search(text.lower(), at)
-        if not m:
+        said = [str(word)] + ([NUMBERS[word]] if isinstance(word, int) and 0 <= word < 10 else [])
+        found = [m for m in (re.compile(rf"\b{re.escape(s)}\b").search(text.lower(), at) for s in said) if m]
+        if not found:
             return False
-        at = m.end()
+        at = min(m.end() for m in found)
     return True
 
 
@@ -223,6 +229,12 @@ def word_faults(design, tables):
             if [int(b) for b in m.group(1).split(", ")] != at:
                 faults.append(f"lock {n}: its answer gives buttons {m.group(1)}; the buttons "
                               f"{', '.join(map(str, buttons))} put {', '.join(map(str, taught))} at {at}")
+        # A hint page about the lock that spells its answer out spells it in the clue's order.
+        for page_number, page in enumerate(design["hint_pages"], start=1):
+            spells = all(_in_order(page["answer"], [word]) for word in taught)
+            if f"lock {n}" in page.get("steps", []) and spells and not _in_order(page["answer"], taught):
+                faults.append(f"lock {n}: hint page {page_number}'s answer does not name what the lock's clue "
+                              f"teaches, {', '.join(map(str, taught))}")
         if c["kind"] != "dials":
             continue
         faces = [str(f) for f in c["faces"]]
@@ -241,14 +253,26 @@ def word_faults(design, tables):
     return faults
 
 
-# Changes planted in a copy of the data: (what, lock, change to its entry); each must be caught.
+# Changes planted in a copy of the data: (what, lock, change to the design); each must be caught,
+# naming the lock.
+def _clue(n):
+    return lambda design: next(lock for lock in design["locks"] if lock["number"] == n)["clue_data"]
+
+
+def _page(title):
+    return lambda design: next(page for page in design["hint_pages"] if page["title"] == title)
+
+
 PLANTS = [
-    ("dial faces reordered", 3, lambda lock: lock["clue_data"]["faces"].reverse()),
-    ("stone arrows reordered", 13, lambda lock: lock["clue_data"]["faces"].reverse()),
-    ("the scorecard's order changed", 19, lambda lock: lock["clue_data"]["potted"].reverse()),
-    ("the towel's pictures reordered", 9, lambda lock: lock["clue_data"]["shows"].reverse()),
-    ("the panel's buttons reordered", 17, lambda lock: lock["clue_data"]["buttons"].reverse()),
-    ("an answer retyped", 18, lambda lock: lock.update(answer="do, mi, sol, sol, mi, do")),
+    ("dial faces reordered", 3, lambda d: _clue(3)(d)["faces"].reverse()),
+    ("stone arrows reordered", 13, lambda d: _clue(13)(d)["faces"].reverse()),
+    ("the scorecard's order changed", 19, lambda d: _clue(19)(d)["potted"].reverse()),
+    ("the towel's pictures reordered", 9, lambda d: _clue(9)(d)["shows"].reverse()),
+    ("the panel's buttons reordered", 17, lambda d: _clue(17)(d)["buttons"].reverse()),
+    ("an answer retyped", 18, lambda d: next(lock for lock in d["locks"] if lock["number"] == 18).update(
+        answer="do, mi, sol, sol, mi, do")),
+    ("a hint page's answer retyped", 13, lambda d: _page("The lion relief")(d).update(
+        answer=_page("The lion relief")(d)["answer"].replace("to down, then left", "to left, then down"))),
 ]
 
 
@@ -256,7 +280,7 @@ def planted(design, tables, doc):
     failures = []
     for what, number, change in PLANTS:
         changed = copy.deepcopy(design)
-        change(next(lock for lock in changed["locks"] if lock["number"] == number))
+        change(changed)
         saved = clues.LOCKS
         clues.LOCKS = {lock["number"]: lock["clue_data"] for lock in changed["locks"] if "clue_data" in lock}
         try:
