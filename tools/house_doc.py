@@ -6,10 +6,11 @@ order and each press puzzle's buttons in entry order (each lock's "clue_data", w
 kit draws), and the button passes' answers (the game's export, content/generated/classes.json). Each part stands between
 two marks in HOUSE.md that name it; the prose around them is free.
 
-It also reads the design's own words against its clue data: a lock's answer, and a hint page about
-the lock that spells the answer out, must name what its clue teaches, in that order (with the
-buttons or dial pictures it gives by number matching), and words that name every face of a dial
-set must name them in the order the dials turn. So a clue's data changed without its words (or the other way round)
+It also reads the design's own words against its clue data: a lock's answer must name what its
+clue teaches, in that order (with the buttons or dial pictures it gives by number matching); a hint
+page about the lock, the clue's prose and its clue views' words, where they spell the answer out,
+must spell it in that order; and words that name every face of a dial set must name them in the
+order the dials turn. So a clue's data changed without its words (or the other way round)
 stops here, naming the lock.
 
     python3 tools/house_doc.py            write the parts into HOUSE.md
@@ -208,6 +209,17 @@ def _in_order(text, words):
     return True
 
 
+def _runs(text, words):
+    """The lists of the words `words` are made of that `text` writes one after another ("sol, mi,
+    mi", "1, 2, 4 and 6", "a sun, a moon"), as long as `words` or longer: where the text spells that
+    answer out."""
+    said = {str(w): w for w in words} | {NUMBERS[w]: w for w in words if isinstance(w, int) and 0 <= w < 10}
+    word = "|".join(sorted(map(re.escape, said), key=len, reverse=True))
+    runs = re.finditer(rf"\b(?:{word})\b(?:(?:,\s*|\s+)(?:and\s+|then\s+)?(?:the\s+|a\s+|an\s+)?\b(?:{word})\b)*", text.lower())
+    found = [[said[w] for w in re.findall(rf"\b(?:{word})\b", run.group(0))] for run in runs]
+    return [run for run in found if len(run) >= len(words)]
+
+
 def word_faults(design, tables):
     """Where the design's words disagree with its clue data, one line each."""
     faults = []
@@ -229,12 +241,19 @@ def word_faults(design, tables):
             if [int(b) for b in m.group(1).split(", ")] != at:
                 faults.append(f"lock {n}: its answer gives buttons {m.group(1)}; the buttons "
                               f"{', '.join(map(str, buttons))} put {', '.join(map(str, taught))} at {at}")
-        # A hint page about the lock that spells its answer out spells it in the clue's order.
-        for page_number, page in enumerate(design["hint_pages"], start=1):
-            spells = all(_in_order(page["answer"], [word]) for word in taught)
-            if f"lock {n}" in page.get("steps", []) and spells and not _in_order(page["answer"], taught):
-                faults.append(f"lock {n}: hint page {page_number}'s answer does not name what the lock's clue "
-                              f"teaches, {', '.join(map(str, taught))}")
+        # Words that spell the answer out spell it in the clue's order: a hint page about the lock,
+        # the clue's own words, and what its clue views are read as.
+        spelt = [(f"hint page {k}'s answer", page["answer"]) for k, page in enumerate(design["hint_pages"], start=1)
+                 if f"lock {n}" in page.get("steps", [])]
+        spelt.append(("its clue", lock["clue"]))
+        for name in [lock["clue_view"]] + lock.get("clue_also", []):
+            view = views.get(name, {})
+            spelt += [(f"view {name}", text) for text in
+                      [view.get("shows", "")] + [v["shows"] for v in view.get("shows_when", [])]]
+        for what, text in spelt:
+            if any(run != taught for run in _runs(text, taught)):
+                faults.append(f"lock {n}: {what} names what the clue teaches out of its order "
+                              f"({', '.join(map(str, taught))})")
         if c["kind"] != "dials":
             continue
         faces = [str(f) for f in c["faces"]]
@@ -271,6 +290,8 @@ PLANTS = [
     ("the panel's buttons reordered", 17, lambda d: _clue(17)(d)["buttons"].reverse()),
     ("an answer retyped", 18, lambda d: next(lock for lock in d["locks"] if lock["number"] == 18).update(
         answer="do, mi, sol, sol, mi, do")),
+    ("the wine rack's labels reordered", 3, lambda d: next(v for v in d["views"] if v["name"] == "WINE").update(
+        shows=next(v for v in d["views"] if v["name"] == "WINE")["shows"].replace("apple, lemon", "lemon, apple"))),
     ("a hint page's answer retyped", 13, lambda d: _page("The lion relief")(d).update(
         answer=_page("The lion relief")(d)["answer"].replace("to down, then left", "to left, then down"))),
 ]
