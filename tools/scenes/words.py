@@ -25,9 +25,9 @@ BACK = ["Back", "About_Item_Modori", "MenuClose", "HintNoWatch", "HintClose", "S
 # already says which lamp or button it is ("lamp 2, the shell, lit").
 STATES = [(r"^flame of |\blit$", "lit"), (r"\bpressed in$", "pressed in")]
 # Things the game shows in turn from a picture list, whose design label is a note on those
-# pictures: what a player hears them called, and what each picture of the list says.
-SHOWN = {"TV_Picture": ("the television's screen", "TV_Sp",
-                        [p if p in ("dark", "static") else f"a {p}" for p in clues.of(4)["pictures"]])}
+# pictures: the list, and what each of its pictures says (the television's, from its clue: "a sun");
+# what a player hears the thing called is the house design's screen words ("shown").
+SHOWN = {"TV_Picture": ("TV_Sp", [p if p in ("dark", "static") else f"a {p}" for p in clues.of(4)["pictures"]])}
 
 
 def spoken(label):
@@ -110,9 +110,9 @@ def game_words(scene, design):
     for name, text in screen["music"].items():
         if name in objects:
             objects[name]["label"] = text
-    for name, (label, _, _) in SHOWN.items():
+    for name in SHOWN:
         if name in objects:
-            objects[name]["label"] = label
+            objects[name]["label"] = screen["shown"][name]
     for name in BACK:
         if name in objects:
             objects[name]["back"] = True
@@ -155,7 +155,7 @@ def game_words(scene, design):
     _set_words(pictures, fields["MoveManager"].get("KouryakuAnswer_Sp", []), [p["answer"] for p in design["hint_pages"]])
     if "KouryakuAnswer_Go" in objects:
         objects["KouryakuAnswer_Go"]["label"] = screen["answer"]
-    for _, list_name, words in SHOWN.values():
+    for list_name, words in SHOWN.values():
         _set_words(pictures, fields["MoveManager"].get(list_name, []), words)
 
     # Puzzles: the face each dial shows; the lamps, flames and pressed-in buttons over their controls.
