@@ -164,7 +164,8 @@ def pass_table(design, tables):
     passes = [p for p in tables["rules"]["puzzles"] if p["family"] == "pass"]
     served = {lock["button_pass"]: lock for lock in design["locks"] if "button_pass" in lock}
     rows = ["| pass | buttons | answer | lock |", "|---|---|---|---|"]
-    for k, p in enumerate(passes, start=1):
+    for p in passes:
+        k = int(re.search(r"(\d+)_1$", p["presses"][0]).group(1))  # "ButtonPass3_1": pass 3
         answer = ", ".join(str(press + 1) for press in p["answers"][-1]["presses"]) if p["answers"] else "-"
         lock = served.get(k)
         buttons = f"{len(p['presses'])}"
