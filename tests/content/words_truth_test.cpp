@@ -81,12 +81,29 @@ Json rules() {
     return tables->root();
 }
 
+// The facts an exported need holds true ("ItemManager.FIELD"): written as the item manager's field
+// names ("tama12_In", "!tama4_In" for one that must not hold), or as a condition, whose fields
+// required to be other than 0 are the ones it holds true.
+void factsHeld(const Json& need, std::set<std::string>& out) {
+    if (need.is_string()) {
+        std::string name = need;
+        if (!name.starts_with("!")) out.insert("ItemManager." + name);
+    } else if (need.is_array()) {
+        for (const Json& part : need.entries()) factsHeld(part, out);
+    } else {
+        if (need.contains("field") && !(need["is"].raw() && need["is"].raw()->IsInt() && need["is"].get<int>() == 0))
+            out.insert(need["field"].get<std::string>());
+        for (const char* key : {"all", "any"})
+            for (const Json& part : need[key].entries()) factsHeld(part, out);
+    }
+}
+
 TEST(WordsTruth, EveryItemListsTheFactsThatChangeWhatItsPictureShows) {
     // The close-up draws an item anew once the game changes it (the bottle uncorked); where the
     // strip keeps the item's picture through that change, the picture's words must follow it.
     std::map<int, std::set<std::string>> redrawn;  // item: the facts its strip picture changes with
     for (const auto& [slot, form] : rules()["navigation"]["slot_changed"].items())
-        redrawn[form["item"].get<int>()].insert("ItemManager." + form["when"].get<std::string>());
+        factsHeld(form["when"], redrawn[form["item"].get<int>()]);
     std::map<int, Json> items;
     for (const Json& item : design()["items"].entries()) items[item["number"].get<int>()] = item;
     for (const Json& form : rules()["rules"]["closeup"]["forms"].entries()) {
@@ -94,13 +111,12 @@ TEST(WordsTruth, EveryItemListsTheFactsThatChangeWhatItsPictureShows) {
         ASSERT_TRUE(items.count(number)) << "the close-up changes item " << number << ", which the house has not";
         std::set<std::string> read;
         for (const Json& change : items[number]["changes"].entries()) fieldsOf(change["if"], read);
-        for (const std::string& need : form["needs"].get<std::vector<std::string>>()) {
-            if (need.starts_with("!")) continue;
-            std::string fact = "ItemManager." + need;
+        std::set<std::string> needs;
+        factsHeld(form["needs"], needs);
+        for (const std::string& fact : needs)
             EXPECT_TRUE(read.count(fact) || redrawn[number].count(fact))
-                << items[number]["name"].get<std::string>() << ": the close-up shows it changed once " << need
-                << ", its strip picture stays, and no change of it reads that";
-        }
+                << items[number]["name"].get<std::string>() << ": the close-up shows it changed once " << fact
+                << " holds, its strip picture stays, and no change of it reads that";
     }
     for (const auto& [number, item] : items)
         for (const Json& change : item["changes"].entries())
