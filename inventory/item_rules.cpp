@@ -7,10 +7,7 @@
 
 namespace game {
 
-bool holds(ItemManager& m, const Need& need) {
-    if (need.flag && need.flag(m) != need.value) return false;
-    return need.item == 0 || m.haveItem[std::size_t(need.item)] == 1;
-}
+bool holds(const ItemManager& m, const Condition& need) { return engine::holds(need, ManagerFacts(m)); }
 
 void clearSelection(ItemManager& m) {
     m.item_Flame_Set = 0;

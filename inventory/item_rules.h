@@ -1,8 +1,9 @@
 // What the rows of the close-up, the use table and the boards test and do: a flag of the
-// inventory named by a plain function, a condition on it or on an item, and the few things every
+// inventory named by a plain function, a condition on the item manager's fields, and the few things every
 // successful use does (clear the selection, pick an item up, play a sound). Game layer (inventory/).
 #pragma once
 
+#include "state/facts.h"
 #include "state/item_manager.h"
 
 namespace game {
@@ -23,13 +24,9 @@ int& panel1Flag(ItemManager& m) {
     return m.Panel1_In[Cell];
 }
 
-// A row's further condition: a flag at a value and/or an item found; an empty Need always holds.
-struct Need {
-    FlagOf flag = nullptr;
-    int value = 1;
-    int item = 0;  // 1..45: that item must be found (its state, not what its slot shows)
-};
-bool holds(ItemManager& m, const Need& need);
+// A row's further condition, on the item manager's fields: the condition form, read by its one
+// evaluator.
+bool holds(const ItemManager& m, const Condition& need);
 
 // Selection cleared and the frame put back to its parked place.
 void clearSelection(ItemManager& m);

@@ -49,7 +49,7 @@ void pushCoinIntoScrew(ItemManager& m) {
 // must still be 0. `sets` is usually the guard itself; the hole and the screw set theirs later or never.
 struct UseCase {
     int slot = 0;
-    Need need{};
+    Condition need = always();
     FlagOf guard = nullptr;
     FlagOf sets = nullptr;
     SoundOf sound = nullptr;
@@ -62,33 +62,35 @@ struct UseRow {
 };
 
 // Cases whose guard is also the flag they set.
-constexpr UseCase use(int slot, Need need, FlagOf flag, SoundOf sound) { return {slot, need, flag, flag, sound}; }
+UseCase use(int slot, Condition need, FlagOf flag, SoundOf sound) { return {slot, std::move(need), flag, flag, sound}; }
 
 using P = ItemUseParts;
-constexpr Need none{};
-constexpr Need found(int item) { return {.item = item}; }
-constexpr Need set(FlagOf flag) { return {flag, 1}; }
+Condition none() { return always(); }
+Condition found(int n) { return item(n); }
 
-const UseRow kUses[] = {
-    {"AMilk_ari", {use(1, none, &tamaFlag<1>, &P::water_Oto)}},
-    {"AKey_ari", {use(1, set(&tamaFlag<6>), &keyFlag, &P::unlock)}},
-    {"AWine_ari", {use(2, set(&tamaFlag<12>), &tamaFlag<4>, &P::wine_Oto)}},
-    {"AKesi_ari", {use(3, none, &tamaFlag<2>, &P::yogore_Oto)}},
-    {"AAKami_ari", {use(3, set(&tamaFlag<16>), &tamaFlag<17>, &P::Enpitu_Oto)}},
+const std::vector<UseRow>& uses() {
+    static const std::vector<UseRow> rows = {
+    {"AMilk_ari", {use(1, none(), &tamaFlag<1>, &P::water_Oto)}},
+    {"AKey_ari", {use(1, tama(6), &keyFlag, &P::unlock)}},
+    {"AWine_ari", {use(2, tama(12), &tamaFlag<4>, &P::wine_Oto)}},
+    {"AKesi_ari", {use(3, none(), &tamaFlag<2>, &P::yogore_Oto)}},
+    {"AAKami_ari", {use(3, tama(16), &tamaFlag<17>, &P::Enpitu_Oto)}},
     {"AALast_ari", {use(3, found(13), &panel1Flag<0>, &P::push1), use(6, found(16), &panel1Flag<1>, &P::push1)}},
     {"AAKey2_ari", {use(4, found(24), &key2Flag, &P::unlock)}},
-    {"ANezi_ari", {use(4, set(&tamaFlag<7>), &neziFlag, &P::Hineri_Oto)}},
-    {"AATonkati", {use(6, none, &tamaFlag<18>, &P::tonkati_Oto)}},
+    {"ANezi_ari", {use(4, tama(7), &neziFlag, &P::Hineri_Oto)}},
+    {"AATonkati", {use(6, none(), &tamaFlag<18>, &P::tonkati_Oto)}},
     {"AADen_ari", {use(7, found(27), &tamaFlag<14>, &P::push1), use(8, found(28), &tamaFlag<15>, &P::push1)}},
     {"AADenti_ari", {use(8, found(18), &tamaFlag<8>, &P::push1)}},
     {"AAKumi_ari", {use(9, found(19), &tamaFlag<9>, &P::water_Oto)}, showFilledCan},
-    {"AAHana_ari", {use(9, set(&tamaFlag<9>), &tamaFlag<10>, &P::water_Oto)}},
-    {"AATubo_ari", {use(9, set(&tamaFlag<9>), &tamaFlag<19>, &P::wine_Oto)}},
+    {"AAHana_ari", {use(9, tama(9), &tamaFlag<10>, &P::water_Oto)}},
+    {"AATubo_ari", {use(9, tama(9), &tamaFlag<19>, &P::wine_Oto)}},
     {"AHimo_ari", {use(9, found(29), &tamaFlag<13>, &P::push1)}},
     // No operation sets tama5_In; the drain is spent once its blade is up or taken.
-    {"AAna_ari", {UseCase{3, none, &tamaFlag<5>, nullptr, &P::Ki_Oto}}, pokeDrain, drainEmptied},
-    {"ACoinnezi_ari", {UseCase{10, none, &tamaFlag<3>, nullptr, &P::push1}}, pushCoinIntoScrew},
-};
+    {"AAna_ari", {UseCase{3, none(), &tamaFlag<5>, nullptr, &P::Ki_Oto}}, pokeDrain, drainEmptied},
+    {"ACoinnezi_ari", {UseCase{10, none(), &tamaFlag<3>, nullptr, &P::push1}}, pushCoinIntoScrew},
+    };
+    return rows;
+}
 
 void useItem(ItemManager& m, const UseRow& row) {
     if (row.spent && row.spent(m)) return;
@@ -136,7 +138,7 @@ const EffectInfo kEffects[] = {
 
 std::vector<UseInfo> useTable() {
     std::vector<UseInfo> out;
-    for (const UseRow& row : kUses) {
+    for (const UseRow& row : uses()) {
         UseInfo info{row.name, {}, {}};
         for (const UseCase& c : row.cases)
             if (c.slot != 0) info.cases.push_back({c.slot, c.need, c.guard, c.sets});
@@ -155,7 +157,7 @@ void describeItemUse(engine::Describe<ItemManager>& d) {
     d.field("wine_Oto3", &M::wine_Oto3).field("Enpitu_Oto", &M::Enpitu_Oto).field("Kami_Oto", &M::Kami_Oto);
     d.field("water_Oto", &M::water_Oto).field("yogore_Oto", &M::yogore_Oto).field("tonkati_Oto", &M::tonkati_Oto);
     d.field("Ki_Oto", &M::Ki_Oto).field("kin_Oto", &M::kin_Oto);
-    d.handlers(kUses, useItem);
+    d.handlers(uses(), useItem);
     d.steps(kScrewSteps, turnScrew);
     describeCloseUp(d);
     describeTrays(d);

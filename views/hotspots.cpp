@@ -13,94 +13,95 @@ namespace {
 
 using M = MoveManager;
 
-constexpr Hotspot go(std::string_view name, std::string_view view) { return {name, view}; }
-constexpr Hotspot door(std::string_view name) { return {name, kThroughDoor}; }
+Hotspot go(std::string_view name, std::string_view view) { return {name, view}; }
+Hotspot door(std::string_view name) { return {name, kThroughDoor}; }
 
 // The first area closes once lock 7 opens the bath door; the second once the games-room key
 // (key2_In) opens its door.
-constexpr Test kFirstArea = !lock(7);
-constexpr Test kSecondArea = !fact(Fact::Key2);
+Condition firstArea() { return lock(7, 0); }
+Condition secondArea() { return flag("key2_In", 0); }
 
 // In the order the game declares its handlers.
-constexpr std::array kHotspots{
+const std::vector<Hotspot>& table() {
+    static const std::vector<Hotspot> rows{
     go("AAAT", kBonusStage),
     go("AAAT2", kBonusScreen),
-    go("AAOku", "OKU").only(kFirstArea),
+    go("AAOku", "OKU").only(firstArea()),
     go("AAMigi", "MIGI"),
     go("AAMigi2", "MIGI2"),
     go("AAHidari", "HIDARI"),
     go("AASofa1", "SOFA1"),
-    go("AASofa2", "SOFA2").only(kFirstArea),
+    go("AASofa2", "SOFA2").only(firstArea()),
     go("AAKusi1", "KUSI1"),
     go("AAKusi2", "KUSI2"),
     go("AAKusi3", "KUSI3"),
     go("AAKusi4", "KUSI4"),
     go("AARoku", "ROKU"),
-    go("AAARoku1", "ROKU1").only(kFirstArea).playing(&M::Husuma_Oto),
-    go("AAARoku2", "ROKU2").only(kFirstArea).playing(&M::Husuma_Oto),
-    go("AAARoku3", "ROKU3").only(kFirstArea).playing(&M::Husuma_Oto),
-    go("AAARoku4", "ROKU4").only(kFirstArea).playing(&M::Husuma_Oto),
-    go("AAARoku5", "ROKU5").only(kFirstArea).playing(&M::Husuma_Oto),
-    go("AAARoku6", "ROKU6").only(kFirstArea).playing(&M::Husuma_Oto),
+    go("AAARoku1", "ROKU1").only(firstArea()).playing(&M::Husuma_Oto),
+    go("AAARoku2", "ROKU2").only(firstArea()).playing(&M::Husuma_Oto),
+    go("AAARoku3", "ROKU3").only(firstArea()).playing(&M::Husuma_Oto),
+    go("AAARoku4", "ROKU4").only(firstArea()).playing(&M::Husuma_Oto),
+    go("AAARoku5", "ROKU5").only(firstArea()).playing(&M::Husuma_Oto),
+    go("AAARoku6", "ROKU6").only(firstArea()).playing(&M::Husuma_Oto),
     go("AAATukue", "TUKUE"),
     go("AAAWine", "WINE"),
     go("AAAKami", "KAMI"),
-    go("AAASandan", "SANDAN").only(kSecondArea),
+    go("AAASandan", "SANDAN").only(secondArea()),
     go("AAATubo", "TUBO"),
     go("AAACoffee", "COFFEE"),
     go("AAACoffee1", "COFFEE1"),
     go("AAACoffee2", "COFFEE2"),
     go("AAACoffee3", "COFFEE3"),
     go("AANagatana", "NAGATANA"),
-    go("AACfpass", "CFPASS").only(kFirstArea).orOpen(lock(1), "CFPASSOPEN"),
+    go("AACfpass", "CFPASS").only(firstArea()).orOpen(lock(1), "CFPASSOPEN"),
     go("AACfpassup", "CFPASSUP"),
     go("AAMake", "MAKE").orOpen(lock(2), "MAKEOPEN"),
-    go("AAAPlant", "PLANT").only(kFirstArea),
+    go("AAAPlant", "PLANT").only(firstArea()),
     go("AAACoinnezi", "COINNEZI"),
-    go("AAASita", "SITA").only(kFirstArea).orOpen(tama(3), "SITAOPEN").playing(&M::Husuma_Oto, true),
+    go("AAASita", "SITA").only(firstArea()).orOpen(tama(3), "SITAOPEN").playing(&M::Husuma_Oto, true),
     go("AAAWineue", "WINEUE"),
-    go("AAAWinepass", "WINEPASS").only(kFirstArea).orOpen(lock(3), "UEOPEN").playing(&M::Husuma_Oto, true),
+    go("AAAWinepass", "WINEPASS").only(firstArea()).orOpen(lock(3), "UEOPEN").playing(&M::Husuma_Oto, true),
     go("AAAE", "E").orOpen(lock(4), "EOPEN"),
     go("AAABook", "BOOK"),
-    go("AAAKusipass", "KUSIPASS").only(kFirstArea).orOpen(lock(5), "KUSIPASSOPEN"),
+    go("AAAKusipass", "KUSIPASS").only(firstArea()).orOpen(lock(5), "KUSIPASSOPEN"),
     go("AAAKusipassup", "KUSIPASSUP"),
-    go("AAABookpass", "BOOKPASS").only(kFirstArea).orOpen(lock(6), "NAKAOPEN").playing(&M::Husuma_Oto, true),
+    go("AAABookpass", "BOOKPASS").only(firstArea()).orOpen(lock(6), "NAKAOPEN").playing(&M::Husuma_Oto, true),
     // The coin lock's hotspot turns into the bath door once lock 7 is open.
     go("AAACoinpass", "COINPASS").orOpen(lock(7), kThroughDoor).playing(&M::door_Oto, true).tappedOn("HIDARI"),
     go("AAAHana", "HANA"),
     go("AAATV", "TV"),
     go("AAAAHuro", "HURO"),
     go("AAAAHmigi", "HMIGI"),
-    go("AAAASw", "SW").only(kSecondArea),
+    go("AAAASw", "SW").only(secondArea()),
     go("AAAASw1", "SW1"),
     go("AAAASw2", "SW2"),
     go("AAAASw3", "SW3"),
     go("AAAASw4", "SW4"),
     go("AAAASw5", "SW5"),
-    go("AAAAHtana", "HTANA").only(kSecondArea),
+    go("AAAAHtana", "HTANA").only(secondArea()),
     go("AAAATaoru", "TAORU"),
     go("AAAAPlz", "PLZ"),
     go("AAAAPl", "PL"),
-    go("AAAAPlana", "PLANA").only(!item(11)),
+    go("AAAAPlana", "PLANA").only(item(11, 0)),
     go("AAAASwpass", "SWPASS").orOpen(lock(8), "SWPASSOPEN").playing(&M::Husuma_Oto, true),
     go("AAAASdoor", "SDOOR"),
     go("AAAASdoorpass", "SDOORPASS").orOpen(lock(9), kThroughDoor).playing(&M::door_Oto, true).tappedOn("SDOOR"),
-    go("AAAASdooropen", "SDOOROPEN").only(fact(Fact::Key)).playing(&M::Ki_Oto),
-    go("AAAAStaoru", "STAORU").only(kSecondArea),
-    go("AAAASe", "SE").only(kSecondArea),
+    go("AAAASdooropen", "SDOOROPEN").only(flag("key_In")).playing(&M::Ki_Oto),
+    go("AAAAStaoru", "STAORU").only(secondArea()),
+    go("AAAASe", "SE").only(secondArea()),
     go("AAAASenezi", "SENEZI"),
-    go("AAAAStaorupass", "STAORUPASS").only(kSecondArea).orOpen(lock(10), "STAORUPASSOPEN").playing(&M::Husuma_Oto, true),
-    go("AAAAMakipass", "MAKIPASS").only(kSecondArea).orOpen(lock(11), "MAKIPASSOPEN"),
+    go("AAAAStaorupass", "STAORUPASS").only(secondArea()).orOpen(lock(10), "STAORUPASSOPEN").playing(&M::Husuma_Oto, true),
+    go("AAAAMakipass", "MAKIPASS").only(secondArea()).orOpen(lock(11), "MAKIPASSOPEN"),
     go("AAAAMakipassup", "MAKIPASSUP"),
-    go("AAAALight", "LIGHT").only(kSecondArea),
-    go("AAAALight2", "LIGHT2").only(!tama(8)),
+    go("AAAALight", "LIGHT").only(secondArea()),
+    go("AAAALight2", "LIGHT2").only(tama(8, 0)),
     go("AAAALight3", "LIGHT3").playing(&M::push1),
-    go("AAAALightpass", "LIGHTPASS").only(kSecondArea).orOpen(lock(12), "LIGHTPASSOPEN"),
+    go("AAAALightpass", "LIGHTPASS").only(secondArea()).orOpen(lock(12), "LIGHTPASSOPEN"),
     go("AAAAYazi", "YAZI"),
-    go("AAAAYazipass", "YAZIPASS").only(kSecondArea),
+    go("AAAAYazipass", "YAZIPASS").only(secondArea()),
     go("AAAAYazipassopen", "YAZIPASSOPEN"),
-    go("AAAAOrbpass", "ORBPASS").only(kSecondArea).orOpen(lock(14), "ORBPASSOPEN"),
-    door("AAAAAGoraku").only(fact(Fact::Key2)).playing(&M::door_Oto).tappedOn("MIGI2"),
+    go("AAAAOrbpass", "ORBPASS").only(secondArea()).orOpen(lock(14), "ORBPASSOPEN"),
+    door("AAAAAGoraku").only(flag("key2_In")).playing(&M::door_Oto).tappedOn("MIGI2"),
     go("AAAAAGoraku1", "GORAKU1"),
     go("AAAAAGoraku2", "GORAKU2"),
     go("AAAAABiri", "BIRI"),
@@ -109,7 +110,7 @@ constexpr std::array kHotspots{
     go("AAAAADatu1", "DATU1"),
     go("AAAAADatu2", "DATU2"),
     go("AAAAAGe", "GE"),
-    go("AAAAAGe2", "GE2").only(!item(25)).playing(&M::Ki_Oto),
+    go("AAAAAGe2", "GE2").only(item(25, 0)).playing(&M::Ki_Oto),
     go("AAAAAGe3", "GE3"),
     go("AAAAAChess", "CHESS"),
     go("AAAAAGdesk", "GDESK"),
@@ -132,21 +133,23 @@ constexpr std::array kHotspots{
     go("AAAAAHasigo3", "HASIGO3").only(item(25)).only(slot(5)),
     door("AAAAAHasigoue").playing(&M::Kisimi_Oto).tappedOn("HIDARI"),
     go("AAAAABiripass", "BIRIPASS").orOpen(lock(19), "BIRIPASSOPEN"),
-    go("AAAAALastpass", "LASTPASS").only(!lock(20)),
+    go("AAAAALastpass", "LASTPASS").only(lock(20, 0)),
     go("AAAAALastpassopen", "LASTPASSOPEN"),
     go("AAAAATuboup", "TUBOUP"),
     go("AAAAABookopen", "BOOKOPEN").only(item(30)).playing(&M::Kami_Oto),
     go("AAAAABookopen1", "BOOKOPEN1"),
     go("AAAAABookopen2", "BOOKOPEN2"),
-    go("AAAAAYukae", "YUKAE").only(kSecondArea),
+    go("AAAAAYukae", "YUKAE").only(secondArea()),
     go("AAAAAYukae2", "YUKAE2"),
-};
+    };
+    return rows;
+}
 
 const engine::Step<MoveManager> kSitatana{"SITATANA"};
 
 }  // namespace
 
-std::span<const Hotspot> hotspots() { return kHotspots; }
+std::span<const Hotspot> hotspots() { return table(); }
 
 void tapHotspot(MoveManager& m, const Hotspot& row) {
     const ItemManager& items = *m.conect2;

@@ -20,10 +20,10 @@ using M = MoveManager;
 // stops the game at start-up instead of leaving the doors silent.
 const engine::Step<MoveManager> kDoorFade{"AAAFADE_0"};
 
-const std::unordered_map<std::string_view, std::vector<std::pair<std::string_view, std::optional<Test>>>>&
+const std::unordered_map<std::string_view, std::vector<std::pair<std::string_view, std::optional<Condition>>>>&
 parents() {
     static const auto map = [] {
-        std::unordered_map<std::string_view, std::vector<std::pair<std::string_view, std::optional<Test>>>> m;
+        std::unordered_map<std::string_view, std::vector<std::pair<std::string_view, std::optional<Condition>>>> m;
         for (const BackGroup& g : backGraph())
             for (const BackChild& c : g.children) m[c.view].emplace_back(g.parent, c.only);
         return m;
@@ -103,7 +103,7 @@ const std::vector<BackGroup>& backGraph() {
         {"GNIDAN", {"DATUPASS", "DATUPASSOPEN", "SUTOPASS", "SUTOPASSOPEN", "ONPUPASS", "ONPUPASSOPEN"}},
         {"ONPUPASS", {"ONPUPASSUP"}},
         {"GNAGA", {"LAMP", "GHANA", "LAMPOPEN"}},
-        {"HASIGO", {"HASIGO2", {"HASIGO3", !tama(18)}}},
+        {"HASIGO", {"HASIGO2", {"HASIGO3", tama(18, 0)}}},
         {"HASIGOUE", {"BIRIPASS"}},
     };
     return graph;
@@ -154,8 +154,8 @@ std::span<const DoorPassage> doorPassages() {
     static const DoorPassage table[] = {
         {"SDOOR", "SAUNA"},
         {"SAUNA", "SDOOR"},
-        {"HIDARI", "HURO", !fact(Fact::Back2)},
-        {"HIDARI", "HASIGOUE", fact(Fact::Back2), true},
+        {"HIDARI", "HURO", back2(0)},
+        {"HIDARI", "HASIGOUE", back2(), true},
         {"HURO", "HIDARI"},
         {"GORAKU", "MIGI2"},
         {"MIGI2", "GORAKU"},

@@ -21,9 +21,9 @@ class MoveManager;
 // ladder view "HASIGO3" leads to one of two parents).
 struct BackChild {
     std::string_view view;
-    std::optional<Test> only;
-    constexpr BackChild(const char* v) : view(v) {}  // NOLINT: rows are written as plain names
-    constexpr BackChild(const char* v, Test t) : view(v), only(t) {}
+    std::optional<Condition> only;
+    BackChild(const char* v) : view(v) {}  // NOLINT: rows are written as plain names
+    BackChild(const char* v, Condition t) : view(v), only(std::move(t)) {}
 };
 struct BackGroup {
     std::string_view parent;
@@ -41,7 +41,7 @@ std::optional<std::string_view> parentOf(std::string_view view, const MoveManage
 struct DoorPassage {
     std::string_view from;
     std::string_view to;
-    std::optional<Test> only = {};
+    std::optional<Condition> only = {};
     bool disarms = false;
 };
 std::span<const DoorPassage> doorPassages();
@@ -69,29 +69,29 @@ inline constexpr std::string_view kThroughDoor = "(door)";
 struct Hotspot {
     std::string_view name;
     std::string_view view;
-    std::optional<Test> when[2] = {};
-    std::optional<Test> open = {};
+    std::optional<Condition> when[2] = {};
+    std::optional<Condition> open = {};
     std::string_view openView = {};
     engine::Sound MoveManager::*sound = nullptr;
     bool soundWithOpenOnly = false;  // the sound plays only when `openView` is shown
     std::string_view nearSide = {};  // a door: the view it is tapped on
 
-    constexpr Hotspot only(Test t) const {
+    Hotspot only(Condition t) const {
         Hotspot h = *this;
-        (h.when[0] ? h.when[1] : h.when[0]) = t;
+        (h.when[0] ? h.when[1] : h.when[0]) = std::move(t);
         return h;
     }
-    constexpr Hotspot orOpen(Test t, std::string_view v) const {
+    Hotspot orOpen(Condition t, std::string_view v) const {
         Hotspot h = *this;
-        h.open = t, h.openView = v;
+        h.open = std::move(t), h.openView = v;
         return h;
     }
-    constexpr Hotspot playing(engine::Sound MoveManager::*s, bool withOpenOnly = false) const {
+    Hotspot playing(engine::Sound MoveManager::*s, bool withOpenOnly = false) const {
         Hotspot h = *this;
         h.sound = s, h.soundWithOpenOnly = withOpenOnly;
         return h;
     }
-    constexpr Hotspot tappedOn(std::string_view v) const {
+    Hotspot tappedOn(std::string_view v) const {
         Hotspot h = *this;
         h.nearSide = v;
         return h;
