@@ -12,13 +12,7 @@
 namespace game {
 namespace {
 
-// The hotspot's conditions as one: all of them.
-Json worksWhile(const Hotspot& h) {
-    std::vector<Condition> parts;
-    for (const auto& when : h.when)
-        if (when) parts.push_back(*when);
-    return written(parts.size() == 1 ? parts[0] : all(std::move(parts)));
-}
+
 
 // The navigation and strip tables as the house check and tools/house_search.py read them: each
 // hotspot's views (the open one first), the conditions it works under, the back graph, the doors.
@@ -30,8 +24,8 @@ std::vector<std::pair<std::string, Json>> navigationTables() {
         const bool passage = h.openView == kThroughDoor;
         if (h.open && !passage) row["shows"].push_back(h.openView);
         if (h.view != kThroughDoor) row["shows"].push_back(h.view);
-        if (h.open) row[passage ? "passage_when" : "open_when"] = written(*h.open);
-        if (h.when[0]) row["works_while"] = worksWhile(h);
+        if (h.open) row[passage ? "passage_when" : "open_when"] = written(*hotspotConditions(h).open);
+        if (h.when[0]) row["works_while"] = written(hotspotConditions(h).works);
         if (!h.nearSide.empty()) doorHandlers[std::string(h.name)] = h.nearSide;
         hotspots.push_back(std::move(row));
     }
@@ -42,7 +36,7 @@ std::vector<std::pair<std::string, Json>> navigationTables() {
         Json children = Json::array();
         for (const BackChild& c : g.children) {
             children.push_back(c.view);
-            if (c.only) backWhile[std::string(c.view)][std::string(g.parent)] = written(*c.only);
+            if (c.only) backWhile[std::string(c.view)][std::string(g.parent)] = written(c.only->condition());
         }
         graph.push_back({{"parent", g.parent}, {"children", children}});
     }

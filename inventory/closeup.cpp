@@ -18,24 +18,22 @@ constexpr engine::Vec3 kClosed{-500, 0, 0};
 struct ChangedForm {
     int item;
     int picture;
-    Condition need;
+    std::optional<FieldIs> need = {}, also = {};
 };
-const std::vector<ChangedForm>& changedForms() {
-    static const std::vector<ChangedForm> rows = {
-        {2, 51, all({tama(12), tama(4)})},     // the bottle uncorked and poured out
-        {2, 52, all({tama(12), tama(4, 0)})},  // uncorked, still full
-        {3, 48, tama(16)},                     // the pencil sharpened
-        {11, 59, tama(6)},                     // the key made whole
-        {14, 58, tama(7)},                     // the screwdriver made whole
-        {19, 57, tama(9)},                     // the watering can filled
-    };
-    return rows;
-}
+constexpr ChangedForm kChangedForms[] = {
+    {2, 51, FieldIs{"ItemManager.tama12_In"}, FieldIs{"ItemManager.tama4_In"}},     // the bottle uncorked and poured out
+    {2, 52, FieldIs{"ItemManager.tama12_In"}, FieldIs{"ItemManager.tama4_In", 0}},  // uncorked, still full
+    {3, 48, FieldIs{"ItemManager.tama16_In"}},                                      // the pencil sharpened
+    {11, 59, FieldIs{"ItemManager.tama6_In"}},                                      // the key made whole
+    {14, 58, FieldIs{"ItemManager.tama7_In"}},                                      // the screwdriver made whole
+    {19, 57, FieldIs{"ItemManager.tama9_In"}},                                      // the watering can filled
+};
 
 // A tap on the close-up picture: each rule names the picture it acts on, so at most one matches.
 struct TapRule {
     int picture;
-    Condition need = always();  // the selected slot it needs, and the rest
+    int slot = 0;                      // the selected slot it needs; 0 for any selection
+    std::optional<FieldIs> need = {};  // the further fact it needs
     FlagOf sets = nullptr;  // the use flag the tap sets to 1
     int shows = -1;         // the picture shown next
     SoundOf sound = nullptr;
@@ -43,32 +41,29 @@ struct TapRule {
     int pickup = 0;       // the item the tap yields
     bool breaksBottle = false;  // the back control is held and item 9 comes out 2 s later
 };
-const std::vector<TapRule>& tapRules() {
-    static const std::vector<TapRule> rows = {
-        // The four combinations: the partner's slot selected while the first item is shown.
-        {.picture = 11, .need = slot(2), .sets = &tamaFlag<6>, .shows = 59, .sound = &ItemManager::ItemGet, .clears = true},
-        {.picture = 12, .need = slot(1), .sets = &tamaFlag<6>, .shows = 59, .sound = &ItemManager::ItemGet, .clears = true},
-        {.picture = 14, .need = slot(7), .sets = &tamaFlag<7>, .shows = 58, .sound = &ItemManager::ItemGet, .clears = true},
-        {.picture = 17, .need = slot(4), .sets = &tamaFlag<7>, .shows = 58, .sound = &ItemManager::ItemGet, .clears = true},
-        {.picture = 2, .need = slot(4), .sets = &tamaFlag<12>, .shows = 52, .sound = &ItemUseParts::wine_Oto2, .clears = true},
-        {.picture = 3, .need = all({slot(9), item(29)}), .sets = &tamaFlag<16>, .shows = 48,
-         .sound = &ItemUseParts::Enpitu_Oto, .clears = true},
-        // The remote opened in steps, down to the battery (item 18).
-        {.picture = 5, .shows = 56},
-        {.picture = 56, .need = tama(11, 0), .shows = 55},
-        {.picture = 56, .need = tama(11), .shows = 54},
-        {.picture = 55, .need = all({slot(4), tama(7)}), .sets = &tamaFlag<11>, .shows = 54,
-         .sound = &ItemUseParts::Hineri_Oto, .clears = true},
-        {.picture = 54, .shows = 53, .sound = &ItemUseParts::push1},
-        {.picture = 53, .shows = 18, .clears = true, .pickup = 18},
-        // The empty bottle looked into, then broken with the hammer: the sun coin (item 9).
-        {.picture = 51, .shows = 50},
-        {.picture = 50, .need = slot(6), .shows = 49, .sound = &ItemUseParts::wine_Oto3, .clears = true, .breaksBottle = true},
-        // The little key's tag turned over.
-        {.picture = 30, .shows = 47, .sound = &ItemUseParts::Kami_Oto},
-    };
-    return rows;
-}
+constexpr TapRule kTapRules[] = {
+    // The four combinations: the partner's slot selected while the first item is shown.
+    {.picture = 11, .slot = 2, .sets = &tamaFlag<6>, .shows = 59, .sound = &ItemManager::ItemGet, .clears = true},
+    {.picture = 12, .slot = 1, .sets = &tamaFlag<6>, .shows = 59, .sound = &ItemManager::ItemGet, .clears = true},
+    {.picture = 14, .slot = 7, .sets = &tamaFlag<7>, .shows = 58, .sound = &ItemManager::ItemGet, .clears = true},
+    {.picture = 17, .slot = 4, .sets = &tamaFlag<7>, .shows = 58, .sound = &ItemManager::ItemGet, .clears = true},
+    {.picture = 2, .slot = 4, .sets = &tamaFlag<12>, .shows = 52, .sound = &ItemUseParts::wine_Oto2, .clears = true},
+    {.picture = 3, .slot = 9, .need = FieldIs{"ItemManager.haveItem29"}, .sets = &tamaFlag<16>, .shows = 48,
+     .sound = &ItemUseParts::Enpitu_Oto, .clears = true},
+    // The remote opened in steps, down to the battery (item 18).
+    {.picture = 5, .shows = 56},
+    {.picture = 56, .need = FieldIs{"ItemManager.tama11_In", 0}, .shows = 55},
+    {.picture = 56, .need = FieldIs{"ItemManager.tama11_In"}, .shows = 54},
+    {.picture = 55, .slot = 4, .need = FieldIs{"ItemManager.tama7_In"}, .sets = &tamaFlag<11>, .shows = 54,
+     .sound = &ItemUseParts::Hineri_Oto, .clears = true},
+    {.picture = 54, .shows = 53, .sound = &ItemUseParts::push1},
+    {.picture = 53, .shows = 18, .clears = true, .pickup = 18},
+    // The empty bottle looked into, then broken with the hammer: the sun coin (item 9).
+    {.picture = 51, .shows = 50},
+    {.picture = 50, .slot = 6, .shows = 49, .sound = &ItemUseParts::wine_Oto3, .clears = true, .breaksBottle = true},
+    // The little key's tag turned over.
+    {.picture = 30, .shows = 47, .sound = &ItemUseParts::Kami_Oto},
+};
 
 void show(ItemManager& m, int picture) {
     if (engine::Image* image = m.About_Item->image()) image->show(m.about_Item, picture);
@@ -79,8 +74,8 @@ int openingPicture(ItemManager& m, int k) {
     if (m.omk_In == 1) return k <= 5 && m.haveItem[std::size_t(k + 40)] == 1 ? k + 40 : k + 30;
     int item = itemInSlot(m, k);
     if (item == 0) return -1;
-    for (const auto& form : changedForms())
-        if (form.item == item && holds(m, form.need)) return form.picture;
+    for (const auto& form : kChangedForms)
+        if (form.item == item && holds(m, allOf({form.need, form.also}))) return form.picture;
     return item;
 }
 
@@ -96,8 +91,10 @@ void Push_About_Item_End(ItemManager& m) {
 
 void Push_About_Item_Change(ItemManager& m) {
     int current = closeUpPicture(m);
-    for (const auto& rule : tapRules()) {
-        if (rule.picture != current || !holds(m, rule.need)) continue;
+    for (const auto& rule : kTapRules) {
+        if (rule.picture != current || (rule.slot != 0 && rule.slot != m.item_Flame_Set) ||
+            (rule.need && !holds(m, rule.need->condition())))
+            continue;
         if (rule.sets) rule.sets(m) = 1;
         if (rule.breaksBottle) m.NoBack_In = 1;
         show(m, rule.shows);
@@ -122,14 +119,14 @@ void WINE(ItemManager& m) {
 
 std::vector<CloseUpForm> closeUpForms() {
     std::vector<CloseUpForm> out;
-    for (const ChangedForm& f : changedForms()) out.push_back({f.item, f.picture, f.need});
+    for (const ChangedForm& f : kChangedForms) out.push_back({f.item, f.picture, allOf({f.need, f.also})});
     return out;
 }
 
 std::vector<CloseUpTap> closeUpTaps() {
     std::vector<CloseUpTap> out;
-    for (const TapRule& r : tapRules())
-        out.push_back({r.picture, r.need, r.sets, r.shows, r.breaksBottle ? kBrokenBottleYields : r.pickup,
+    for (const TapRule& r : kTapRules)
+        out.push_back({r.picture, allOf({r.slot ? std::optional<FieldIs>({"ItemManager.item_Flame_Set", r.slot}) : std::nullopt, r.need}), r.sets, r.shows, r.breaksBottle ? kBrokenBottleYields : r.pickup,
                        r.clears});
     return out;
 }

@@ -49,7 +49,7 @@ void pushCoinIntoScrew(ItemManager& m) {
 // must still be 0. `sets` is usually the guard itself; the hole and the screw set theirs later or never.
 struct UseCase {
     int slot = 0;
-    Condition need = always();
+    std::optional<FieldIs> need = {};  // the one further fact it needs
     FlagOf guard = nullptr;
     FlagOf sets = nullptr;
     SoundOf sound = nullptr;
@@ -62,40 +62,38 @@ struct UseRow {
 };
 
 // Cases whose guard is also the flag they set.
-UseCase use(int slot, Condition need, FlagOf flag, SoundOf sound) { return {slot, std::move(need), flag, flag, sound}; }
+constexpr UseCase use(int slot, std::optional<FieldIs> need, FlagOf flag, SoundOf sound) { return {slot, need, flag, flag, sound}; }
 
 using P = ItemUseParts;
-Condition none() { return always(); }
-Condition found(int n) { return item(n); }
+constexpr std::optional<FieldIs> none{};
 
-const std::vector<UseRow>& uses() {
-    static const std::vector<UseRow> rows = {
-    {"AMilk_ari", {use(1, none(), &tamaFlag<1>, &P::water_Oto)}},
-    {"AKey_ari", {use(1, tama(6), &keyFlag, &P::unlock)}},
-    {"AWine_ari", {use(2, tama(12), &tamaFlag<4>, &P::wine_Oto)}},
-    {"AKesi_ari", {use(3, none(), &tamaFlag<2>, &P::yogore_Oto)}},
-    {"AAKami_ari", {use(3, tama(16), &tamaFlag<17>, &P::Enpitu_Oto)}},
-    {"AALast_ari", {use(3, found(13), &panel1Flag<0>, &P::push1), use(6, found(16), &panel1Flag<1>, &P::push1)}},
-    {"AAKey2_ari", {use(4, found(24), &key2Flag, &P::unlock)}},
-    {"ANezi_ari", {use(4, tama(7), &neziFlag, &P::Hineri_Oto)}},
-    {"AATonkati", {use(6, none(), &tamaFlag<18>, &P::tonkati_Oto)}},
-    {"AADen_ari", {use(7, found(27), &tamaFlag<14>, &P::push1), use(8, found(28), &tamaFlag<15>, &P::push1)}},
-    {"AADenti_ari", {use(8, found(18), &tamaFlag<8>, &P::push1)}},
-    {"AAKumi_ari", {use(9, found(19), &tamaFlag<9>, &P::water_Oto)}, showFilledCan},
-    {"AAHana_ari", {use(9, tama(9), &tamaFlag<10>, &P::water_Oto)}},
-    {"AATubo_ari", {use(9, tama(9), &tamaFlag<19>, &P::wine_Oto)}},
-    {"AHimo_ari", {use(9, found(29), &tamaFlag<13>, &P::push1)}},
+constexpr UseRow kUses[] = {
+    {"AMilk_ari", {use(1, none, &tamaFlag<1>, &P::water_Oto)}},
+    {"AKey_ari", {use(1, FieldIs{"ItemManager.tama6_In"}, &keyFlag, &P::unlock)}},
+    {"AWine_ari", {use(2, FieldIs{"ItemManager.tama12_In"}, &tamaFlag<4>, &P::wine_Oto)}},
+    {"AKesi_ari", {use(3, none, &tamaFlag<2>, &P::yogore_Oto)}},
+    {"AAKami_ari", {use(3, FieldIs{"ItemManager.tama16_In"}, &tamaFlag<17>, &P::Enpitu_Oto)}},
+    {"AALast_ari", {use(3, FieldIs{"ItemManager.haveItem13"}, &panel1Flag<0>, &P::push1),
+                    use(6, FieldIs{"ItemManager.haveItem16"}, &panel1Flag<1>, &P::push1)}},
+    {"AAKey2_ari", {use(4, FieldIs{"ItemManager.haveItem24"}, &key2Flag, &P::unlock)}},
+    {"ANezi_ari", {use(4, FieldIs{"ItemManager.tama7_In"}, &neziFlag, &P::Hineri_Oto)}},
+    {"AATonkati", {use(6, none, &tamaFlag<18>, &P::tonkati_Oto)}},
+    {"AADen_ari", {use(7, FieldIs{"ItemManager.haveItem27"}, &tamaFlag<14>, &P::push1),
+                   use(8, FieldIs{"ItemManager.haveItem28"}, &tamaFlag<15>, &P::push1)}},
+    {"AADenti_ari", {use(8, FieldIs{"ItemManager.haveItem18"}, &tamaFlag<8>, &P::push1)}},
+    {"AAKumi_ari", {use(9, FieldIs{"ItemManager.haveItem19"}, &tamaFlag<9>, &P::water_Oto)}, showFilledCan},
+    {"AAHana_ari", {use(9, FieldIs{"ItemManager.tama9_In"}, &tamaFlag<10>, &P::water_Oto)}},
+    {"AATubo_ari", {use(9, FieldIs{"ItemManager.tama9_In"}, &tamaFlag<19>, &P::wine_Oto)}},
+    {"AHimo_ari", {use(9, FieldIs{"ItemManager.haveItem29"}, &tamaFlag<13>, &P::push1)}},
     // No operation sets tama5_In; the drain is spent once its blade is up or taken.
-    {"AAna_ari", {UseCase{3, none(), &tamaFlag<5>, nullptr, &P::Ki_Oto}}, pokeDrain, drainEmptied},
-    {"ACoinnezi_ari", {UseCase{10, none(), &tamaFlag<3>, nullptr, &P::push1}}, pushCoinIntoScrew},
-    };
-    return rows;
-}
+    {"AAna_ari", {UseCase{3, none, &tamaFlag<5>, nullptr, &P::Ki_Oto}}, pokeDrain, drainEmptied},
+    {"ACoinnezi_ari", {UseCase{10, none, &tamaFlag<3>, nullptr, &P::push1}}, pushCoinIntoScrew},
+};
 
 void useItem(ItemManager& m, const UseRow& row) {
     if (row.spent && row.spent(m)) return;
     for (const UseCase& c : row.cases) {
-        if (c.slot == 0 || c.slot != m.item_Flame_Set || !holds(m, c.need) || c.guard(m) != 0) continue;
+        if (c.slot == 0 || c.slot != m.item_Flame_Set || (c.need && !holds(m, c.need->condition())) || c.guard(m) != 0) continue;
         if (c.sets) c.sets(m) = 1;
         play(m, c.sound);
         clearSelection(m);
@@ -138,10 +136,10 @@ const EffectInfo kEffects[] = {
 
 std::vector<UseInfo> useTable() {
     std::vector<UseInfo> out;
-    for (const UseRow& row : uses()) {
+    for (const UseRow& row : kUses) {
         UseInfo info{row.name, {}, {}};
         for (const UseCase& c : row.cases)
-            if (c.slot != 0) info.cases.push_back({c.slot, c.need, c.guard, c.sets});
+            if (c.slot != 0) info.cases.push_back({c.slot, allOf({c.need}), c.guard, c.sets});
         for (const EffectInfo& e : kEffects)
             if (e.effect == row.effect) info.shows = e.shows ? e.shows : "", info.later = e.later;
         out.push_back(std::move(info));
@@ -157,7 +155,7 @@ void describeItemUse(engine::Describe<ItemManager>& d) {
     d.field("wine_Oto3", &M::wine_Oto3).field("Enpitu_Oto", &M::Enpitu_Oto).field("Kami_Oto", &M::Kami_Oto);
     d.field("water_Oto", &M::water_Oto).field("yogore_Oto", &M::yogore_Oto).field("tonkati_Oto", &M::tonkati_Oto);
     d.field("Ki_Oto", &M::Ki_Oto).field("kin_Oto", &M::kin_Oto);
-    d.handlers(uses(), useItem);
+    d.handlers(kUses, useItem);
     d.steps(kScrewSteps, turnScrew);
     describeCloseUp(d);
     describeTrays(d);

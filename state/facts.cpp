@@ -23,7 +23,6 @@ Condition item(int n, int is) { return Condition::fieldIs(of(ItemManager::kType,
 Condition tama(int n, int is) { return Condition::fieldIs(of(ItemManager::kType, "tama", n == 1 ? -1 : n, "_In"), is); }
 Condition flag(std::string_view name, int is) { return Condition::fieldIs(of(ItemManager::kType, name), is); }
 Condition slot(int n) { return flag("item_Flame_Set", n); }
-Condition back2(int is) { return Condition::fieldIs(of(MoveManager::kType, "Back2_In"), is); }
 
 Condition laid(std::string_view list, int cells, int value) {
     std::vector<Condition> some;
@@ -34,6 +33,13 @@ Condition laid(std::string_view list, int cells, int value) {
         some.push_back(Condition::fieldIs(cell, value));
     }
     return Condition::anyOf(std::move(some));
+}
+
+Condition allOf(std::initializer_list<std::optional<FieldIs>> facts) {
+    std::vector<Condition> parts;
+    for (const auto& f : facts)
+        if (f) parts.push_back(f->condition());
+    return parts.size() == 1 ? parts[0] : all(std::move(parts));
 }
 
 bool holds(const Condition& c, const MoveManager& move, const ItemManager& items) {

@@ -3,6 +3,8 @@
 // the one condition form. Game layer, shared state (state/).
 #pragma once
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +25,6 @@ Condition item(int n, int is = 1);                  // ItemManager.haveItem{n}
 Condition tama(int n, int is = 1);                  // ItemManager.tama_In, tama{n}_In
 Condition flag(std::string_view name, int is = 1);  // a field of the item manager: "key2_In", "Panel1_In[0]"
 Condition slot(int n);                              // slot n selected (ItemManager.item_Flame_Set)
-Condition back2(int is = 1);                        // MoveManager.Back2_In: the climb to "HASIGOUE" armed
 // Some cell of the item manager's list field `list` (its first `cells`) holds `value`.
 Condition laid(std::string_view list, int cells, int value);
 inline Condition all(std::vector<Condition> parts) { return Condition::allOf(std::move(parts)); }
@@ -31,6 +32,17 @@ inline Condition any(std::vector<Condition> parts) { return Condition::anyOf(std
 // The condition that always holds (all of nothing); a row without one has it.
 inline Condition always() { return Condition::allOf({}); }
 inline bool isAlways(const Condition& c) { return c.kind == Condition::Kind::All && c.parts.empty(); }
+
+// One field at a value written as constant data, the condition form's leaf ("MoveManager.t7open"
+// is 0: lock 7 still shut), for a long table whose rows each test single facts: its rows stay
+// constant, and `condition()` builds the form's node once for the evaluator.
+struct FieldIs {
+    std::string_view field;
+    int is = 1;
+    Condition condition() const { return Condition::fieldIs(std::string(field), is); }
+};
+// All of a row's facts (those given), as one condition.
+Condition allOf(std::initializer_list<std::optional<FieldIs>> facts);
 
 // Whether `c` holds in this game: the condition form's one evaluator, reading the managers.
 bool holds(const Condition& c, const MoveManager& move, const ItemManager& items);

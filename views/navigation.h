@@ -21,9 +21,9 @@ class MoveManager;
 // ladder view "HASIGO3" leads to one of two parents).
 struct BackChild {
     std::string_view view;
-    std::optional<Condition> only;
-    BackChild(const char* v) : view(v) {}  // NOLINT: rows are written as plain names
-    BackChild(const char* v, Condition t) : view(v), only(std::move(t)) {}
+    std::optional<FieldIs> only;
+    constexpr BackChild(const char* v) : view(v) {}  // NOLINT: rows are written as plain names
+    constexpr BackChild(const char* v, FieldIs t) : view(v), only(t) {}
 };
 struct BackGroup {
     std::string_view parent;
@@ -41,7 +41,7 @@ std::optional<std::string_view> parentOf(std::string_view view, const MoveManage
 struct DoorPassage {
     std::string_view from;
     std::string_view to;
-    std::optional<Condition> only = {};
+    std::optional<FieldIs> only = {};
     bool disarms = false;
 };
 std::span<const DoorPassage> doorPassages();
@@ -64,40 +64,47 @@ void startDoorFade(MoveManager& move);
 // --- hotspots ---
 
 // A hotspot: works only while every `when` holds; shows `view`, or `openView` while `open` holds.
+// Each tests one fact; `hotspotConditions` gives them as the evaluator reads them.
 // A door hotspot has kThroughDoor for a view: it starts the view-change fade instead.
 inline constexpr std::string_view kThroughDoor = "(door)";
 struct Hotspot {
     std::string_view name;
     std::string_view view;
-    std::optional<Condition> when[2] = {};
-    std::optional<Condition> open = {};
+    std::optional<FieldIs> when[2] = {};
+    std::optional<FieldIs> open = {};
     std::string_view openView = {};
     engine::Sound MoveManager::*sound = nullptr;
     bool soundWithOpenOnly = false;  // the sound plays only when `openView` is shown
     std::string_view nearSide = {};  // a door: the view it is tapped on
 
-    Hotspot only(Condition t) const {
+    constexpr Hotspot only(FieldIs t) const {
         Hotspot h = *this;
-        (h.when[0] ? h.when[1] : h.when[0]) = std::move(t);
+        (h.when[0] ? h.when[1] : h.when[0]) = t;
         return h;
     }
-    Hotspot orOpen(Condition t, std::string_view v) const {
+    constexpr Hotspot orOpen(FieldIs t, std::string_view v) const {
         Hotspot h = *this;
-        h.open = std::move(t), h.openView = v;
+        h.open = t, h.openView = v;
         return h;
     }
-    Hotspot playing(engine::Sound MoveManager::*s, bool withOpenOnly = false) const {
+    constexpr Hotspot playing(engine::Sound MoveManager::*s, bool withOpenOnly = false) const {
         Hotspot h = *this;
         h.sound = s, h.soundWithOpenOnly = withOpenOnly;
         return h;
     }
-    Hotspot tappedOn(std::string_view v) const {
+    constexpr Hotspot tappedOn(std::string_view v) const {
         Hotspot h = *this;
         h.nearSide = v;
         return h;
     }
 };
 std::span<const Hotspot> hotspots();
+// Row `row`'s tests as conditions (all of its `when`; its `open`), built once.
+struct HotspotConditions {
+    Condition works;
+    std::optional<Condition> open;
+};
+const HotspotConditions& hotspotConditions(const Hotspot& row);
 
 // The views one tap can bring on screen now: where the hotspots whose controls are on screen lead
 // (through a door, the view beyond it), and where the back button leads; each once, the view on
