@@ -139,7 +139,7 @@ Json locks() {
 Json exitDoors() {
     Json out = Json::array();
     for (const Frame& f : starterFrames())
-        if (f.reveal == &MoveManager::Clear_fadeout) out.push_back({{"handler", f.name}, {"needs", written(f.when)}});
+        if (f.reveal == &MoveManager::Clear_fadeout) out.push_back({{"handler", f.name}, {"needs", written(allOf({f.when}))}});
     return out;
 }
 

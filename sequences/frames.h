@@ -3,6 +3,7 @@
 // Game layer (sequences/).
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +23,7 @@ struct Frame {
     using Action = void (*)(MoveManager&);
 
     std::string_view name;
-    Condition when = always();                         // a starter that acts only while this holds
+    std::optional<FieldIs> when = {};                  // a starter that acts only while this holds
     engine::Object* MoveManager::*image = nullptr;     // the picture the frame sets ...
     engine::PictureList MoveManager::*pictures = nullptr;  // ... from this list
     int picture = kKeep;
