@@ -1,7 +1,8 @@
 """The game's conditions as its export writes them, in the one condition form:
 {"all": [C, ...]}, {"any": [C, ...]}, {"field": "OBJECT.FIELD" or "OBJECT.LIST[i]", "is": v},
-{"slot": k, "shows": n}. The tools read them here: evaluated against values, or, for the searches
-that keep the game's flags as bits, named fact by fact ("t7open", "!key2_In", "item25", "slot5")."""
+{"slot": k, "shows": n}. The tools read them here, named fact by fact as the searches that keep
+the game's flags as bits name them ("t7open", "!key2_In", "item25", "slot5"); a condition they
+cannot read so stops the tool, naming it."""
 import re
 
 _LIST_ENTRY = re.compile(r"^(.+)\[(\d+)\]$")
@@ -14,21 +15,6 @@ def parts(cond):
         if kind in cond:
             return kind, cond[kind]
     return None, [cond]
-
-
-def holds(cond, read):
-    """Whether `cond` holds, `read(path)` giving each field's value ("ItemManager.tama7_In",
-    "ItemManager.Set_In[0]") and `read(("slot", k))` what slot k shows."""
-    kind, each = parts(cond)
-    if kind == "all":
-        return all(holds(c, read) for c in each)
-    if kind == "any":
-        return any(holds(c, read) for c in each)
-    if "field" in cond:
-        return read(cond["field"]) == cond["is"]
-    if "slot" in cond:
-        return read(("slot", cond["slot"])) == cond["shows"]
-    raise SystemExit(f"a condition of no kind the game writes: {cond}")
 
 
 def fact_name(path):
