@@ -30,6 +30,8 @@ def fact_name(path):
 
 def fact(cond):
     """One test as a fact token: "t7open" (is 1), "!t7open" (is 0), "slot5" (slot 5 selected)."""
+    if set(cond) != {"field", "is"}:
+        raise SystemExit(f"condition {cond}: not a field at a value")
     path, value = cond["field"], cond["is"]
     if path == "ItemManager.item_Flame_Set":
         return f"slot{value}"
