@@ -6,7 +6,6 @@
 #include <set>
 #include <stdexcept>
 
-#include "state/ad_components.h"
 #include "state/facts.h"
 #include "inventory/item_rules.h"
 #include "menu/menu.h"
@@ -15,7 +14,6 @@
 #include "state/item_manager.h"
 #include "inventory/item_use.h"
 #include "inventory/trays.h"
-#include "state/button_pass_manager.h"
 #include "locks/puzzles.h"
 #include "locks/unlock_table.h"
 #include "sequences/frames.h"
