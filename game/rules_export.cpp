@@ -42,7 +42,9 @@ std::string fieldName(const engine::ComponentRegistry& registry, const void* wan
     }
     throw std::logic_error("a field of the inventory that its class table does not name");
 }
-std::string flagName(const engine::ComponentRegistry& registry, FlagOf flag) { return fieldName(registry, &flag(fresh())); }
+std::string flagName(const engine::ComponentRegistry& registry, FlagOf flag) {
+    return fieldName(registry, &flag(fresh()));
+}
 
 Json uses(const engine::ComponentRegistry& registry) {
     auto name = [&](FlagOf flag) { return flag ? Json(flagName(registry, flag)) : Json(nullptr); };
@@ -50,7 +52,8 @@ Json uses(const engine::ComponentRegistry& registry) {
     for (const UseInfo& u : useTable()) {
         Json cases = Json::array();
         for (const UseCaseInfo& c : u.cases)
-            cases.push_back({{"slot", c.slot}, {"needs", written(c.need)}, {"guard", name(c.guard)}, {"sets", name(c.sets)}});
+            cases.push_back(
+                {{"slot", c.slot}, {"needs", written(c.need)}, {"guard", name(c.guard)}, {"sets", name(c.sets)}});
         Json row = {{"handler", u.handler}, {"cases", cases}};
         if (!u.shows.empty()) row["shows"] = u.shows;
         if (u.later) row["later"] = name(u.later);
@@ -137,14 +140,16 @@ Json locks() {
 Json exitDoors() {
     Json out = Json::array();
     for (const Frame& f : starterFrames())
-        if (f.reveal == &MoveManager::Clear_fadeout) out.push_back({{"handler", f.name}, {"needs", written(allOf({f.when}))}});
+        if (f.reveal == &MoveManager::Clear_fadeout)
+            out.push_back({{"handler", f.name}, {"needs", written(allOf({f.when}))}});
     return out;
 }
 
 // The hidden panel: when its counters, once full, show it, and the lock its button opens.
 Json shortcut(const engine::ComponentRegistry& registry) {
     const char* handler = "AAAAShortOk";
-    if (!registry.find(MoveManager::kType)->handler(handler)) throw std::logic_error("MoveManager has no handler AAAAShortOk");
+    if (!registry.find(MoveManager::kType)->handler(handler))
+        throw std::logic_error("MoveManager has no handler AAAAShortOk");
     return {{"handler", handler}, {"shown_while", written(shortcutShown())}, {"opens", written(lock(kShortcutOpens))}};
 }
 
@@ -189,7 +194,8 @@ Json written(const engine::Condition& c) {
         case K::Field: {
             std::string path = c.object + "." + c.field;
             if (c.index >= 0) path += '[', path += std::to_string(c.index), path += ']';
-            Json is = std::holds_alternative<int>(c.value) ? Json(std::get<int>(c.value)) : Json(std::get<std::string>(c.value));
+            Json is = std::holds_alternative<int>(c.value) ? Json(std::get<int>(c.value))
+                                                           : Json(std::get<std::string>(c.value));
             return {{"field", path}, {"is", is}};
         }
         case K::Slot: return {{"slot", c.slot}, {"shows", c.item}};

@@ -125,9 +125,13 @@ std::vector<CloseUpForm> closeUpForms() {
 
 std::vector<CloseUpTap> closeUpTaps() {
     std::vector<CloseUpTap> out;
-    for (const TapRule& r : kTapRules)
-        out.push_back({r.picture, allOf({r.slot ? std::optional<FieldIs>({"ItemManager.item_Flame_Set", r.slot}) : std::nullopt, r.need}), r.sets, r.shows, r.breaksBottle ? kBrokenBottleYields : r.pickup,
-                       r.clears});
+    for (const TapRule& r : kTapRules) {
+        // The slot it needs is one fact among its conditions.
+        std::optional<FieldIs> selected;
+        if (r.slot) selected = FieldIs{"ItemManager.item_Flame_Set", r.slot};
+        out.push_back({r.picture, allOf({selected, r.need}), r.sets, r.shows,
+                       r.breaksBottle ? kBrokenBottleYields : r.pickup, r.clears});
+    }
     return out;
 }
 

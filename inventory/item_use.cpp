@@ -62,7 +62,9 @@ struct UseRow {
 };
 
 // Cases whose guard is also the flag they set.
-constexpr UseCase use(int slot, std::optional<FieldIs> need, FlagOf flag, SoundOf sound) { return {slot, need, flag, flag, sound}; }
+constexpr UseCase use(int slot, std::optional<FieldIs> need, FlagOf flag, SoundOf sound) {
+    return {slot, need, flag, flag, sound};
+}
 
 using P = ItemUseParts;
 constexpr std::optional<FieldIs> none{};
