@@ -21,29 +21,18 @@
 namespace game {
 namespace {
 
-// A field of the item manager as a condition names it ("ItemManager.tama7_In",
-// "ItemManager.Panel1_In[0]", "ItemManager.Coin_In"): found by its place among the fields of the
-// manager's class table.
+// The item manager's fields as conditions name them, found on a manager of the export's own.
 ItemManager& fresh() {
     static ItemManager items;
     return items;
 }
-std::string fieldName(const engine::ComponentRegistry& registry, const void* wanted) {
-    ItemManager& items = fresh();
+const engine::ClassInfo& itemsTable(const engine::ComponentRegistry& registry) {
     const engine::ClassInfo* info = registry.find(ItemManager::kType);
     if (!info) throw std::logic_error("no ItemManager class table");
-    const std::string manager = std::string(ItemManager::kType) + ".";
-    for (const engine::FieldInfo& f : info->fields) {
-        if (f.address(items) == wanted && f.kind != engine::FieldKind::IntArray) return manager + f.name;
-        if (f.kind != engine::FieldKind::IntArray) continue;
-        const int* first = static_cast<const int*>(f.address(items));
-        for (int i = 0; i < f.entries; ++i)
-            if (first + i == wanted) return manager + f.name + "[" + std::to_string(i) + "]";
-    }
-    throw std::logic_error("a field of the inventory that its class table does not name");
+    return *info;
 }
 std::string flagName(const engine::ComponentRegistry& registry, FlagOf flag) {
-    return fieldName(registry, &flag(fresh()));
+    return flagPath(itemsTable(registry), fresh(), flag);
 }
 
 Json uses(const engine::ComponentRegistry& registry) {
@@ -52,8 +41,8 @@ Json uses(const engine::ComponentRegistry& registry) {
     for (const UseInfo& u : useTable()) {
         Json cases = Json::array();
         for (const UseCaseInfo& c : u.cases)
-            cases.push_back(
-                {{"slot", c.slot}, {"needs", written(c.need)}, {"guard", name(c.guard)}, {"sets", name(c.sets)}});
+            cases.push_back({{"slot", c.slot}, {"needs", written(c.need)},
+                             {"guard", written(Condition::fieldIs(flagName(registry, c.guard), 0))}, {"sets", name(c.sets)}});
         Json row = {{"handler", u.handler}, {"cases", cases}};
         if (!u.shows.empty()) row["shows"] = u.shows;
         if (u.later) row["later"] = name(u.later);
@@ -82,7 +71,7 @@ Json trays(const engine::ComponentRegistry& registry) {
         Json codes = Json::array();
         for (const TrayCode& c : t.codes) codes.push_back({{"slot", c.slot}, {"item", c.item}, {"code", c.code}});
         const std::vector<int>& cells = fresh().*t.cells;
-        out.push_back({{"cells", t.cellHandler}, {"list", fieldName(registry, &cells)}, {"count", cells.size()},
+        out.push_back({{"cells", t.cellHandler}, {"list", fieldPath(itemsTable(registry), fresh(), &cells)}, {"count", cells.size()},
                        {"guard_lock", t.guardLock}, {"codes", codes}});
     }
     return out;

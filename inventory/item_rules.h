@@ -4,6 +4,8 @@
 #pragma once
 
 #include "state/facts.h"
+#include <string>
+
 #include "state/item_manager.h"
 
 namespace game {
@@ -22,6 +24,15 @@ inline int& neziFlag(ItemManager& m) { return m.nezi_In; }
 template <int Cell>
 int& panel1Flag(ItemManager& m) {
     return m.Panel1_In[Cell];
+}
+
+// The path by which a condition names a field of the item manager ("ItemManager.tama7_In",
+// "ItemManager.Panel1_In[0]", "ItemManager.Coin_In"): the field of its class table `info` that
+// lies at `address` within `m`. Throws ContentError for a place no field has.
+std::string fieldPath(const engine::ClassInfo& info, ItemManager& m, const void* address);
+// ... of the flag a row writes.
+inline std::string flagPath(const engine::ClassInfo& info, ItemManager& m, FlagOf flag) {
+    return fieldPath(info, m, &flag(m));
 }
 
 // A row's further condition, on the item manager's fields: the condition form, read by its one

@@ -119,7 +119,7 @@ def read_conditions(tables):
     written = tables["rules"]
     rules = dict(written)
     name = lambda path: fact_name(path) if path else path  # noqa: E731
-    rules["uses"] = [{**u, "cases": [{**c, "needs": tokens(c["needs"]), "guard": name(c["guard"]), "sets": name(c["sets"])}
+    rules["uses"] = [{**u, "cases": [{**c, "needs": tokens(c["needs"]), "guard": _named(c["guard"]), "sets": name(c["sets"])}
                                      for c in u["cases"]],
                       **({"later": name(u["later"])} if "later" in u else {})} for u in written["uses"]]
     rules["closeup"] = {
