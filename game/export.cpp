@@ -24,8 +24,8 @@ std::vector<std::pair<std::string, Json>> navigationTables() {
         const bool passage = h.openView == kThroughDoor;
         if (h.open && !passage) row["shows"].push_back(h.openView);
         if (h.view != kThroughDoor) row["shows"].push_back(h.view);
-        if (h.open) row[passage ? "passage_when" : "open_when"] = written(*hotspotConditions(h).open);
-        if (h.when[0]) row["works_while"] = written(hotspotConditions(h).works);
+        if (h.open) row[passage ? "passage_when" : "open_when"] = written(h.open->condition());
+        if (h.when[0]) row["works_while"] = written(allOf({h.when[0], h.when[1]}));
         if (!h.nearSide.empty()) doorHandlers[std::string(h.name)] = h.nearSide;
         hotspots.push_back(std::move(row));
     }

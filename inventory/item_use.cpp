@@ -4,7 +4,6 @@
 
 #include <array>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "state/move_manager.h"
@@ -94,28 +93,19 @@ constexpr UseRow kUses[] = {
     {"ACoinnezi_ari", {UseCase{10, none, &tamaFlag<3>, nullptr, &P::push1}}, pushCoinIntoScrew},
 };
 
-// A case as one condition: its slot selected, its further fact, and its guard flag still 0.
-// Built once per case, the guard named by its place in the manager's class table.
-const Condition& caseCondition(ItemManager& m, const UseRow& row, std::size_t i) {
-    static std::unordered_map<std::string, Condition> built;
-    const std::string key = std::string(row.name) + "/" + std::to_string(i);
-    auto it = built.find(key);
-    if (it == built.end()) {
-        const UseCase& c = row.cases[i];
-        const FieldIs selected{"ItemManager.item_Flame_Set", c.slot};
-        std::vector<Condition> parts{selected.condition()};
-        if (c.need) parts.push_back(c.need->condition());
-        parts.push_back(Condition::fieldIs(flagPath(m.classInfo(), m, c.guard), 0));
-        it = built.emplace(key, all(std::move(parts))).first;
-    }
-    return it->second;
+// A case as one condition: its slot selected, its further fact, and its guard flag still 0 (named
+// by its place in the manager's class table). A use is a tap: it is built when it is tried.
+Condition caseCondition(ItemManager& m, const UseCase& c) {
+    std::vector<Condition> parts{FieldIs{"ItemManager.item_Flame_Set", c.slot}.condition()};
+    if (c.need) parts.push_back(c.need->condition());
+    parts.push_back(Condition::fieldIs(flagPath(m.classInfo(), m, c.guard), 0));
+    return all(std::move(parts));
 }
 
 void useItem(ItemManager& m, const UseRow& row) {
     if (row.spent && row.spent(m)) return;
-    for (std::size_t i = 0; i < row.cases.size(); ++i) {
-        const UseCase& c = row.cases[i];
-        if (c.slot == 0 || !holds(m, caseCondition(m, row, i))) continue;
+    for (const UseCase& c : row.cases) {
+        if (c.slot == 0 || !holds(m, caseCondition(m, c))) continue;
         if (c.sets) c.sets(m) = 1;
         play(m, c.sound);
         clearSelection(m);

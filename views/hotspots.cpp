@@ -1,7 +1,6 @@
 // The hotspot table: every tap that opens a closer view, a lock's closed or open view, or a door,
 // as one row each, and the one worker that reads a row. Game layer (views/).
 #include <array>
-#include <unordered_map>
 
 #include "state/move_manager.h"
 #include "state/item_manager.h"
@@ -149,23 +148,10 @@ const engine::Step<MoveManager> kSitatana{"SITATANA"};
 
 std::span<const Hotspot> hotspots() { return kHotspots; }
 
-const HotspotConditions& hotspotConditions(const Hotspot& row) {
-    // By the row's handler name: the class table's handlers hold copies of the rows.
-    static const std::unordered_map<std::string_view, HotspotConditions> built = [] {
-        std::unordered_map<std::string_view, HotspotConditions> out;
-        for (const Hotspot& h : kHotspots)
-            out.emplace(h.name, HotspotConditions{allOf({h.when[0], h.when[1]}),
-                                                  h.open ? std::optional<Condition>(h.open->condition()) : std::nullopt});
-        return out;
-    }();
-    return built.at(row.name);
-}
-
 void tapHotspot(MoveManager& m, const Hotspot& row) {
     const ItemManager& items = *m.conect2;
-    const HotspotConditions& c = hotspotConditions(row);
-    if (!holds(c.works, m, items)) return;  // closed: no view, no sound, nothing
-    const bool open = c.open && holds(*c.open, m, items);
+    if (!holds(allOf({row.when[0], row.when[1]}), m, items)) return;  // closed: no view, no sound, nothing
+    const bool open = row.open && holds(row.open->condition(), m, items);
     const std::string_view view = open ? row.openView : row.view;
     if (row.sound && (open || !row.soundWithOpenOnly)) m.audioSource->playOneShot(m.*row.sound);
     if (view == kThroughDoor) {

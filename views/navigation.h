@@ -64,7 +64,7 @@ void startDoorFade(MoveManager& move);
 // --- hotspots ---
 
 // A hotspot: works only while every `when` holds; shows `view`, or `openView` while `open` holds.
-// Each tests one fact; `hotspotConditions` gives them as the evaluator reads them.
+// Each tests one fact; a tap builds them into the condition form for the evaluator.
 // A door hotspot has kThroughDoor for a view: it starts the view-change fade instead.
 inline constexpr std::string_view kThroughDoor = "(door)";
 struct Hotspot {
@@ -99,12 +99,6 @@ struct Hotspot {
     }
 };
 std::span<const Hotspot> hotspots();
-// Row `row`'s tests as conditions (all of its `when`; its `open`), built once.
-struct HotspotConditions {
-    Condition works;
-    std::optional<Condition> open;
-};
-const HotspotConditions& hotspotConditions(const Hotspot& row);
 
 // The views one tap can bring on screen now: where the hotspots whose controls are on screen lead
 // (through a door, the view beyond it), and where the back button leads; each once, the view on
