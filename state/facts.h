@@ -35,7 +35,7 @@ inline bool isAlways(const Condition& c) { return c.kind == Condition::Kind::All
 
 // One field at a value written as constant data, the condition form's leaf ("MoveManager.t7open"
 // is 0: lock 7 still shut), for a long table whose rows each test single facts: its rows stay
-// constant, and `condition()` builds the form's node once for the evaluator.
+// constant, and `condition()` builds the form's node for the evaluator where the row is read.
 struct FieldIs {
     std::string_view field;
     int is = 1;
