@@ -12,12 +12,7 @@
 namespace game {
 namespace {
 
-Json tokens(std::initializer_list<std::optional<Test>> tests) {
-    Json out = Json::array();
-    for (const auto& t : tests)
-        if (t) out.push_back(token(*t));
-    return out;
-}
+
 
 // The navigation and strip tables as the house check and tools/house_search.py read them: each
 // hotspot's views (the open one first), the conditions it works under, the back graph, the doors.
@@ -29,8 +24,8 @@ std::vector<std::pair<std::string, Json>> navigationTables() {
         const bool passage = h.openView == kThroughDoor;
         if (h.open && !passage) row["shows"].push_back(h.openView);
         if (h.view != kThroughDoor) row["shows"].push_back(h.view);
-        if (h.open) row[passage ? "passage_when" : "open_when"] = token(*h.open);
-        if (h.when[0]) row["works_while"] = tokens({h.when[0], h.when[1]});
+        if (h.open) row[passage ? "passage_when" : "open_when"] = written(h.open->condition());
+        if (h.when[0]) row["works_while"] = written(allOf({h.when[0], h.when[1]}));
         if (!h.nearSide.empty()) doorHandlers[std::string(h.name)] = h.nearSide;
         hotspots.push_back(std::move(row));
     }
@@ -41,7 +36,7 @@ std::vector<std::pair<std::string, Json>> navigationTables() {
         Json children = Json::array();
         for (const BackChild& c : g.children) {
             children.push_back(c.view);
-            if (c.only) backWhile[std::string(c.view)][std::string(g.parent)] = tokens({c.only});
+            if (c.only) backWhile[std::string(c.view)][std::string(g.parent)] = written(c.only->condition());
         }
         graph.push_back({{"parent", g.parent}, {"children", children}});
     }
@@ -63,22 +58,22 @@ std::vector<std::pair<std::string, Json>> navigationTables() {
     out.emplace_back("climb", climb);
     Json needs = Json::object(), chains = Json::object(), flags = Json::object();
     for (int n = 1; n <= 45; ++n)
-        if (auto t = pickupNeeds(n)) needs[std::to_string(n)] = tokens({t});
+        if (const Condition& t = pickupNeeds(n); !isAlways(t)) needs[std::to_string(n)] = written(t);
     Json changed = Json::object();
     for (int k = 1; k <= 10; ++k) {
         chains[std::to_string(k)] = slotChain(k).main;
         if (SlotChangedForm f = slotChangedForm(k); f.item)
-            changed[std::to_string(k)] = {{"item", f.item}, {"when", token(tama(f.flag))}};
+            changed[std::to_string(k)] = {{"item", f.item}, {"when", written(tama(f.flag))}};
     }
     for (const FlagObject& f : flagObjects()) {
         std::string name = f.list && f.entry >= 0 ? f.name + "[" + std::to_string(f.entry) + "]" : f.name;
-        flags[name] = tokens({f.first, f.second});
+        flags[name] = written(f.shown);
     }
     out.emplace_back("pickup_needs", needs);
     out.emplace_back("slot_chains", chains);
     out.emplace_back("slot_changed", changed);
     out.emplace_back("flag_objects", flags);
-    out.emplace_back("frame_flag_objects", Json{{"T13OPEN_Go", tokens({lock(MoveManager::kT13OpenLock)})}});
+    out.emplace_back("frame_flag_objects", Json{{"T13OPEN_Go", written(lock(MoveManager::kT13OpenLock))}});
     return out;
 }
 

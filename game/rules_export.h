@@ -8,9 +8,14 @@
 #include <vector>
 
 #include "game/export_json.h"
+#include "platform/condition.h"
 #include "platform/reflect.h"
 
 namespace game {
+
+// A condition as it is written: {"all": [...]}, {"any": [...]}, {"field": "OBJECT.FIELD", "is": v},
+// {"slot": k, "shows": n}, as `engine::Condition::parse` reads it.
+Json written(const engine::Condition& c);
 
 // The tables under "rules" in `escape classes --json`, in the order they are written.
 std::vector<std::pair<std::string, Json>> rulesTables(const engine::ComponentRegistry& registry);

@@ -18,22 +18,22 @@ constexpr engine::Vec3 kClosed{-500, 0, 0};
 struct ChangedForm {
     int item;
     int picture;
-    Need need, also;
+    std::optional<FieldIs> need = {}, also = {};
 };
 constexpr ChangedForm kChangedForms[] = {
-    {2, 51, {&tamaFlag<12>, 1}, {&tamaFlag<4>, 1}},  // the bottle uncorked and poured out
-    {2, 52, {&tamaFlag<12>, 1}, {&tamaFlag<4>, 0}},  // uncorked, still full
-    {3, 48, {&tamaFlag<16>, 1}, {}},                 // the pencil sharpened
-    {11, 59, {&tamaFlag<6>, 1}, {}},                 // the key made whole
-    {14, 58, {&tamaFlag<7>, 1}, {}},                 // the screwdriver made whole
-    {19, 57, {&tamaFlag<9>, 1}, {}},                 // the watering can filled
+    {2, 51, FieldIs{"ItemManager.tama12_In"}, FieldIs{"ItemManager.tama4_In"}},     // the bottle uncorked and poured out
+    {2, 52, FieldIs{"ItemManager.tama12_In"}, FieldIs{"ItemManager.tama4_In", 0}},  // uncorked, still full
+    {3, 48, FieldIs{"ItemManager.tama16_In"}},                                      // the pencil sharpened
+    {11, 59, FieldIs{"ItemManager.tama6_In"}},                                      // the key made whole
+    {14, 58, FieldIs{"ItemManager.tama7_In"}},                                      // the screwdriver made whole
+    {19, 57, FieldIs{"ItemManager.tama9_In"}},                                      // the watering can filled
 };
 
 // A tap on the close-up picture: each rule names the picture it acts on, so at most one matches.
 struct TapRule {
     int picture;
-    int slot = 0;  // the selected slot it needs; 0 for any selection
-    Need need{};
+    int slot = 0;                      // the selected slot it needs; 0 for any selection
+    std::optional<FieldIs> need = {};  // the further fact it needs
     FlagOf sets = nullptr;  // the use flag the tap sets to 1
     int shows = -1;         // the picture shown next
     SoundOf sound = nullptr;
@@ -48,13 +48,13 @@ constexpr TapRule kTapRules[] = {
     {.picture = 14, .slot = 7, .sets = &tamaFlag<7>, .shows = 58, .sound = &ItemManager::ItemGet, .clears = true},
     {.picture = 17, .slot = 4, .sets = &tamaFlag<7>, .shows = 58, .sound = &ItemManager::ItemGet, .clears = true},
     {.picture = 2, .slot = 4, .sets = &tamaFlag<12>, .shows = 52, .sound = &ItemUseParts::wine_Oto2, .clears = true},
-    {.picture = 3, .slot = 9, .need = {.item = 29}, .sets = &tamaFlag<16>, .shows = 48,
+    {.picture = 3, .slot = 9, .need = FieldIs{"ItemManager.haveItem29"}, .sets = &tamaFlag<16>, .shows = 48,
      .sound = &ItemUseParts::Enpitu_Oto, .clears = true},
     // The remote opened in steps, down to the battery (item 18).
     {.picture = 5, .shows = 56},
-    {.picture = 56, .need = {&tamaFlag<11>, 0}, .shows = 55},
-    {.picture = 56, .need = {&tamaFlag<11>, 1}, .shows = 54},
-    {.picture = 55, .slot = 4, .need = {&tamaFlag<7>, 1}, .sets = &tamaFlag<11>, .shows = 54,
+    {.picture = 56, .need = FieldIs{"ItemManager.tama11_In", 0}, .shows = 55},
+    {.picture = 56, .need = FieldIs{"ItemManager.tama11_In"}, .shows = 54},
+    {.picture = 55, .slot = 4, .need = FieldIs{"ItemManager.tama7_In"}, .sets = &tamaFlag<11>, .shows = 54,
      .sound = &ItemUseParts::Hineri_Oto, .clears = true},
     {.picture = 54, .shows = 53, .sound = &ItemUseParts::push1},
     {.picture = 53, .shows = 18, .clears = true, .pickup = 18},
@@ -75,7 +75,7 @@ int openingPicture(ItemManager& m, int k) {
     int item = itemInSlot(m, k);
     if (item == 0) return -1;
     for (const auto& form : kChangedForms)
-        if (form.item == item && holds(m, form.need) && holds(m, form.also)) return form.picture;
+        if (form.item == item && holds(m, allOf({form.need, form.also}))) return form.picture;
     return item;
 }
 
@@ -92,7 +92,8 @@ void Push_About_Item_End(ItemManager& m) {
 void Push_About_Item_Change(ItemManager& m) {
     int current = closeUpPicture(m);
     for (const auto& rule : kTapRules) {
-        if (rule.picture != current || (rule.slot != 0 && rule.slot != m.item_Flame_Set) || !holds(m, rule.need))
+        if (rule.picture != current || (rule.slot != 0 && rule.slot != m.item_Flame_Set) ||
+            (rule.need && !holds(m, rule.need->condition())))
             continue;
         if (rule.sets) rule.sets(m) = 1;
         if (rule.breaksBottle) m.NoBack_In = 1;
@@ -118,15 +119,19 @@ void WINE(ItemManager& m) {
 
 std::vector<CloseUpForm> closeUpForms() {
     std::vector<CloseUpForm> out;
-    for (const ChangedForm& f : kChangedForms) out.push_back({f.item, f.picture, f.need, f.also});
+    for (const ChangedForm& f : kChangedForms) out.push_back({f.item, f.picture, allOf({f.need, f.also})});
     return out;
 }
 
 std::vector<CloseUpTap> closeUpTaps() {
     std::vector<CloseUpTap> out;
-    for (const TapRule& r : kTapRules)
-        out.push_back({r.picture, r.slot, r.need, r.sets, r.shows, r.breaksBottle ? kBrokenBottleYields : r.pickup,
-                       r.clears});
+    for (const TapRule& r : kTapRules) {
+        // The slot it needs is one fact among its conditions.
+        std::optional<FieldIs> selected;
+        if (r.slot) selected = FieldIs{"ItemManager.item_Flame_Set", r.slot};
+        out.push_back({r.picture, allOf({selected, r.need}), r.sets, r.shows,
+                       r.breaksBottle ? kBrokenBottleYields : r.pickup, r.clears});
+    }
     return out;
 }
 

@@ -29,12 +29,11 @@ int itemInSlot(const ItemManager& m, int slot);
 // match wins, else the item's own picture), and what a tap on each picture does.
 struct CloseUpForm {
     int item, picture;
-    Need need, also;
+    Condition need;
 };
 struct CloseUpTap {
     int picture;
-    int slot;  // 0: any selection
-    Need need;
+    Condition need;  // the selection it needs among the rest
     FlagOf sets;
     int shows;
     int pickup;       // the item the tap yields (or, breaking the bottle, 2 s later), or 0

@@ -7,9 +7,20 @@
 
 namespace game {
 
-bool holds(ItemManager& m, const Need& need) {
-    if (need.flag && need.flag(m) != need.value) return false;
-    return need.item == 0 || m.haveItem[std::size_t(need.item)] == 1;
+bool holds(const ItemManager& m, const Condition& need) { return engine::holds(need, ManagerFacts(m)); }
+
+std::string fieldPath(const engine::ClassInfo& info, ItemManager& m, const void* address) {
+    const std::string manager = std::string(ItemManager::kType) + ".";
+    for (const engine::FieldInfo& f : info.fields) {
+        if (f.kind != engine::FieldKind::IntArray) {
+            if (f.address(m) == address) return manager + f.name;
+            continue;
+        }
+        const int* first = static_cast<const int*>(f.address(m));
+        for (int i = 0; i < f.entries; ++i)
+            if (first + i == address) return manager + f.name + "[" + std::to_string(i) + "]";
+    }
+    throw engine::ContentError("a field of the item manager that its class table does not name");
 }
 
 void clearSelection(ItemManager& m) {

@@ -1,7 +1,10 @@
 // What the rows of the close-up, the use table and the boards test and do: a flag of the
-// inventory named by a plain function, a condition on it or on an item, and the few things every
+// inventory named by a plain function, a condition on the item manager's fields, and the few things every
 // successful use does (clear the selection, pick an item up, play a sound). Game layer (inventory/).
 #pragma once
+
+#include "state/facts.h"
+#include <string>
 
 #include "state/item_manager.h"
 
@@ -23,13 +26,18 @@ int& panel1Flag(ItemManager& m) {
     return m.Panel1_In[Cell];
 }
 
-// A row's further condition: a flag at a value and/or an item found; an empty Need always holds.
-struct Need {
-    FlagOf flag = nullptr;
-    int value = 1;
-    int item = 0;  // 1..45: that item must be found (its state, not what its slot shows)
-};
-bool holds(ItemManager& m, const Need& need);
+// The path by which a condition names a field of the item manager ("ItemManager.tama7_In",
+// "ItemManager.Panel1_In[0]", "ItemManager.Coin_In"): the field of its class table `info` that
+// lies at `address` within `m`. Throws ContentError for a place no field has.
+std::string fieldPath(const engine::ClassInfo& info, ItemManager& m, const void* address);
+// ... of the flag a row writes.
+inline std::string flagPath(const engine::ClassInfo& info, ItemManager& m, FlagOf flag) {
+    return fieldPath(info, m, &flag(m));
+}
+
+// A row's further condition, on the item manager's fields: the condition form, read by its one
+// evaluator.
+bool holds(const ItemManager& m, const Condition& need);
 
 // Selection cleared and the frame put back to its parked place.
 void clearSelection(ItemManager& m);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "state/move_manager.h"
 #include "inventory/closeup.h"
@@ -49,7 +50,7 @@ void pushCoinIntoScrew(ItemManager& m) {
 // must still be 0. `sets` is usually the guard itself; the hole and the screw set theirs later or never.
 struct UseCase {
     int slot = 0;
-    Need need{};
+    std::optional<FieldIs> need = {};  // the one further fact it needs
     FlagOf guard = nullptr;
     FlagOf sets = nullptr;
     SoundOf sound = nullptr;
@@ -62,38 +63,49 @@ struct UseRow {
 };
 
 // Cases whose guard is also the flag they set.
-constexpr UseCase use(int slot, Need need, FlagOf flag, SoundOf sound) { return {slot, need, flag, flag, sound}; }
+constexpr UseCase use(int slot, std::optional<FieldIs> need, FlagOf flag, SoundOf sound) {
+    return {slot, need, flag, flag, sound};
+}
 
 using P = ItemUseParts;
-constexpr Need none{};
-constexpr Need found(int item) { return {.item = item}; }
-constexpr Need set(FlagOf flag) { return {flag, 1}; }
+constexpr std::optional<FieldIs> none{};
 
-const UseRow kUses[] = {
+constexpr UseRow kUses[] = {
     {"AMilk_ari", {use(1, none, &tamaFlag<1>, &P::water_Oto)}},
-    {"AKey_ari", {use(1, set(&tamaFlag<6>), &keyFlag, &P::unlock)}},
-    {"AWine_ari", {use(2, set(&tamaFlag<12>), &tamaFlag<4>, &P::wine_Oto)}},
+    {"AKey_ari", {use(1, FieldIs{"ItemManager.tama6_In"}, &keyFlag, &P::unlock)}},
+    {"AWine_ari", {use(2, FieldIs{"ItemManager.tama12_In"}, &tamaFlag<4>, &P::wine_Oto)}},
     {"AKesi_ari", {use(3, none, &tamaFlag<2>, &P::yogore_Oto)}},
-    {"AAKami_ari", {use(3, set(&tamaFlag<16>), &tamaFlag<17>, &P::Enpitu_Oto)}},
-    {"AALast_ari", {use(3, found(13), &panel1Flag<0>, &P::push1), use(6, found(16), &panel1Flag<1>, &P::push1)}},
-    {"AAKey2_ari", {use(4, found(24), &key2Flag, &P::unlock)}},
-    {"ANezi_ari", {use(4, set(&tamaFlag<7>), &neziFlag, &P::Hineri_Oto)}},
+    {"AAKami_ari", {use(3, FieldIs{"ItemManager.tama16_In"}, &tamaFlag<17>, &P::Enpitu_Oto)}},
+    {"AALast_ari", {use(3, FieldIs{"ItemManager.haveItem13"}, &panel1Flag<0>, &P::push1),
+                    use(6, FieldIs{"ItemManager.haveItem16"}, &panel1Flag<1>, &P::push1)}},
+    {"AAKey2_ari", {use(4, FieldIs{"ItemManager.haveItem24"}, &key2Flag, &P::unlock)}},
+    {"ANezi_ari", {use(4, FieldIs{"ItemManager.tama7_In"}, &neziFlag, &P::Hineri_Oto)}},
     {"AATonkati", {use(6, none, &tamaFlag<18>, &P::tonkati_Oto)}},
-    {"AADen_ari", {use(7, found(27), &tamaFlag<14>, &P::push1), use(8, found(28), &tamaFlag<15>, &P::push1)}},
-    {"AADenti_ari", {use(8, found(18), &tamaFlag<8>, &P::push1)}},
-    {"AAKumi_ari", {use(9, found(19), &tamaFlag<9>, &P::water_Oto)}, showFilledCan},
-    {"AAHana_ari", {use(9, set(&tamaFlag<9>), &tamaFlag<10>, &P::water_Oto)}},
-    {"AATubo_ari", {use(9, set(&tamaFlag<9>), &tamaFlag<19>, &P::wine_Oto)}},
-    {"AHimo_ari", {use(9, found(29), &tamaFlag<13>, &P::push1)}},
+    {"AADen_ari", {use(7, FieldIs{"ItemManager.haveItem27"}, &tamaFlag<14>, &P::push1),
+                   use(8, FieldIs{"ItemManager.haveItem28"}, &tamaFlag<15>, &P::push1)}},
+    {"AADenti_ari", {use(8, FieldIs{"ItemManager.haveItem18"}, &tamaFlag<8>, &P::push1)}},
+    {"AAKumi_ari", {use(9, FieldIs{"ItemManager.haveItem19"}, &tamaFlag<9>, &P::water_Oto)}, showFilledCan},
+    {"AAHana_ari", {use(9, FieldIs{"ItemManager.tama9_In"}, &tamaFlag<10>, &P::water_Oto)}},
+    {"AATubo_ari", {use(9, FieldIs{"ItemManager.tama9_In"}, &tamaFlag<19>, &P::wine_Oto)}},
+    {"AHimo_ari", {use(9, FieldIs{"ItemManager.haveItem29"}, &tamaFlag<13>, &P::push1)}},
     // No operation sets tama5_In; the drain is spent once its blade is up or taken.
     {"AAna_ari", {UseCase{3, none, &tamaFlag<5>, nullptr, &P::Ki_Oto}}, pokeDrain, drainEmptied},
     {"ACoinnezi_ari", {UseCase{10, none, &tamaFlag<3>, nullptr, &P::push1}}, pushCoinIntoScrew},
 };
 
+// A case as one condition: its slot selected, its further fact, and its guard flag still 0 (named
+// by its place in the manager's class table). A use is a tap: it is built when it is tried.
+Condition caseCondition(ItemManager& m, const UseCase& c) {
+    std::vector<Condition> parts{FieldIs{"ItemManager.item_Flame_Set", c.slot}.condition()};
+    if (c.need) parts.push_back(c.need->condition());
+    parts.push_back(Condition::fieldIs(flagPath(m.classInfo(), m, c.guard), 0));
+    return all(std::move(parts));
+}
+
 void useItem(ItemManager& m, const UseRow& row) {
     if (row.spent && row.spent(m)) return;
     for (const UseCase& c : row.cases) {
-        if (c.slot == 0 || c.slot != m.item_Flame_Set || !holds(m, c.need) || c.guard(m) != 0) continue;
+        if (c.slot == 0 || !holds(m, caseCondition(m, c))) continue;
         if (c.sets) c.sets(m) = 1;
         play(m, c.sound);
         clearSelection(m);
@@ -139,7 +151,7 @@ std::vector<UseInfo> useTable() {
     for (const UseRow& row : kUses) {
         UseInfo info{row.name, {}, {}};
         for (const UseCase& c : row.cases)
-            if (c.slot != 0) info.cases.push_back({c.slot, c.need, c.guard, c.sets});
+            if (c.slot != 0) info.cases.push_back({c.slot, allOf({c.need}), c.guard, c.sets});
         for (const EffectInfo& e : kEffects)
             if (e.effect == row.effect) info.shows = e.shows ? e.shows : "", info.later = e.later;
         out.push_back(std::move(info));

@@ -21,7 +21,7 @@ void describeItemUse(engine::Describe<ItemManager>& d);
 // and what its effect shows or sets later (the drain's blade, the screw opened).
 struct UseCaseInfo {
     int slot;
-    Need need;
+    Condition need;
     FlagOf guard;
     FlagOf sets;  // null when the case sets nothing at once
 };

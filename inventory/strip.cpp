@@ -46,23 +46,10 @@ constexpr std::array<engine::Vec3, 11> kFramePositions{{
 // The spent marks' conditions, in the content's condition form: the inventory, the use flags,
 // the trays and the lock flags, each read by its field's name.
 namespace spent {
-using engine::Condition;
-Condition is(const std::string& field, int value) { return Condition::fieldIs(field, value); }
-Condition have(int n) { return is("ItemManager.haveItem" + std::to_string(n), 1); }
-Condition lacks(int n) { return is("ItemManager.haveItem" + std::to_string(n), 0); }
-Condition flag(const char* name) { return is(std::string("ItemManager.") + name, 1); }
-Condition tama(int n) { return flag((n == 1 ? std::string("tama_In") : "tama" + std::to_string(n) + "_In").c_str()); }
-Condition open(int n) { return is("MoveManager.t" + std::to_string(n) + "open", 1); }
 // Some cell of a tray holds `value`.
-Condition laid(const char* list, int cells, int value) {
-    std::vector<Condition> any;
-    for (int i = 0; i < cells; ++i) any.push_back(is("ItemManager." + std::string(list) + "[" + std::to_string(i) + "]", value));
-    return Condition::anyOf(std::move(any));
-}
 Condition coin(int v) { return laid("Coin_In", 4, v); }
 Condition board(int v) { return laid("Set_In", 6, v); }
-Condition all(std::initializer_list<Condition> parts) { return Condition::allOf(parts); }
-Condition any(std::initializer_list<Condition> parts) { return Condition::anyOf(parts); }
+Condition lacks(int n) { return item(n, 0); }
 const Condition kNothing = Condition::anyOf({});
 
 // Slot k's mark is shown while any of its three conditions holds: while its first, second or
@@ -71,19 +58,19 @@ const std::array<std::array<engine::Condition, 3>, 11>& marks() {
     static const auto table = [] {
         const std::array<std::array<engine::Condition, 3>, 11> written{{
             {kNothing, kNothing, kNothing},
-            {all({lacks(11), tama(1)}), all({have(11), lacks(21), flag("key_In")}), all({have(21), any({board(2), open(14)})})},
-            {all({lacks(12), have(9)}), all({have(12), lacks(22), tama(6)}), all({have(22), any({board(3), open(14)})})},
-            {all({lacks(13), tama(17)}), all({have(13), lacks(23), is("ItemManager.Panel1_In[0]", 1)}), kNothing},
-            {all({lacks(14), tama(12)}), all({have(14), lacks(24), flag("nezi_In"), have(18)}), all({have(24), flag("key2_In")})},
+            {all({lacks(11), tama(1)}), all({item(11), lacks(21), flag("key_In")}), all({item(21), any({board(2), lock(14)})})},
+            {all({lacks(12), item(9)}), all({item(12), lacks(22), tama(6)}), all({item(22), any({board(3), lock(14)})})},
+            {all({lacks(13), tama(17)}), all({item(13), lacks(23), flag("Panel1_In[0]")}), kNothing},
+            {all({lacks(14), tama(12)}), all({item(14), lacks(24), flag("nezi_In"), item(18)}), all({item(24), flag("key2_In")})},
             // Slot 5's first two items share one condition: the ladder rung is spent once the hammer is found.
-            {all({lacks(25), have(18)}), kNothing, all({have(25), tama(18)})},
-            {all({lacks(16), tama(18)}), all({have(16), lacks(26), is("ItemManager.Panel1_In[1]", 1)}), kNothing},
-            {all({lacks(17), any({coin(1), open(7)})}), all({have(17), lacks(27), tama(7)}), all({have(27), tama(14)})},
-            {all({lacks(18), any({coin(2), open(7)})}), all({have(18), lacks(28), tama(8)}), all({have(28), tama(15)})},
-            {all({lacks(19), any({coin(3), open(7)})}), all({have(19), lacks(29), tama(10), tama(19)}),
-             all({have(29), tama(16), tama(13)})},
-            {all({lacks(20), any({coin(4), open(7)})}), all({have(20), lacks(30), any({board(1), open(14)})}),
-             all({have(30), open(20)})},
+            {all({lacks(25), item(18)}), kNothing, all({item(25), tama(18)})},
+            {all({lacks(16), tama(18)}), all({item(16), lacks(26), flag("Panel1_In[1]")}), kNothing},
+            {all({lacks(17), any({coin(1), lock(7)})}), all({item(17), lacks(27), tama(7)}), all({item(27), tama(14)})},
+            {all({lacks(18), any({coin(2), lock(7)})}), all({item(18), lacks(28), tama(8)}), all({item(28), tama(15)})},
+            {all({lacks(19), any({coin(3), lock(7)})}), all({item(19), lacks(29), tama(10), tama(19)}),
+             all({item(29), tama(16), tama(13)})},
+            {all({lacks(20), any({coin(4), lock(7)})}), all({item(20), lacks(30), any({board(1), lock(14)})}),
+             all({item(30), lock(20)})},
         }};
         return written;
     }();
@@ -93,7 +80,9 @@ const std::array<std::array<engine::Condition, 3>, 11>& marks() {
 
 std::vector<FlagObject> makeFlagObjects() {
     std::vector<FlagObject> rows;
-    auto pair = [&](const std::string& stem, Test t) {
+    auto panel1 = [](int j) { return flag("Panel1_In[" + std::to_string(j) + "]"); };
+    auto panel2 = [](int j) { return flag("Panel2_In[" + std::to_string(j) + "]"); };
+    auto pair = [&](const std::string& stem, const Condition& t) {
         rows.push_back({stem + "_Go", t});
         rows.push_back({stem + "Hiki_Go", t});
     };
@@ -102,25 +91,25 @@ std::vector<FlagObject> makeFlagObjects() {
     pair("Tama4", tama(4));
     rows.push_back({"Tama4Hiki_Go2", tama(4)});
     pair("Tama15", tama(15));
-    rows.push_back({"Tama15Hiki_Go2", tama(15), tama(14)});
+    rows.push_back({"Tama15Hiki_Go2", all({tama(15), tama(14)})});
     pair("Tama18", tama(18));
     rows.push_back({"Tama18Hiki_Go2", tama(18)});
-    pair("Nezi2", fact(Fact::Nezi2));
-    rows.push_back({"Rakugaki_Go", fact(Fact::Rakugaki)});
-    for (auto [stem, f] : {std::pair{"Totte", Fact::Totte}, {"Totte2", Fact::Totte2}, {"Wine", Fact::Wine},
-                           {"Penti", Fact::Penti}, {"Fire", Fact::Fire}, {"Fire2", Fact::Fire2}, {"Yogore", Fact::Yogore}})
-        pair(stem, fact(f));
+    pair("Nezi2", flag("nezi2_In"));
+    rows.push_back({"Rakugaki_Go", flag("rakugaki_In")});
+    for (auto [stem, f] : {std::pair{"Totte", "totte_In"}, {"Totte2", "totte2_In"}, {"Wine", "wine_In"},
+                           {"Penti", "penti_In"}, {"Fire", "fire_In"}, {"Fire2", "fire2_In"}, {"Yogore", "yogore_In"}})
+        pair(stem, flag(f));
     // The lists, after every single object.
     for (int j = 0; j < 2; ++j) {
-        rows.push_back({"Panel1_Go", fact(Fact::Panel1, j), {}, &IM::Panel1_Go, j});
-        rows.push_back({"Panel1Hiki_Go", fact(Fact::Panel1, j), {}, &IM::Panel1Hiki_Go, j});
+        rows.push_back({"Panel1_Go", panel1(j), &IM::Panel1_Go, j});
+        rows.push_back({"Panel1Hiki_Go", panel1(j), &IM::Panel1Hiki_Go, j});
     }
-    rows.push_back({"Panel1_Go", fact(Fact::Panel1, 0), fact(Fact::Panel1, 1), &IM::Panel1_Go, 2});
+    rows.push_back({"Panel1_Go", all({panel1(0), panel1(1)}), &IM::Panel1_Go, 2});
     for (int j = 0; j < 3; ++j) {
-        rows.push_back({"Panel2_Go", fact(Fact::Panel2, j), {}, &IM::Panel2_Go, j});
-        rows.push_back({"Panel2Hiki_Go", fact(Fact::Panel2, j), {}, &IM::Panel2Hiki_Go, j});
+        rows.push_back({"Panel2_Go", panel2(j), &IM::Panel2_Go, j});
+        rows.push_back({"Panel2Hiki_Go", panel2(j), &IM::Panel2Hiki_Go, j});
     }
-    rows.push_back({"Nezi_Go", fact(Fact::Nezi), {}, &IM::Nezi_Go, -1});
+    rows.push_back({"Nezi_Go", flag("nezi_In"), &IM::Nezi_Go, -1});
     return rows;
 }
 
@@ -142,7 +131,7 @@ struct Selection {
 void pickUp(IM& im, const Pickup& row) {
     const int n = row.item;
     if (im.haveItem[std::size_t(n)] == 1) return;
-    if (auto needs = pickupNeeds(n); needs && !holds(*needs, *im.conect, im)) return;
+    if (!holds(pickupNeeds(n), *im.conect, im)) return;
     im.haveItem[std::size_t(n)] = 1;
     im.audioSource->playOneShot(im.ItemGet);
     if (n == 11) {
@@ -222,9 +211,9 @@ const std::vector<FlagObject>& flagObjects() {
     return rows;
 }
 
-std::optional<Test> pickupNeeds(int item) {
-    if (item == 25) return slot(6);
-    return std::nullopt;
+const Condition& pickupNeeds(int item) {
+    static const Condition kRung = slot(6), kNothing = always();
+    return item == 25 ? kRung : kNothing;
 }
 
 void ItemManager::Flame_Display() {
@@ -237,15 +226,16 @@ void ItemManager::gatherShown() {
         for (engine::Object* o : {Item_Ari[std::size_t(n)], Item_Ari2[std::size_t(n)]})
             if (o) pickups_.emplace_back(o, n);
     flagShown_.clear();
+    const ManagerFacts facts(*this);
     std::size_t single = 0;
     for (const FlagObject& row : flagObjects()) {
         if (!row.list) {
-            if (engine::Object* o = flagObject[single++]) flagShown_.push_back({o, row.first, row.second});
+            if (engine::Object* o = flagObject[single++]) flagShown_.push_back({o, engine::bind(row.shown, facts)});
             continue;
         }
         const auto& list = this->*row.list;
         for (std::size_t j = 0; j < list.size(); ++j)
-            if (list[j] && (row.entry < 0 || std::size_t(row.entry) == j)) flagShown_.push_back({list[j], row.first, row.second});
+            if (list[j] && (row.entry < 0 || std::size_t(row.entry) == j)) flagShown_.push_back({list[j], engine::bind(row.shown, facts)});
     }
 }
 
@@ -269,8 +259,7 @@ void ItemManager::drawStrip() {
     }
     // 3. Pick-ups lie in the room until found; 4. flag objects follow their flags.
     for (auto [object, n] : pickups_) object->setActive(haveItem[std::size_t(n)] != 1);
-    for (const ShownWhile& f : flagShown_)
-        f.object->setActive(holds(f.first, move, *this) && (!f.second || holds(*f.second, move, *this)));
+    for (const ShownWhile& f : flagShown_) f.object->setActive(f.shown.holds());
 }
 
 void describeStrip(engine::Describe<ItemManager>& d) {

@@ -43,15 +43,15 @@ bool spentMark(int slot, const ItemManager& items, const MoveManager& move);
 // field (`entry` -1: every entry of the list).
 struct FlagObject {
     std::string name;  // the field ("Tama4Hiki_Go2", "Panel1_Go[2]", "Nezi_Go")
-    Test first;
-    std::optional<Test> second = {};
+    Condition shown;
     std::vector<engine::Object*> ItemManager::*list = nullptr;
     int entry = -1;
 };
 const std::vector<FlagObject>& flagObjects();
 
-// What a pick-up needs beyond its item not yet found: item 25 only with slot 6 selected.
-std::optional<Test> pickupNeeds(int item);
+// What a pick-up needs beyond its item not yet found (item 25 only with slot 6 selected);
+// `always()` for most.
+const Condition& pickupNeeds(int item);
 
 // ItemManager's strip fields, pick-up and selection handlers and Flame_Display.
 void describeStrip(engine::Describe<ItemManager>& d);

@@ -14,12 +14,26 @@ const engine::Step<MoveManager> kDisplay{"Display"};
 // The view changes this long after the unlock, so the unlock sound comes first.
 constexpr double kOpenViewDelay = 0.18;
 
-const ItemManager& items(const MoveManager& m) { return *m.conect2; }
+// The bath door's coins laid in the tray in the order 3, 2, 1, 4.
+Condition coinsLaidInOrder() {
+    std::vector<Condition> cells;
+    const int order[] = {3, 2, 1, 4};
+    for (int i = 0; i < 4; ++i) cells.push_back(flag("Coin_In[" + std::to_string(i) + "]", order[i]));
+    return all(std::move(cells));
+}
 
-bool coinsLaidInOrder(const MoveManager& m) { return items(m).Coin_In == std::vector<int>{3, 2, 1, 4}; }
-bool orbsOnOddPedestals(const MoveManager& m) {
-    const auto& set = items(m).Set_In;
-    return set.size() >= 5 && set[0] != 0 && set[2] != 0 && set[4] != 0 && items(m).tama[10] == 1;
+// The board's cells hold 0 or the code of one of its three orbs (1..3): an orb on each odd
+// pedestal, and the flower watered.
+constexpr int kOrbs = 3;
+Condition orbsOnOddPedestals() {
+    std::vector<Condition> parts;
+    for (int cell : {0, 2, 4}) {
+        std::vector<Condition> orb;
+        for (int code = 1; code <= kOrbs; ++code) orb.push_back(flag("Set_In[" + std::to_string(cell) + "]", code));
+        parts.push_back(any(std::move(orb)));
+    }
+    parts.push_back(tama(10));
+    return all(std::move(parts));
 }
 
 constexpr int kAny = UnlockRow::kAnySignal;
@@ -28,26 +42,26 @@ constexpr int kAny = UnlockRow::kAnySignal;
 
 const std::vector<UnlockRow>& unlockTable() {
     static const std::vector<UnlockRow> rows = {
-        {"AButton_Pass_Open1", 1, 6, [](const MoveManager& m) { return items(m).tama[1] == 1; }, "CFPASSOPEN", false, false},
-        {"AButton_Pass_Open2", 2, kAny, [](const MoveManager& m) { return items(m).tama[2] == 1; }, "MAKEOPEN", false, true},
-        {"AButton_Pass_Open3", 3, 1, [](const MoveManager& m) { return items(m).tama[4] == 1; }, "UEOPEN", true, false},
-        {"AAAButton_Pass_Open4", 4, 5, [](const MoveManager& m) { return items(m).haveItem[5] == 1; }, "EOPEN", false, false},
-        {"AAAButton_Pass_Open5", 5, 5, nullptr, "KUSIPASSOPEN", false, false},
-        {"AAAButton_Pass_Open6", 6, 1, [](const MoveManager& m) { return m.topen[4] == 1; }, "NAKAOPEN", true, false},
-        {"AAAButton_Pass_Open7", 7, kAny, coinsLaidInOrder, "HIDARI", false, false},
-        {"AAAButton_Pass_Open8", 8, 1, nullptr, "SWPASSOPEN", true, false},
-        {"AAAAButton_Pass_Open9", 9, 5, nullptr, "SDOOR", false, false},
-        {"AAAAButton_Pass_Open10", 10, 1, [](const MoveManager& m) { return m.topen[9] == 1; }, "STAORUPASSOPEN", true, false},
-        {"AAAAButton_Pass_Open11", 11, 5, nullptr, "MAKIPASSOPEN", false, false},
-        {"AAAAButton_Pass_Open12", 12, 6, [](const MoveManager& m) { return items(m).tama[8] == 1; }, "LIGHTPASSOPEN", false, false},
-        {"AAAAButton_Pass_Open13", 13, 1, [](const MoveManager& m) { return items(m).nezi_In == 1; }, "YAZIPASS", false, false},
-        {"AAAAButton_Pass_Open14", 14, kAny, orbsOnOddPedestals, "ORBPASSOPEN", false, false},
-        {"AAAAButton_Pass_Open15", 15, 1, nullptr, "DATUPASSOPEN", true, false},
-        {"AAAAButton_Pass_Open16", 16, 6, nullptr, "LAMPOPEN", false, false},
-        {"AAAAButton_Pass_Open17", 17, 4, [](const MoveManager& m) { return items(m).tama[13] == 1; }, "SUTOPASSOPEN", true, false},
-        {"AAAAButton_Pass_Open18", 18, 6, [](const MoveManager& m) { return items(m).tama[17] == 1; }, "ONPUPASSOPEN", false, false},
-        {"AAAAButton_Pass_Open19", 19, 1, nullptr, "BIRIPASSOPEN", false, false},
-        {"AAAAButton_Pass_Open20", 20, 1, [](const MoveManager& m) { return items(m).haveItem[30] == 1; }, "USIRO", false, false},
+        {"AButton_Pass_Open1", 1, 6, tama(1), "CFPASSOPEN", false, false},
+        {"AButton_Pass_Open2", 2, kAny, tama(2), "MAKEOPEN", false, true},
+        {"AButton_Pass_Open3", 3, 1, tama(4), "UEOPEN", true, false},
+        {"AAAButton_Pass_Open4", 4, 5, item(5), "EOPEN", false, false},
+        {"AAAButton_Pass_Open5", 5, 5, always(), "KUSIPASSOPEN", false, false},
+        {"AAAButton_Pass_Open6", 6, 1, lock(4), "NAKAOPEN", true, false},
+        {"AAAButton_Pass_Open7", 7, kAny, coinsLaidInOrder(), "HIDARI", false, false},
+        {"AAAButton_Pass_Open8", 8, 1, always(), "SWPASSOPEN", true, false},
+        {"AAAAButton_Pass_Open9", 9, 5, always(), "SDOOR", false, false},
+        {"AAAAButton_Pass_Open10", 10, 1, lock(9), "STAORUPASSOPEN", true, false},
+        {"AAAAButton_Pass_Open11", 11, 5, always(), "MAKIPASSOPEN", false, false},
+        {"AAAAButton_Pass_Open12", 12, 6, tama(8), "LIGHTPASSOPEN", false, false},
+        {"AAAAButton_Pass_Open13", 13, 1, flag("nezi_In"), "YAZIPASS", false, false},
+        {"AAAAButton_Pass_Open14", 14, kAny, orbsOnOddPedestals(), "ORBPASSOPEN", false, false},
+        {"AAAAButton_Pass_Open15", 15, 1, always(), "DATUPASSOPEN", true, false},
+        {"AAAAButton_Pass_Open16", 16, 6, always(), "LAMPOPEN", false, false},
+        {"AAAAButton_Pass_Open17", 17, 4, tama(13), "SUTOPASSOPEN", true, false},
+        {"AAAAButton_Pass_Open18", 18, 6, tama(17), "ONPUPASSOPEN", false, false},
+        {"AAAAButton_Pass_Open19", 19, 1, always(), "BIRIPASSOPEN", false, false},
+        {"AAAAButton_Pass_Open20", 20, 1, item(30), "USIRO", false, false},
     };
     return rows;
 }
@@ -64,7 +78,7 @@ void openLock(MoveManager& m, const UnlockRow& row) {
     // A handler may be called at any moment: it acts only when everything holds, else not at all.
     if (row.signal != UnlockRow::kAnySignal && signal != row.signal) return;
     if (flag != 0) return;
-    if (row.condition && !row.condition(m)) return;
+    if (!holds(row.condition, m, *m.conect2)) return;
 
     m.wallNo = std::string(row.openView);
     m.invoke(kDisplay, kOpenViewDelay);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/reflect.h"
+#include "state/facts.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ struct UnlockRow {
     std::string_view name;  // the handler: `AButton_Pass_Open1` ... `AAAAButton_Pass_Open20`
     int lock;               // 1..20
     int signal;             // the value `buttonNo` must hold, or kAnySignal when it is not tested
-    bool (*condition)(const MoveManager& m);  // the further condition; null when there is none
+    Condition condition;    // the further condition (`always()` when there is none)
     std::string_view openView;
     bool husuma;            // `Husuma_Oto` right after `unlock`
     bool hand;              // the hand puzzle's lock: resets `Make_In`, leaves the signal alone

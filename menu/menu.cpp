@@ -106,7 +106,7 @@ const Handler kHandlers[] = {
      [](MoveManager& m) {
          hintGate(m).LoadMiss = 1;
          bonusGate(m).LoadMiss = 1;
-         m.topen[1] = 1;
+         m.topen[kShortcutOpens] = 1;
      }},
     {"AAAAShortModori",
      [](MoveManager& m) {
@@ -151,6 +151,11 @@ void count(MoveManager& m, const Counter& counter) {
 }
 }  // namespace
 
+const Condition& shortcutShown() {
+    static const Condition shown = all({item(1, 0), lock(1, 0)});
+    return shown;
+}
+
 int lastHintPage(const MoveManager& m) { return std::max(0, int(m.Kouryaku_Sp.entries.size()) - 1); }
 
 void describeMenu(engine::Describe<MoveManager>& d) {
@@ -177,7 +182,7 @@ void MoveManager::AAAAOmkPlay() {
 void MoveManager::AAAAShortCheck() {
     const int t = ShortTarget;
     bool full = Short_In[1] == t && Short_In[2] == t && Short_In[3] == t && Short_In[4] == t;
-    if (full && conect2->haveItem[1] == 0 && topen[1] == 0) Short_Go->setActive(true);
+    if (full && holds(shortcutShown(), *this, *conect2)) Short_Go->setActive(true);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/reflect.h"
+#include "state/facts.h"
 
 namespace game {
 
@@ -10,6 +11,12 @@ class MoveManager;
 
 // The last hint page: the scene's page list sets how many there are (25 in this game).
 int lastHintPage(const MoveManager& m);
+
+// The hidden shortcut panel shows, once its four counters are full, only while this holds: before
+// the first item is found or the first lock opened.
+const Condition& shortcutShown();
+// The lock its button opens.
+inline constexpr int kShortcutOpens = 1;
 
 // Adds the menu's handlers to MoveManager's class table.
 void describeMenu(engine::Describe<MoveManager>& d);

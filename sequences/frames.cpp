@@ -103,7 +103,7 @@ std::vector<Frame> television() {
         Frame f{.name = i == 0 ? "AAATV_ON" : std::string_view(kTv[i - 1].name()), .image = &M::TV,
                 .pictures = &M::TV_Sp, .picture = int(kPictureFor[i][0])};
         if (i == 0) {
-            f.when = [](const M& m) { return m.conect2->item_Flame_Set == 5; };  // the remote in hand
+            f.when = FieldIs{"ItemManager.item_Flame_Set", 5};  // the remote in hand
             f.noBack = 1, f.sound = &M::push2;
         }
         if (i + 1 < kPictureFor.size()) f.next = &kTv[i], f.delay = kPictureFor[i][1];
@@ -146,13 +146,13 @@ std::vector<Frame> swingingFrame() {
 
 // The exit doors: each acts only once its lock is open; the second leaves the bonus gate alone.
 std::vector<Frame> exitDoors() {
-    auto door = [](std::string_view name, bool (*open)(const M&), Frame::Action then) {
+    auto door = [](std::string_view name, FieldIs open, Frame::Action then) {
         return Frame{.name = name, .when = open, .reveal = &M::Clear_fadeout, .next = &kClearDisplay,
                      .delay = kDoorToClear, .then = then};
     };
-    return {door("AApushButton_Door", [](const M& m) { return m.topen[20] == 1; },
+    return {door("AApushButton_Door", {"MoveManager.t20open"},
                  [](M& m) { endingBegun(m, true); }),
-            door("AAAApushButton_Door2", [](const M& m) { return m.topen[21] == 1; },
+            door("AAAApushButton_Door2", {"MoveManager.t21open"},
                  [](M& m) { endingBegun(m, false); })};
 }
 
@@ -227,7 +227,7 @@ const std::vector<Frame>& starterFrames() { return tables().starters; }
 const std::vector<Frame>& stepFrames() { return tables().steps; }
 
 void runFrame(MoveManager& m, const Frame& f) {
-    if (f.when && !f.when(m)) return;  // a starter that does not apply does nothing at all
+    if (f.when && !holds(f.when->condition(), m, *m.conect2)) return;  // a starter that does not apply does nothing at all
     if (f.image && f.picture != Frame::kKeep)
         if (engine::Image* image = (m.*f.image) ? (m.*f.image)->image() : nullptr) image->show(m.*f.pictures, f.picture);
     showLight(m, f.lightOff, false);

@@ -3,12 +3,14 @@
 // Game layer (sequences/).
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
+#include "state/facts.h"
 
 namespace game {
 
@@ -21,7 +23,7 @@ struct Frame {
     using Action = void (*)(MoveManager&);
 
     std::string_view name;
-    bool (*when)(const MoveManager&) = nullptr;        // a starter that acts only while this holds
+    std::optional<FieldIs> when = {};                  // a starter that acts only while this holds
     engine::Object* MoveManager::*image = nullptr;     // the picture the frame sets ...
     engine::PictureList MoveManager::*pictures = nullptr;  // ... from this list
     int picture = kKeep;

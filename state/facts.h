@@ -1,9 +1,12 @@
-// The facts of a game in progress that hotspots, the back button, doors and room objects test:
-// lock flags, item states, use flags and the selected slot, each named once. Game layer, shared state (state/).
+// The facts of a game in progress that the rules test (lock flags, item states, use flags, the
+// selected slot), each a field of the move or item manager, and the rules' conditions on them in
+// the one condition form. Game layer, shared state (state/).
 #pragma once
 
-#include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/condition.h"
@@ -13,66 +16,49 @@ namespace game {
 class MoveManager;
 class ItemManager;
 
-enum class Fact : std::uint8_t {
-    Lock,     // t{n}open
-    Item,     // haveItem{n}
-    Tama,     // tama_In, tama{n}_In
-    Key,      // key_In
-    Key2,     // key2_In
-    Nezi,     // nezi_In
-    Nezi2,    // nezi2_In
-    Rakugaki, // rakugaki_In
-    Totte,    // totte_In
-    Totte2,   // totte2_In
-    Wine,     // wine_In
-    Penti,    // penti_In
-    Fire,     // fire_In
-    Fire2,    // fire2_In
-    Yogore,   // yogore_In
-    Panel1,   // Panel1_In cell n
-    Panel2,   // Panel2_In cell n
-    Slot,     // slot n selected
-    Back2,    // MoveManager.Back2_In: the climb to "HASIGOUE" armed
+using engine::Condition;
+
+// A field of the managers at a value, written as the condition form names it. Every flag is 0
+// or 1, so `lock(7, 0)` reads "lock 7 still shut".
+Condition lock(int n, int is = 1);                  // MoveManager.t{n}open
+Condition item(int n, int is = 1);                  // ItemManager.haveItem{n}
+Condition tama(int n, int is = 1);                  // ItemManager.tama_In, tama{n}_In
+Condition flag(std::string_view name, int is = 1);  // a field of the item manager: "key2_In", "Panel1_In[0]"
+Condition slot(int n);                              // slot n selected (ItemManager.item_Flame_Set)
+// Some cell of the item manager's list field `list` (its first `cells`) holds `value`.
+Condition laid(std::string_view list, int cells, int value);
+inline Condition all(std::vector<Condition> parts) { return Condition::allOf(std::move(parts)); }
+inline Condition any(std::vector<Condition> parts) { return Condition::anyOf(std::move(parts)); }
+// The condition that always holds (all of nothing); a row without one has it.
+inline Condition always() { return Condition::allOf({}); }
+inline bool isAlways(const Condition& c) { return c.kind == Condition::Kind::All && c.parts.empty(); }
+
+// One field at a value written as constant data, the condition form's leaf ("MoveManager.t7open"
+// is 0: lock 7 still shut), for a long table whose rows each test single facts: its rows stay
+// constant, and `condition()` builds the form's node for the evaluator where the row is read.
+struct FieldIs {
+    std::string_view field;
+    int is = 1;
+    Condition condition() const { return Condition::fieldIs(std::string(field), is); }
 };
+// All of a row's facts (those given), as one condition.
+Condition allOf(std::initializer_list<std::optional<FieldIs>> facts);
 
-// A test of one fact: it holds while the fact is exactly 1 (or, negated, while it is not).
-struct Test {
-    Fact fact;
-    int n = 0;
-    bool set = true;
+// Whether `c` holds in this game: the condition form's one evaluator, reading the managers.
+bool holds(const Condition& c, const MoveManager& move, const ItemManager& items);
 
-    constexpr Test operator!() const { return {fact, n, !set}; }
-};
-
-constexpr Test lock(int n) { return {Fact::Lock, n}; }
-constexpr Test item(int n) { return {Fact::Item, n}; }
-constexpr Test tama(int n) { return {Fact::Tama, n}; }
-constexpr Test slot(int n) { return {Fact::Slot, n}; }
-constexpr Test fact(Fact f, int n = 0) { return {f, n}; }
-
-// 1 when the fact holds in this game, else 0 (a selected slot is 1 for its own number only).
-bool holds(const Test& test, const MoveManager& move, const ItemManager& items);
-
-// The test as the house tools write it: "t7open", "!key2_In", "item25", "slot5", "Panel1_In[0]".
-std::string token(const Test& test);
-
-// The saved integer a fact reads, or null for the selected slot (which is no flag of its own).
-int* factField(const Test& test, MoveManager& move, ItemManager& items);
-
-// Every saved fact of the main game that a rule can test, each once: lock flags, items 1..45,
-// the use flags and the panel cells.
-std::vector<Test> everyFact();
-
-// The facts of one game for the content's conditions: the move and item managers under their
-// object names, and the item manager's strip.
+// The facts of one game for the conditions: the move and item managers under their object
+// names, and the item manager's strip.
 class ManagerFacts : public engine::FactSource {
 public:
-    ManagerFacts(const MoveManager& move, const ItemManager& items) : move_(move), items_(items) {}
+    ManagerFacts(const MoveManager& move, const ItemManager& items) : move_(&move), items_(items) {}
+    // The item manager's fields alone (a condition on the move manager's finds none).
+    explicit ManagerFacts(const ItemManager& items) : move_(nullptr), items_(items) {}
     engine::Component* holder(const std::string& object, const std::string& field) const override;
     const engine::SlotShows* slots() const override;
 
 private:
-    const MoveManager& move_;
+    const MoveManager* move_;
     const ItemManager& items_;
 };
 

@@ -96,8 +96,7 @@ private:
     // What the frame update shows and hides, gathered from the fields at start.
     struct ShownWhile {
         engine::Object* object;
-        Test first;
-        std::optional<Test> second;
+        engine::BoundCondition shown;
     };
     std::vector<std::pair<engine::Object*, int>> pickups_;  // object, item
     std::vector<ShownWhile> flagShown_;

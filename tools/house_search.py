@@ -25,6 +25,8 @@ import sys
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "tools"))
+from scenes.conditions import read_conditions  # noqa: E402
 
 
 class Facts:
@@ -683,7 +685,7 @@ def lock_rules(design, rules):
 
 def load_rules(tables_path, design):
     """The game's exported navigation tables and rules, in the shapes the search reads."""
-    tables = json.loads(pathlib.Path(tables_path).read_text())
+    tables = read_conditions(json.loads(pathlib.Path(tables_path).read_text()))
     rules = dict(tables["navigation"])
     exported = tables["rules"]
     rules.update({k: exported[k] for k in ("uses", "trays", "puzzles", "hand", "exit_doors", "shortcut")})

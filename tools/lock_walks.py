@@ -20,6 +20,7 @@ import sys
 
 from generated import sync
 from scenes.common import ROOT, built_handlers, game_tables
+from scenes.conditions import read_conditions
 from scenes.game import house_design
 from scenes.lock_design import lock_puzzles
 
@@ -63,7 +64,7 @@ def door_target(nav, view, handler):
 def tap_path(design, facts, target):
     """[(object, seconds to wait)] to tap from MAE to `target` with the game facts `facts` true,
     through the hotspots and door passages the game has, or None."""
-    nav = game_tables()["navigation"]
+    nav = read_conditions(game_tables())["navigation"]
     rows = {h["handler"]: h for h in nav["hotspots"]}
     steps = {s for t in game_tables()["classes"].values() for s in t["steps"]}
     fades = "FADE_26" in steps  # door passages change the view through the door fade
@@ -109,7 +110,7 @@ def tap_path(design, facts, target):
 def way_to(design, needs, target):
     """The fewest door facts (bath, sauna, games room, attic open) to add to the lock's own needs
     so that taps reach `target`: (facts, path), or (needs, None) when no taps reach it yet."""
-    nav = game_tables()["navigation"]
+    nav = read_conditions(game_tables())["navigation"]
     # Facts that open a way: door passages, door conditions, the climb's flag, opened views.
     doors = {h["passage_when"] for h in nav["hotspots"] if "passage_when" in h}
     doors |= {h["open_when"] for h in nav["hotspots"] if "open_when" in h}

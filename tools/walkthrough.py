@@ -25,6 +25,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import house_search  # noqa: E402
 from generated import sync  # noqa: E402
 from scenes.common import ROOT  # noqa: E402
+from scenes.conditions import read_conditions  # noqa: E402
 from scenes.lock_design import lock_puzzles  # noqa: E402
 
 OUT = ROOT / "tests" / "scenarios"
@@ -91,7 +92,7 @@ class Player:
         self.items = {i["number"]: i["name"] for i in design["items"]}
         self.locks = {lock["number"]: lock for lock in design["locks"]}
         self.puzzles = {p.number: p for p in lock_puzzles(design)}
-        self.exported = json.loads(pathlib.Path(tables_path).read_text())["rules"]
+        self.exported = read_conditions(json.loads(pathlib.Path(tables_path).read_text()))["rules"]
         self.early = early  # a lock opened by trying as soon as its view is reachable
         self.s = 0
         self.here = self.rules["opening_view"]

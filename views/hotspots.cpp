@@ -18,8 +18,8 @@ constexpr Hotspot door(std::string_view name) { return {name, kThroughDoor}; }
 
 // The first area closes once lock 7 opens the bath door; the second once the games-room key
 // (key2_In) opens its door.
-constexpr Test kFirstArea = !lock(7);
-constexpr Test kSecondArea = !fact(Fact::Key2);
+constexpr FieldIs kFirstArea{"MoveManager.t7open", 0};
+constexpr FieldIs kSecondArea{"ItemManager.key2_In", 0};
 
 // In the order the game declares its handlers.
 constexpr std::array kHotspots{
@@ -52,21 +52,21 @@ constexpr std::array kHotspots{
     go("AAACoffee2", "COFFEE2"),
     go("AAACoffee3", "COFFEE3"),
     go("AANagatana", "NAGATANA"),
-    go("AACfpass", "CFPASS").only(kFirstArea).orOpen(lock(1), "CFPASSOPEN"),
+    go("AACfpass", "CFPASS").only(kFirstArea).orOpen({"MoveManager.t1open"}, "CFPASSOPEN"),
     go("AACfpassup", "CFPASSUP"),
-    go("AAMake", "MAKE").orOpen(lock(2), "MAKEOPEN"),
+    go("AAMake", "MAKE").orOpen({"MoveManager.t2open"}, "MAKEOPEN"),
     go("AAAPlant", "PLANT").only(kFirstArea),
     go("AAACoinnezi", "COINNEZI"),
-    go("AAASita", "SITA").only(kFirstArea).orOpen(tama(3), "SITAOPEN").playing(&M::Husuma_Oto, true),
+    go("AAASita", "SITA").only(kFirstArea).orOpen({"ItemManager.tama3_In"}, "SITAOPEN").playing(&M::Husuma_Oto, true),
     go("AAAWineue", "WINEUE"),
-    go("AAAWinepass", "WINEPASS").only(kFirstArea).orOpen(lock(3), "UEOPEN").playing(&M::Husuma_Oto, true),
-    go("AAAE", "E").orOpen(lock(4), "EOPEN"),
+    go("AAAWinepass", "WINEPASS").only(kFirstArea).orOpen({"MoveManager.t3open"}, "UEOPEN").playing(&M::Husuma_Oto, true),
+    go("AAAE", "E").orOpen({"MoveManager.t4open"}, "EOPEN"),
     go("AAABook", "BOOK"),
-    go("AAAKusipass", "KUSIPASS").only(kFirstArea).orOpen(lock(5), "KUSIPASSOPEN"),
+    go("AAAKusipass", "KUSIPASS").only(kFirstArea).orOpen({"MoveManager.t5open"}, "KUSIPASSOPEN"),
     go("AAAKusipassup", "KUSIPASSUP"),
-    go("AAABookpass", "BOOKPASS").only(kFirstArea).orOpen(lock(6), "NAKAOPEN").playing(&M::Husuma_Oto, true),
+    go("AAABookpass", "BOOKPASS").only(kFirstArea).orOpen({"MoveManager.t6open"}, "NAKAOPEN").playing(&M::Husuma_Oto, true),
     // The coin lock's hotspot turns into the bath door once lock 7 is open.
-    go("AAACoinpass", "COINPASS").orOpen(lock(7), kThroughDoor).playing(&M::door_Oto, true).tappedOn("HIDARI"),
+    go("AAACoinpass", "COINPASS").orOpen({"MoveManager.t7open"}, kThroughDoor).playing(&M::door_Oto, true).tappedOn("HIDARI"),
     go("AAAHana", "HANA"),
     go("AAATV", "TV"),
     go("AAAAHuro", "HURO"),
@@ -81,26 +81,26 @@ constexpr std::array kHotspots{
     go("AAAATaoru", "TAORU"),
     go("AAAAPlz", "PLZ"),
     go("AAAAPl", "PL"),
-    go("AAAAPlana", "PLANA").only(!item(11)),
-    go("AAAASwpass", "SWPASS").orOpen(lock(8), "SWPASSOPEN").playing(&M::Husuma_Oto, true),
+    go("AAAAPlana", "PLANA").only({"ItemManager.haveItem11", 0}),
+    go("AAAASwpass", "SWPASS").orOpen({"MoveManager.t8open"}, "SWPASSOPEN").playing(&M::Husuma_Oto, true),
     go("AAAASdoor", "SDOOR"),
-    go("AAAASdoorpass", "SDOORPASS").orOpen(lock(9), kThroughDoor).playing(&M::door_Oto, true).tappedOn("SDOOR"),
-    go("AAAASdooropen", "SDOOROPEN").only(fact(Fact::Key)).playing(&M::Ki_Oto),
+    go("AAAASdoorpass", "SDOORPASS").orOpen({"MoveManager.t9open"}, kThroughDoor).playing(&M::door_Oto, true).tappedOn("SDOOR"),
+    go("AAAASdooropen", "SDOOROPEN").only({"ItemManager.key_In"}).playing(&M::Ki_Oto),
     go("AAAAStaoru", "STAORU").only(kSecondArea),
     go("AAAASe", "SE").only(kSecondArea),
     go("AAAASenezi", "SENEZI"),
-    go("AAAAStaorupass", "STAORUPASS").only(kSecondArea).orOpen(lock(10), "STAORUPASSOPEN").playing(&M::Husuma_Oto, true),
-    go("AAAAMakipass", "MAKIPASS").only(kSecondArea).orOpen(lock(11), "MAKIPASSOPEN"),
+    go("AAAAStaorupass", "STAORUPASS").only(kSecondArea).orOpen({"MoveManager.t10open"}, "STAORUPASSOPEN").playing(&M::Husuma_Oto, true),
+    go("AAAAMakipass", "MAKIPASS").only(kSecondArea).orOpen({"MoveManager.t11open"}, "MAKIPASSOPEN"),
     go("AAAAMakipassup", "MAKIPASSUP"),
     go("AAAALight", "LIGHT").only(kSecondArea),
-    go("AAAALight2", "LIGHT2").only(!tama(8)),
+    go("AAAALight2", "LIGHT2").only({"ItemManager.tama8_In", 0}),
     go("AAAALight3", "LIGHT3").playing(&M::push1),
-    go("AAAALightpass", "LIGHTPASS").only(kSecondArea).orOpen(lock(12), "LIGHTPASSOPEN"),
+    go("AAAALightpass", "LIGHTPASS").only(kSecondArea).orOpen({"MoveManager.t12open"}, "LIGHTPASSOPEN"),
     go("AAAAYazi", "YAZI"),
     go("AAAAYazipass", "YAZIPASS").only(kSecondArea),
     go("AAAAYazipassopen", "YAZIPASSOPEN"),
-    go("AAAAOrbpass", "ORBPASS").only(kSecondArea).orOpen(lock(14), "ORBPASSOPEN"),
-    door("AAAAAGoraku").only(fact(Fact::Key2)).playing(&M::door_Oto).tappedOn("MIGI2"),
+    go("AAAAOrbpass", "ORBPASS").only(kSecondArea).orOpen({"MoveManager.t14open"}, "ORBPASSOPEN"),
+    door("AAAAAGoraku").only({"ItemManager.key2_In"}).playing(&M::door_Oto).tappedOn("MIGI2"),
     go("AAAAAGoraku1", "GORAKU1"),
     go("AAAAAGoraku2", "GORAKU2"),
     go("AAAAABiri", "BIRI"),
@@ -109,33 +109,33 @@ constexpr std::array kHotspots{
     go("AAAAADatu1", "DATU1"),
     go("AAAAADatu2", "DATU2"),
     go("AAAAAGe", "GE"),
-    go("AAAAAGe2", "GE2").only(!item(25)).playing(&M::Ki_Oto),
+    go("AAAAAGe2", "GE2").only({"ItemManager.haveItem25", 0}).playing(&M::Ki_Oto),
     go("AAAAAGe3", "GE3"),
     go("AAAAAChess", "CHESS"),
     go("AAAAAGdesk", "GDESK"),
     go("AAAAAGnidan", "GNIDAN"),
-    go("AAAAADatupass", "DATUPASS").orOpen(lock(15), "DATUPASSOPEN").playing(&M::Husuma_Oto, true),
+    go("AAAAADatupass", "DATUPASS").orOpen({"MoveManager.t15open"}, "DATUPASSOPEN").playing(&M::Husuma_Oto, true),
     go("AAAAAKibako", "KIBAKO"),
     go("AAAAAKibakoopen", "KIBAKOOPEN").playing(&M::Ki_Oto),
     go("AAAAAKibakoopen2", "KIBAKOOPEN2").playing(&M::Zabuton_Oto),
     go("AAAAAKibakohimo", "KIBAKOHIMO"),
     go("AAAAAGkami", "GKAMI"),
     go("AAAAAGnaga", "GNAGA"),
-    go("AAAAALamp", "LAMP").orOpen(lock(16), "LAMPOPEN"),
+    go("AAAAALamp", "LAMP").orOpen({"MoveManager.t16open"}, "LAMPOPEN"),
     go("AAAAAGhana", "GHANA"),
-    go("AAAAASutopass", "SUTOPASS").orOpen(lock(17), "SUTOPASSOPEN").playing(&M::Husuma_Oto, true),
-    go("AAAAAOnpupass", "ONPUPASS").orOpen(lock(18), "ONPUPASSOPEN"),
+    go("AAAAASutopass", "SUTOPASS").orOpen({"MoveManager.t17open"}, "SUTOPASSOPEN").playing(&M::Husuma_Oto, true),
+    go("AAAAAOnpupass", "ONPUPASS").orOpen({"MoveManager.t18open"}, "ONPUPASSOPEN"),
     go("AAAAAOnpupassup", "ONPUPASSUP"),
     go("AAAAAHasigo", "HASIGO"),
     go("AAAAAHasigo2", "HASIGO2").playing(&M::Ki_Oto),
     // The ladder is climbed with the hammer-mended rung: item 25 held in slot 5.
-    go("AAAAAHasigo3", "HASIGO3").only(item(25)).only(slot(5)),
+    go("AAAAAHasigo3", "HASIGO3").only({"ItemManager.haveItem25"}).only({"ItemManager.item_Flame_Set", 5}),
     door("AAAAAHasigoue").playing(&M::Kisimi_Oto).tappedOn("HIDARI"),
-    go("AAAAABiripass", "BIRIPASS").orOpen(lock(19), "BIRIPASSOPEN"),
-    go("AAAAALastpass", "LASTPASS").only(!lock(20)),
+    go("AAAAABiripass", "BIRIPASS").orOpen({"MoveManager.t19open"}, "BIRIPASSOPEN"),
+    go("AAAAALastpass", "LASTPASS").only({"MoveManager.t20open", 0}),
     go("AAAAALastpassopen", "LASTPASSOPEN"),
     go("AAAAATuboup", "TUBOUP"),
-    go("AAAAABookopen", "BOOKOPEN").only(item(30)).playing(&M::Kami_Oto),
+    go("AAAAABookopen", "BOOKOPEN").only({"ItemManager.haveItem30"}).playing(&M::Kami_Oto),
     go("AAAAABookopen1", "BOOKOPEN1"),
     go("AAAAABookopen2", "BOOKOPEN2"),
     go("AAAAAYukae", "YUKAE").only(kSecondArea),
@@ -150,9 +150,8 @@ std::span<const Hotspot> hotspots() { return kHotspots; }
 
 void tapHotspot(MoveManager& m, const Hotspot& row) {
     const ItemManager& items = *m.conect2;
-    for (const auto& when : row.when)
-        if (when && !holds(*when, m, items)) return;  // closed: no view, no sound, nothing
-    const bool open = row.open && holds(*row.open, m, items);
+    if (!holds(allOf({row.when[0], row.when[1]}), m, items)) return;  // closed: no view, no sound, nothing
+    const bool open = row.open && holds(row.open->condition(), m, items);
     const std::string_view view = open ? row.openView : row.view;
     if (row.sound && (open || !row.soundWithOpenOnly)) m.audioSource->playOneShot(m.*row.sound);
     if (view == kThroughDoor) {

@@ -20,12 +20,13 @@ using M = MoveManager;
 // stops the game at start-up instead of leaving the doors silent.
 const engine::Step<MoveManager> kDoorFade{"AAAFADE_0"};
 
-const std::unordered_map<std::string_view, std::vector<std::pair<std::string_view, std::optional<Test>>>>&
+const std::unordered_map<std::string_view, std::vector<std::pair<std::string_view, std::optional<Condition>>>>&
 parents() {
     static const auto map = [] {
-        std::unordered_map<std::string_view, std::vector<std::pair<std::string_view, std::optional<Test>>>> m;
+        std::unordered_map<std::string_view, std::vector<std::pair<std::string_view, std::optional<Condition>>>> m;
         for (const BackGroup& g : backGraph())
-            for (const BackChild& c : g.children) m[c.view].emplace_back(g.parent, c.only);
+            for (const BackChild& c : g.children)
+                m[c.view].emplace_back(g.parent, c.only ? std::optional<Condition>(c.only->condition()) : std::nullopt);
         return m;
     }();
     return map;
@@ -63,7 +64,7 @@ const std::vector<BackGroup>& backGraph() {
         {"OKU", {"SOFA1", "TUKUE", "TV"}},
         {"MIGI", {"MIGI2", "SOFA2", "NAGATANA"}},
         {"MIGI2", {"SANDAN"}},
-        {"HIDARI", {"ROKU", "E", "EOPEN", "COINPASS", "HASIGO", {"HASIGO3", tama(18)}}},
+        {"HIDARI", {"ROKU", "E", "EOPEN", "COINPASS", "HASIGO", {"HASIGO3", {"ItemManager.tama18_In"}}}},
         {"SOFA1", {"KUSI1", "KUSI2"}},
         {"SOFA2", {"KUSI3", "KUSI4", "COFFEE", "MAKE", "MAKEOPEN"}},
         {"ROKU", {"ROKU1", "ROKU2", "ROKU3", "ROKU4", "ROKU5", "ROKU6"}},
@@ -103,7 +104,7 @@ const std::vector<BackGroup>& backGraph() {
         {"GNIDAN", {"DATUPASS", "DATUPASSOPEN", "SUTOPASS", "SUTOPASSOPEN", "ONPUPASS", "ONPUPASSOPEN"}},
         {"ONPUPASS", {"ONPUPASSUP"}},
         {"GNAGA", {"LAMP", "GHANA", "LAMPOPEN"}},
-        {"HASIGO", {"HASIGO2", {"HASIGO3", !tama(18)}}},
+        {"HASIGO", {"HASIGO2", {"HASIGO3", {"ItemManager.tama18_In", 0}}}},
         {"HASIGOUE", {"BIRIPASS"}},
     };
     return graph;
@@ -154,8 +155,8 @@ std::span<const DoorPassage> doorPassages() {
     static const DoorPassage table[] = {
         {"SDOOR", "SAUNA"},
         {"SAUNA", "SDOOR"},
-        {"HIDARI", "HURO", !fact(Fact::Back2)},
-        {"HIDARI", "HASIGOUE", fact(Fact::Back2), true},
+        {"HIDARI", "HURO", FieldIs{"MoveManager.Back2_In", 0}},
+        {"HIDARI", "HASIGOUE", FieldIs{"MoveManager.Back2_In", 1}, true},
         {"HURO", "HIDARI"},
         {"GORAKU", "MIGI2"},
         {"MIGI2", "GORAKU"},
@@ -175,7 +176,7 @@ std::span<const DoorView> doorViews() {
 
 void passDoor(MoveManager& move) {
     for (const DoorPassage& p : doorPassages()) {
-        if (p.from != move.wallNo || (p.only && !holds(*p.only, move, *move.conect2))) continue;
+        if (p.from != move.wallNo || (p.only && !holds(p.only->condition(), move, *move.conect2))) continue;
         move.wallNo = std::string(p.to);
         if (p.disarms) move.Back2_In = 0;
         break;

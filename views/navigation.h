@@ -21,9 +21,9 @@ class MoveManager;
 // ladder view "HASIGO3" leads to one of two parents).
 struct BackChild {
     std::string_view view;
-    std::optional<Test> only;
+    std::optional<FieldIs> only;
     constexpr BackChild(const char* v) : view(v) {}  // NOLINT: rows are written as plain names
-    constexpr BackChild(const char* v, Test t) : view(v), only(t) {}
+    constexpr BackChild(const char* v, FieldIs t) : view(v), only(t) {}
 };
 struct BackGroup {
     std::string_view parent;
@@ -41,7 +41,7 @@ std::optional<std::string_view> parentOf(std::string_view view, const MoveManage
 struct DoorPassage {
     std::string_view from;
     std::string_view to;
-    std::optional<Test> only = {};
+    std::optional<FieldIs> only = {};
     bool disarms = false;
 };
 std::span<const DoorPassage> doorPassages();
@@ -64,24 +64,25 @@ void startDoorFade(MoveManager& move);
 // --- hotspots ---
 
 // A hotspot: works only while every `when` holds; shows `view`, or `openView` while `open` holds.
+// Each tests one fact; a tap builds them into the condition form for the evaluator.
 // A door hotspot has kThroughDoor for a view: it starts the view-change fade instead.
 inline constexpr std::string_view kThroughDoor = "(door)";
 struct Hotspot {
     std::string_view name;
     std::string_view view;
-    std::optional<Test> when[2] = {};
-    std::optional<Test> open = {};
+    std::optional<FieldIs> when[2] = {};
+    std::optional<FieldIs> open = {};
     std::string_view openView = {};
     engine::Sound MoveManager::*sound = nullptr;
     bool soundWithOpenOnly = false;  // the sound plays only when `openView` is shown
     std::string_view nearSide = {};  // a door: the view it is tapped on
 
-    constexpr Hotspot only(Test t) const {
+    constexpr Hotspot only(FieldIs t) const {
         Hotspot h = *this;
         (h.when[0] ? h.when[1] : h.when[0]) = t;
         return h;
     }
-    constexpr Hotspot orOpen(Test t, std::string_view v) const {
+    constexpr Hotspot orOpen(FieldIs t, std::string_view v) const {
         Hotspot h = *this;
         h.open = t, h.openView = v;
         return h;

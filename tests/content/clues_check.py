@@ -18,6 +18,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 sys.path.insert(0, str(ROOT / "tools"))
 from art import clues  # noqa: E402
 from scenes import common  # noqa: E402
+from scenes.conditions import read_conditions  # noqa: E402
 from scenes.lock_design import lock_puzzles  # noqa: E402
 
 
@@ -157,7 +158,7 @@ def main():
     common.TABLES = args.tables
     common.game_tables.cache_clear()
     design = json.loads(common.DESIGN.read_text())
-    rules = common.game_tables()["rules"]
+    rules = read_conditions(common.game_tables())["rules"]
     faults = check(design, rules)
     for f in faults:
         print("FAIL:", f)

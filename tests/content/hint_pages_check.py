@@ -19,6 +19,7 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 sys.path.insert(0, str(ROOT / "tools"))
 import house_search  # noqa: E402
+from scenes.conditions import read_conditions  # noqa: E402
 
 
 def step_id(step):
@@ -65,7 +66,7 @@ def main(argv):
     tables = ROOT / "content/generated/classes.json"
     rules = house_search.load_rules(tables, design)
     house = house_search.House(design, rules, 256, True, False)
-    closeup = json.loads(tables.read_text())["rules"]["closeup"]
+    closeup = read_conditions(json.loads(tables.read_text()))["rules"]["closeup"]
     walk = json.loads((ROOT / "tests/scenarios/walkthrough.steps.json").read_text())
     pages = design["hint_pages"]
     faults = []

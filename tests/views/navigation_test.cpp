@@ -58,7 +58,7 @@ TEST_F(NavigationTest, BackLeadsEveryViewOfTheGraphToItsParent) {
     // The house's parents as the back button must find them, before the ladder is mended.
     for (const auto& group : game::backGraph())
         for (const auto& child : group.children) {
-            if (child.only && !holds(*child.only, moves(), items())) continue;
+            if (child.only && !holds(child.only->condition(), moves(), items())) continue;
             EXPECT_EQ(backFrom(std::string(child.view)), group.parent) << child.view;
             EXPECT_EQ(panel(), game::panelPositionFor(game::findView(group.parent)->row, game::findView(group.parent)->column))
                 << child.view;

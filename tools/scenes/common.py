@@ -27,7 +27,7 @@ def slot_changed():
     forms = tables["rules"]["closeup"]["forms"]
     out = {}
     for slot, form in tables["navigation"]["slot_changed"].items():
-        pictures = [f["picture"] for f in forms if f["item"] == form["item"] and f["needs"] == [form["when"]]]
+        pictures = [f["picture"] for f in forms if f["item"] == form["item"] and f["needs"] == form["when"]]
         if len(pictures) != 1:
             raise SystemExit(f"slot {slot}: the changed item {form['item']} has {len(pictures)} close-up forms "
                              f"for {form['when']} in the export")

@@ -4,12 +4,13 @@ presses that open it, joined with the controls content/house/placements.json put
 view. The scene builder draws the puzzles from it, and tools/lock_walks.py writes the console
 walks that solve every lock with the answer the code accepts."""
 from .common import game_tables
+from .conditions import read_conditions
 
 MANAGER = "ButtonPassManager."
 
 
 def _rules():
-    return game_tables()["rules"]
+    return read_conditions(game_tables())["rules"]
 
 
 class LockPuzzle:
