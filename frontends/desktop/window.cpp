@@ -444,8 +444,9 @@ bool Window::frame() {
     waitForNextFrame();
     const Uint64 start = clock_();
     const double seconds = catchUp(start);
-    if (script_ && !script_->beforeFrame()) quit_ = true;
+    // The size first: a script's clicks are placed through the letterbox of the size they land on.
     followScreen();
+    if (script_ && !script_->beforeFrame()) quit_ = true;
     for (SDL_Event e; SDL_PollEvent(&e);) handle(e);
     if (quit_) return false;
     engine_.tick(seconds);
