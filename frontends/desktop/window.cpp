@@ -176,6 +176,11 @@ public:
     // Runs commands until one waits for a later frame. Returns false when the script is over.
     bool beforeFrame() {
         if (waitFrames_ > 0) return --waitFrames_, true;
+        if (resizeFrames_ > 0) {
+            const engine::Vec2 size = window_.size();
+            if (size.x != resizeTo_.x || size.y != resizeTo_.y) return --resizeFrames_, true;
+            resizeFrames_ = 0;
+        }
         if (engine_.time() + 1e-9 < waitUntil_) return true;
         while (next_ < lines_.size()) {
             std::string printed;
@@ -225,6 +230,14 @@ public:
         shot_ = file;
         return 1;
     }
+    // The window is resized to the shape, in screen points, as a player's drag would; the script
+    // waits until the window has that size (or a second has passed: a window manager may refuse).
+    int screen(engine::Engine&, engine::Vec2 shape) override {
+        resizeTo_ = {std::round(shape.x), std::round(shape.y)};
+        resizeFrames_ = 60;
+        window_.resize(int(resizeTo_.x), int(resizeTo_.y));
+        return 1;
+    }
     engine::Vec2 windowPoint(engine::Vec2 canvas) override { return window_.canvasToWindow(canvas); }
     std::string pixel(engine::Vec2 c) override {
         if (pixels_.empty()) throw std::runtime_error("pixel needs a screenshot first");
@@ -244,6 +257,8 @@ private:
     std::size_t next_ = 0;
     double waitUntil_ = 0;
     int waitFrames_ = 0;
+    engine::Vec2 resizeTo_;  // the size a `screen` command asked for, while it is awaited
+    int resizeFrames_ = 0;
     bool failedShot_ = false;
     std::string shot_;
     std::vector<std::uint32_t> pixels_;
