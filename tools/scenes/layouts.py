@@ -19,7 +19,7 @@ GAME_GROUPS = {
     "Short_Go": "panels", "OPENURL_Gamen2": "panels", "OmkCheck_Go": "panels",
     "ClearStage": "ending",
 }
-TITLE_GROUPS = {"Title": "title", "Button_Go": "title_buttons", "NewGameCheck": "title_panel"}
+TITLE_GROUPS = {"BannerBand": "band", "Title": "title", "Button_Go": "title_buttons", "NewGameCheck": "title_panel"}
 # Parked off the canvas until a puzzle needs them: with the view, whose window hides them.
 PARKED = re.compile(r"Button\d+_Go$")
 
