@@ -65,6 +65,15 @@ TEST(ScreenShapes, TheGameSceneFillsEveryScreenWithItsGroupsOnTheCanvasAndApart)
             for (std::size_t j = i + 1; j < parts.size(); ++j)
                 EXPECT_TRUE(apart(parts[i].second, parts[j].second))
                     << shape.screen << ": " << parts[i].first << " and " << parts[j].first << " overlap";
+        // The bar's bonus face, the folding screen, lies beside the picture's window while the bar
+        // shows its ordinary face, and over the storeroom's right half while it shows the other.
+        engine::Object& bar = h.object("LeftRightBack");
+        const engine::Vec3 ordinary = bar.localPosition();
+        EXPECT_TRUE(apart(h.object("BonusScreen").worldRect(), window)) << shape.screen;
+        bar.setLocalPosition({-1000, -170, 0});
+        const engine::Rect face = h.object("BonusScreen").worldRect();
+        EXPECT_TRUE(inside(face, window) && face.left > (window.left + window.right) / 2 - 1) << shape.screen;
+        bar.setLocalPosition(ordinary);
         // Covers take the whole canvas.
         for (const char* cover : {"Background", "Clear_fadeout", "Clear_fadein", "OmkFade_Go"}) {
             const engine::Rect r = h.object(cover).worldRect();
