@@ -43,6 +43,10 @@ constexpr float kRippleRadius = 44;
 // at the new size are drawn stretched from a size that is, and rasterised once the size has held
 // this long, so that the drag follows the pointer instead of waiting on the rasteriser each step.
 constexpr double kResizeSettles = 0.15;
+// Once it has settled, the pictures are rasterised sharp at the new size over the next frames,
+// each frame starting no new one after this much of its time went on them (the rest stand in
+// one frame more), so that the drag's end is not one long frame either.
+constexpr double kSharpenPerFrame = 0.006;
 // The smallest the window may be made, in screen points, either way round.
 constexpr int kSmallest = 180;
 
@@ -419,7 +423,6 @@ void Window::draw() {
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     SDL_GetWindowSize(window_, &ww, &wh);
     pixelsPerPoint_ = ww > 0 ? float(pw) / float(ww) : 1;
-    standIns_ = false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
@@ -427,13 +430,14 @@ void Window::draw() {
     box_ = render::fitCanvas(scene->canvas(), {float(pw), float(ph)});
     const double screen = double(scene->canvas().x * box_.scale) * double(scene->canvas().y * box_.scale) * 4;
     textures_->setBudget(std::size_t(screen * kScreensHeld));
-    const bool dragging = resizing();
+    const bool dragging = resizing(), sharpening = std::exchange(standIns_, false);
+    const Uint64 started = clock_(), sharpenFor = Uint64(kSharpenPerFrame * double(SDL_GetPerformanceFrequency()));
     for (const engine::DrawItem& item : items_) {
         render::PixelRect rect = render::toScreen(box_, item.rect), clip = render::toScreen(box_, item.clip);
         if (rect.w <= 0 || rect.h <= 0 || clip.w <= 0 || clip.h <= 0) continue;
         bool opaque = false;
         SDL_Texture* texture = nullptr;
-        if (dragging && !textures_->has(item.picture, rect.w, rect.h)) {
+        if ((dragging || (sharpening && clock_() - started > sharpenFor)) && !textures_->has(item.picture, rect.w, rect.h)) {
             texture = textures_->nearest(item.picture, rect.w, rect.h, opaque);
             standIns_ = standIns_ || texture;
         }

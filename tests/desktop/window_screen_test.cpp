@@ -223,4 +223,45 @@ TEST(WindowScreen, TheFocusRingFollowsItsControlToItsNewPlace) {
     EXPECT_FALSE(ringAt(window, before)) << "the ring stayed where the control was";
 }
 
+// A drag draws its steps from the pictures held at other sizes; once the size has settled the
+// frame becomes, within a few frames, exactly what a window opened at that size draws.
+TEST(WindowScreen, OnceADragSettlesThePicturesAreSharpAtTheNewSize) {
+    Sdl sdl;
+    auto h = testing_support::gameHarness();
+    h.engine->loadScene("GameScene");
+    desktop::WindowOptions options;
+    options.pace = false;
+    std::vector<std::uint32_t> settled, opened;
+    int w = 0, hh = 0;
+    {
+        options.width = 1280, options.height = 720;
+        desktop::Window window(*h.engine, options);
+        ASSERT_TRUE(window.frame());
+        for (int step = 1; step <= 5; ++step) {
+            window.resize(1280 - 100 * step, 720 + 40 * step);
+            ASSERT_TRUE(window.frame());
+        }
+        SDL_Delay(300);  // the size has held
+        // Frames until one draws nothing new: the window rests on what it shows.
+        for (int i = 0; i < 30; ++i) {
+            const std::uint64_t drawn = window.presented();
+            ASSERT_TRUE(window.frame());
+            if (window.presented() == drawn) break;
+        }
+        settled = window.readPixels(w, hh);
+    }
+    {
+        options.width = 780, options.height = 920;
+        desktop::Window window(*h.engine, options);
+        ASSERT_TRUE(window.frame());
+        int w2 = 0, h2 = 0;
+        opened = window.readPixels(w2, h2);
+        ASSERT_EQ(w2, w);
+        ASSERT_EQ(h2, hh);
+    }
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < settled.size(); ++i) differ += settled[i] != opened[i];
+    EXPECT_EQ(differ, 0u) << "pixels still drawn from another size, or not drawn anew";
+}
+
 }  // namespace
