@@ -3,6 +3,8 @@
 # run at once never share a screen. Sets $xvfb (its process, for the test's cleanup) and DISPLAY.
 # `start_virtual_display 1920x1080` gives the screen that size (default 1000x1400).
 start_virtual_display() {
+    # Emptied first: a test that starts one display after another must not read the last one's number.
+    : >"$work/xvfb.display"
     Xvfb -displayfd 3 -screen 0 "${1:-1000x1400}x24" -nolisten tcp 3>"$work/xvfb.display" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     for _ in $(seq 200); do [[ -s "$work/xvfb.display" ]] && break; sleep 0.05; done
