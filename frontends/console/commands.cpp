@@ -425,7 +425,7 @@ const std::vector<Commands::Row>& Commands::table() {
              const double width = number<double>(w[1], "a width"), height = number<double>(w[2], "a height");
              if (!(width >= 1 && height >= 1 && width <= 100000 && height <= 100000))
                  throw CommandError("a screen is 1 to 100000 units each way");
-             c.engine_.setScreen({float(width), float(height)});
+             c.pause_.frames += c.host_.screen(c.engine_, {float(width), float(height)});
          }},
         {"canvas", 0, 0,
          [](Commands& c, const Words&, const Print& print) {
@@ -504,6 +504,10 @@ void Commands::runPause(engine::Engine& engine, const Pause& pause) {
 
 // What a front end can't do, by default.
 int Host::screenshot(const std::string&) { throw CommandError("no renderer in this build"); }
+int Host::screen(engine::Engine& engine, engine::Vec2 shape) {
+    engine.setScreen(shape);
+    return 0;
+}
 engine::Vec2 Host::windowPoint(engine::Vec2) { throw CommandError("there is no window here"); }
 std::string Host::pixel(engine::Vec2) { throw CommandError("there is no window here"); }
 void Host::kill(int status) {

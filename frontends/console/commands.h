@@ -34,6 +34,10 @@ public:
     virtual int touch(engine::Vec2 canvas) = 0;
     // Saves the screen as a PNG; returns the frames needed before it is written (0: written now).
     virtual int screenshot(const std::string& file);
+    // The player's screen takes this shape. A front end without a screen of its own tells the
+    // engine at once (the default); a window is resized to it (screen points) and tells the engine
+    // itself, as for any resize. Returns the frames needed before the game has the new shape.
+    virtual int screen(engine::Engine& engine, engine::Vec2 shape);
     // The window point (screen points) of a canvas point, and the colour "#rrggbb" the last
     // screenshot has there: for tests that click a real window.
     virtual engine::Vec2 windowPoint(engine::Vec2 canvas);

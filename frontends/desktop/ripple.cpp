@@ -21,12 +21,14 @@ bool TouchRipples::wantsDraw(double now) const {
     return shown_ || std::any_of(rings_.begin(), rings_.end(), [&](const Ring& r) { return alive(r.start, now); });
 }
 
-void TouchRipples::draw(SDL_Renderer* renderer, double now, float radius) {
+void TouchRipples::draw(SDL_Renderer* renderer, double now, const render::Letterbox& box, float canvasRadius) {
+    const float radius = canvasRadius * box.scale;
     std::erase_if(rings_, [&](const Ring& r) { return !alive(r.start, now); });
     shown_ = !rings_.empty();
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     for (const Ring& ring : rings_) {
+        const engine::Vec2 at{box.offsetX + ring.at.x * box.scale, box.offsetY + ring.at.y * box.scale};
         // Widens from a third of its size as it fades, quickly at first (ease-out).
         const float t = float((now - ring.start) / kSeconds);
         const float eased = 1 - (1 - t) * (1 - t);
@@ -39,7 +41,7 @@ void TouchRipples::draw(SDL_Renderer* renderer, double now, float radius) {
             for (int i = 0; i <= kSegments; ++i) {
                 const float a = float(i) * 2 * std::numbers::pi_v<float> / kSegments;
                 for (float r : {from, to})
-                    vertices.push_back({{ring.at.x + r * std::cos(a), ring.at.y + r * std::sin(a)}, colour, {0, 0}});
+                    vertices.push_back({{at.x + r * std::cos(a), at.y + r * std::sin(a)}, colour, {0, 0}});
             }
             for (int i = 0; i < kSegments; ++i) {
                 const int k = first + 2 * i;

@@ -39,6 +39,16 @@ constexpr double kLongestRest = 0.25;
 constexpr double kRoomForAPiece = 0.025;
 // The touch ring at its widest, in canvas units: about a fingertip on a phone held upright.
 constexpr float kRippleRadius = 44;
+// A size change this recent may be one step of a drag on the window's edge: pictures not yet held
+// at the new size are drawn stretched from a size that is, and rasterised once the size has held
+// this long, so that the drag follows the pointer instead of waiting on the rasteriser each step.
+constexpr double kResizeSettles = 0.15;
+// Once it has settled, the pictures are rasterised sharp at the new size over the next frames,
+// each frame starting no new one after this much of its time went on them (the rest stand in
+// one frame more), so that the drag's end is not one long frame either.
+constexpr double kSharpenPerFrame = 0.006;
+// The smallest the window may be made, in screen points, either way round.
+constexpr int kSmallest = 180;
 
 // cairo rasterises premultiplied colour; SDL's blending expects straight colour.
 void unpremultiply(const std::uint32_t* in, std::uint32_t* out, std::size_t count) {
@@ -98,6 +108,21 @@ void TextureCache::upload(Entry& entry, engine::PictureId picture, int w, int h)
     }
 }
 
+SDL_Texture* TextureCache::nearest(engine::PictureId picture, int w, int h, bool& opaque) {
+    // The map's order puts every size of a picture together.
+    Entry* best = nullptr;
+    long bestGap = 0;
+    for (auto it = entries_.lower_bound({picture, 0, 0}); it != entries_.end() && std::get<0>(it->first) == picture; ++it) {
+        if (!it->second.texture) continue;
+        const long gap = std::labs(long(std::get<1>(it->first)) - w) + std::labs(long(std::get<2>(it->first)) - h);
+        if (!best || gap < bestGap) best = &it->second, bestGap = gap;
+    }
+    if (!best) return nullptr;
+    best->shown = frame_;
+    opaque = best->opaque;
+    return best->texture;
+}
+
 template <class MayGo>
 bool TextureCache::makeRoom(std::size_t bytes, MayGo mayGo) {
     if (bytes_ + bytes <= budget_) return true;
@@ -155,6 +180,11 @@ public:
     // Runs commands until one waits for a later frame. Returns false when the script is over.
     bool beforeFrame() {
         if (waitFrames_ > 0) return --waitFrames_, true;
+        if (resizeFrames_ > 0) {
+            const engine::Vec2 size = window_.size();
+            if (size.x != resizeTo_.x || size.y != resizeTo_.y) return --resizeFrames_, true;
+            resizeFrames_ = 0;
+        }
         if (engine_.time() + 1e-9 < waitUntil_) return true;
         while (next_ < lines_.size()) {
             std::string printed;
@@ -204,6 +234,14 @@ public:
         shot_ = file;
         return 1;
     }
+    // The window is resized to the shape, in screen points, as a player's drag would; the script
+    // waits until the window has that size (or a second has passed: a window manager may refuse).
+    int screen(engine::Engine&, engine::Vec2 shape) override {
+        resizeTo_ = {std::round(shape.x), std::round(shape.y)};
+        resizeFrames_ = 60;
+        window_.resize(int(resizeTo_.x), int(resizeTo_.y));
+        return 1;
+    }
     engine::Vec2 windowPoint(engine::Vec2 canvas) override { return window_.canvasToWindow(canvas); }
     std::string pixel(engine::Vec2 c) override {
         if (pixels_.empty()) throw std::runtime_error("pixel needs a screenshot first");
@@ -223,6 +261,8 @@ private:
     std::size_t next_ = 0;
     double waitUntil_ = 0;
     int waitFrames_ = 0;
+    engine::Vec2 resizeTo_;  // the size a `screen` command asked for, while it is awaited
+    int resizeFrames_ = 0;
     bool failedShot_ = false;
     std::string shot_;
     std::vector<std::uint32_t> pixels_;
@@ -233,17 +273,31 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Window
 
+engine::Vec2 openingSize(engine::Vec2 usable, const std::function<engine::Vec2(engine::Vec2)>& canvasFor, float margin) {
+    const engine::Vec2 room{std::floor(usable.x * margin), std::floor(usable.y * margin)};
+    const engine::Vec2 canvas = canvasFor(room);
+    const render::Letterbox fit = render::fitCanvas(canvas, room);
+    if (!(fit.scale > 0)) return room;
+    // Whole points, never past the room (the canvas's shape may differ from it by a rounding).
+    return {std::min(room.x, std::round(canvas.x * fit.scale)), std::min(room.y, std::round(canvas.y * fit.scale))};
+}
+
 Window::Window(engine::Engine& engine, const WindowOptions& options)
     : engine_(engine), ahead_(engine), pace_(options.pace), clock_(options.clock ? options.clock : SDL_GetPerformanceCounter),
       baseTitle_(options.title), fixedNotice_(options.notSaved) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
     int w = options.width, h = options.height;
     if (w <= 0 || h <= 0) {
-        // Portrait, most of the display's height.
+        // Most of the display the window opens on, in the shape of the layout that fits it:
+        // landscape on a landscape monitor, portrait on one turned upright. A display that cannot
+        // say its size gets the portrait phone's canvas.
         SDL_Rect usable{0, 0, 720, 1280};
-        SDL_GetDisplayUsableBounds(0, &usable);
-        h = std::max(320, int(usable.h * 0.9));
-        w = h * 9 / 16;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = {0, 0, 720, 1280};
+        const engine::Vec2 size = openingSize({float(usable.w), float(usable.h)}, [this](engine::Vec2 room) {
+            engine_.setScreen(room);
+            return engine_.scene() ? engine_.scene()->canvas() : room;
+        });
+        w = std::max(kSmallest, int(size.x)), h = std::max(kSmallest, int(size.y));
     }
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -252,7 +306,7 @@ Window::Window(engine::Engine& engine, const WindowOptions& options)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error(why);
     }
-    SDL_SetWindowMinimumSize(window_, 180, 320);
+    SDL_SetWindowMinimumSize(window_, kSmallest, kSmallest);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -272,6 +326,7 @@ Window::Window(engine::Engine& engine, const WindowOptions& options)
                                                    retitle();
                                                });
     followSaving();
+    followScreen();
     lastCounter_ = clock_();
 }
 
@@ -302,16 +357,16 @@ void Window::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             // Touches reach us as finger events; the mouse events SDL makes from them are skipped.
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                engine::Vec2 at{float(e.button.x), float(e.button.y)};
-                ripples_.land({at.x * pixelsPerPoint_, at.y * pixelsPerPoint_}, engine_.time());
-                engine_.touch(windowToCanvas(at));
+                const engine::Vec2 at = windowToCanvas({float(e.button.x), float(e.button.y)});
+                ripples_.land(at, engine_.time());
+                engine_.touch(at);
             }
             break;
         case SDL_FINGERDOWN: {
             SDL_GetWindowSize(window_, &ww, &wh);
-            engine::Vec2 at{e.tfinger.x * float(ww), e.tfinger.y * float(wh)};
-            ripples_.land({at.x * pixelsPerPoint_, at.y * pixelsPerPoint_}, engine_.time());
-            engine_.touch(windowToCanvas(at));
+            const engine::Vec2 at = windowToCanvas({e.tfinger.x * float(ww), e.tfinger.y * float(wh)});
+            ripples_.land(at, engine_.time());
+            engine_.touch(at);
             break;
         }
         case SDL_KEYDOWN:
@@ -321,7 +376,11 @@ void Window::handle(const SDL_Event& e) {
             if (keyboard_->key(e, [this](engine::Vec2 canvas) { engine_.touch(canvas); })) redraw_ = true;
             break;
         case SDL_WINDOWEVENT:
-            // The window's pixels may be gone or of another size: draw again even at rest.
+            // The window's pixels may be gone or of another size: draw again even at rest. A new
+            // size (or a new display, of another pixel density) reaches the game before the input
+            // queued after it is mapped onto the canvas.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                followScreen();
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
                 redraw_ = true;
@@ -329,6 +388,33 @@ void Window::handle(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+void Window::followScreen() {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    pixelsPerPoint_ = ww > 0 ? float(pw) / float(ww) : 1;
+    if (pw > 0 && ph > 0 && (pw != screenW_ || ph != screenH_)) {
+        // The first size is the opening one, not a drag.
+        if (screenW_ > 0) resizedAt_ = clock_();
+        screenW_ = pw, screenH_ = ph;
+        engine_.setScreen({float(pw), float(ph)});
+        redraw_ = true;
+    }
+    if (const engine::Scene* scene = engine_.scene()) box_ = render::fitCanvas(scene->canvas(), {float(pw), float(ph)});
+}
+
+bool Window::resizing() const {
+    return resizedAt_ != 0 && double(clock_() - resizedAt_) < kResizeSettles * double(SDL_GetPerformanceFrequency());
+}
+
+void Window::resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
+engine::Vec2 Window::size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {float(w), float(h)};
 }
 
 void Window::draw() {
@@ -344,11 +430,18 @@ void Window::draw() {
     box_ = render::fitCanvas(scene->canvas(), {float(pw), float(ph)});
     const double screen = double(scene->canvas().x * box_.scale) * double(scene->canvas().y * box_.scale) * 4;
     textures_->setBudget(std::size_t(screen * kScreensHeld));
+    const bool dragging = resizing(), sharpening = std::exchange(standIns_, false);
+    const Uint64 started = clock_(), sharpenFor = Uint64(kSharpenPerFrame * double(SDL_GetPerformanceFrequency()));
     for (const engine::DrawItem& item : items_) {
         render::PixelRect rect = render::toScreen(box_, item.rect), clip = render::toScreen(box_, item.clip);
         if (rect.w <= 0 || rect.h <= 0 || clip.w <= 0 || clip.h <= 0) continue;
         bool opaque = false;
-        SDL_Texture* texture = textures_->get(item.picture, rect.w, rect.h, opaque);
+        SDL_Texture* texture = nullptr;
+        if ((dragging || (sharpening && clock_() - started > sharpenFor)) && !textures_->has(item.picture, rect.w, rect.h)) {
+            texture = textures_->nearest(item.picture, rect.w, rect.h, opaque);
+            standIns_ = standIns_ || texture;
+        }
+        if (!texture) texture = textures_->get(item.picture, rect.w, rect.h, opaque);
         if (!texture) continue;
         SDL_Rect c = sdlRect(clip), r = sdlRect(rect);
         SDL_RenderSetClipRect(renderer_, &c);
@@ -361,7 +454,7 @@ void Window::draw() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (!notice_.empty()) drawNotice(int(std::lround(scene->canvas().x * box_.scale)));
     keyboard_->drawRing(renderer_, box_);
-    ripples_.draw(renderer_, engine_.time(), kRippleRadius * box_.scale);
+    ripples_.draw(renderer_, engine_.time(), box_, kRippleRadius);
     textures_->endFrame();
     for (const auto& warning : textures_->rasterizer().warnings()) engine_.log().line(warning);
 }
@@ -370,6 +463,8 @@ bool Window::frame() {
     waitForNextFrame();
     const Uint64 start = clock_();
     const double seconds = catchUp(start);
+    // The size first: a script's clicks are placed through the letterbox of the size they land on.
+    followScreen();
     if (script_ && !script_->beforeFrame()) quit_ = true;
     for (SDL_Event e; SDL_PollEvent(&e);) handle(e);
     if (quit_) return false;
@@ -433,7 +528,7 @@ bool Window::drawIfChanged() {
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     engine_.drawList(items_);
-    const bool changed = redraw_ || items_ != shownItems_ || pw != shownW_ || ph != shownH_ ||
+    const bool changed = redraw_ || items_ != shownItems_ || pw != shownW_ || ph != shownH_ || (standIns_ && !resizing()) ||
                          ripples_.wantsDraw(engine_.time()) || (script_ && script_->wantsDraw());
     if (!changed) return false;
     draw();
@@ -454,6 +549,11 @@ void Window::planNextFrame(Uint64 start, bool drawn) {
         // Until the game's next own event: the frame whose end reaches its time runs it.
         const double wake = engine_.nextWake() - engine_.time();
         wait = std::clamp(wake + 0.0005, kFrame, kLongestRest);
+        // Stretched pictures stand in until the size settles: wake then to draw them sharp.
+        if (standIns_) {
+            const double settles = kResizeSettles - double(start - resizedAt_) / freq;
+            wait = std::clamp(settles + 0.0005, kFrame, wait);
+        }
     }
     nextFrameAt_ = start + Uint64(wait * freq);
     restSlept_ = wait;

@@ -1,7 +1,10 @@
 // The game window: an SDL2 window showing the reference canvas letterboxed, feeding mouse clicks
 // and finger touches to the engine, and drawing the draw list from cached textures whenever it
 // changed. Front end (frontends/desktop).
-//   [x] mouse   [x] touch screen   [x] resizable, portrait letterbox   [x] HiDPI (drawable size)
+//   [x] mouse   [x] touch screen   [x] HiDPI (drawable size)
+//   [x] opens in the layout that fits the monitor, sized to it; resizable from one layout to the
+//       other, the game told the drawable's shape at once (Engine::setScreen), nothing reloaded
+//   [x] a drag-resize draws every step at once, from the sizes rasterised already, until it settles
 //   [x] clip rectangles, alpha      [x] pictures rasterised once per size, frames copy textures
 //   [x] asleep at rest (until input or the game's next timed step), game time kept exact
 //   [x] next scenes built and pictures rasterised ahead while the game rests
@@ -53,6 +56,9 @@ public:
     SDL_Texture* get(engine::PictureId picture, int w, int h, bool& opaque);
     // Whether the picture is ready at this size, so that a frame drawing it rasterises nothing.
     bool has(engine::PictureId picture, int w, int h) const { return entries_.count({picture, w, h}) > 0; }
+    // The picture at the size held nearest to this one (drawn stretched while a window is being
+    // resized, when rasterising each step would stall the drag), or null when none is held.
+    SDL_Texture* nearest(engine::PictureId picture, int w, int h, bool& opaque);
     enum class Ahead { Ready, Made, NoRoom };
     // Holds the picture at this size for the coming frames: Ready when it was there already, Made
     // when it was rasterised and uploaded now, NoRoom when the budget has none for it. Room is made
@@ -90,8 +96,15 @@ private:
     std::size_t budget_ = 0;
 };
 
+// The window's size on opening, in screen points, on a display whose usable area is `usable`:
+// within `margin` of it (a share of each side, left for the window's frame and the desktop), in the
+// shape of the canvas the game takes for that area (`canvasFor`: the canvas after setScreen), so
+// that the layout that fits the monitor fills the window without bars.
+engine::Vec2 openingSize(engine::Vec2 usable, const std::function<engine::Vec2(engine::Vec2)>& canvasFor,
+                         float margin = 0.9f);
+
 struct WindowOptions {
-    int width = 0, height = 0;  // window size in screen points; 0: fit the display
+    int width = 0, height = 0;  // window size in screen points; 0: fit the display (openingSize)
     std::string script;         // a file of scripted commands (tests), empty for none
     bool pace = true;           // without vsync, sleep out the rest of a 60 Hz frame (off in benchmarks)
     std::string title = "Escape";  // the window's title bar
@@ -126,6 +139,11 @@ public:
     // The pixels of the frame just drawn, as 0xAARRGGBB words (drawable size).
     std::vector<std::uint32_t> readPixels(int& width, int& height) const;
     render::Letterbox letterbox() const { return box_; }
+    // Resizes the window (screen points), as a player dragging its edge would: the game follows
+    // at the next frame. For scripts and tests.
+    void resize(int width, int height);
+    // The window's size in screen points.
+    engine::Vec2 size() const;
     std::uint64_t frames() const { return frames_; }
     // Seconds the last frame took from input to handing the frame to the display (the present
     // itself, which may wait for the screen, is not counted).
@@ -144,6 +162,12 @@ public:
 
 private:
     void handle(const SDL_Event& event);
+    // Follows the drawable's size: when it changed (a resize, another display, another pixel
+    // density) the game is told the new shape at once, before any input is mapped, and the
+    // canvas's place in the window (the letterbox) is worked out again.
+    void followScreen();
+    // Whether the size changed so lately that the player may still be dragging the window's edge.
+    bool resizing() const;
     // Waits for input or the time planned for the next frame; while the game rests, prepares
     // scenes and pictures ahead in the meantime, a piece at a time.
     void waitForNextFrame();
@@ -176,6 +200,9 @@ private:
     std::vector<engine::DrawItem> shownItems_;  // what the last drawn frame showed
     PicturesAhead ahead_;
     render::Letterbox box_;     // canvas to drawable pixels
+    int screenW_ = 0, screenH_ = 0;    // the drawable size the game was last told
+    std::uint64_t resizedAt_ = 0;      // counter reading of the last size change
+    bool standIns_ = false;            // the last drawn frame stretched pictures of another size
     float pixelsPerPoint_ = 1;  // drawable pixels per window point (HiDPI)
     bool vsync_ = false;
     bool pace_ = true;

@@ -1,8 +1,10 @@
 // Pixel checks on PNG screenshots, for the virtual-display test. Tests (tests/desktop).
 //   png_compare same A.png B.png      A and B show the same picture (small blending differences allowed)
 //   png_compare differ A.png B.png    A and B show clearly different pictures
-//   png_compare bars A.png            A has black bars left and right of a letterboxed portrait canvas
+//   png_compare bars A.png [W H]      A has black bars left and right of a letterboxed canvas of that
+//                                     shape (default 720 x 1280, the portrait phone's)
 //   png_compare size A.png W H        A is W x H pixels
+//   png_compare fills A.png           A's picture reaches all four edges: no black bars on any side
 // Exits 0 when the check holds, 1 (saying why) when it does not, 2 on bad use.
 #include <cairo.h>
 
@@ -70,9 +72,10 @@ int main(int argc, char** argv) {
         if (share < 0.01) return std::printf("%s and %s are (nearly) the same picture\n", argv[2], argv[3]), 1;
         return 0;
     }
-    if (command == "bars" && argc == 3) {
+    if (command == "bars" && (argc == 3 || argc == 5)) {
         Image image(argv[2]);
-        int inner = std::min(image.w, image.h * 720 / 1280), bar = (image.w - inner) / 2;
+        const int cw = argc == 5 ? std::atoi(argv[3]) : 720, ch = argc == 5 ? std::atoi(argv[4]) : 1280;
+        int inner = std::min(image.w, ch > 0 ? image.h * cw / ch : image.w), bar = (image.w - inner) / 2;
         if (bar < 2) return std::printf("%s: no bars expected at %dx%d\n", argv[2], image.w, image.h), 1;
         for (int y = 0; y < image.h; ++y)
             for (int x : {0, bar - 2, image.w - bar + 1, image.w - 1})
@@ -88,6 +91,25 @@ int main(int argc, char** argv) {
             return std::printf("%s is %dx%d, not %sx%s\n", argv[2], image.w, image.h, argv[3], argv[4]), 1;
         return 0;
     }
-    std::fprintf(stderr, "usage: png_compare same|differ A.png B.png | bars A.png | size A.png W H\n");
+    if (command == "fills" && argc == 3) {
+        // A bar is a row or column of black; the game's own pictures are never black a whole edge long.
+        Image image(argv[2]);
+        auto black = [&](int x0, int y0, int dx, int dy, int n) {
+            for (int i = 0; i < n; ++i)
+                if (image.rgb(x0 + i * dx, y0 + i * dy) != 0) return false;
+            return true;
+        };
+        const struct {
+            const char* side;
+            bool bar;
+        } edges[] = {{"left", black(1, 0, 0, 1, image.h)},
+                     {"right", black(image.w - 2, 0, 0, 1, image.h)},
+                     {"top", black(0, 1, 1, 0, image.w)},
+                     {"bottom", black(0, image.h - 2, 1, 0, image.w)}};
+        for (const auto& e : edges)
+            if (e.bar) return std::printf("%s: a black bar on the %s (%dx%d)\n", argv[2], e.side, image.w, image.h), 1;
+        return 0;
+    }
+    std::fprintf(stderr, "usage: png_compare same|differ A.png B.png | bars A.png [W H] | size A.png W H | fills A.png\n");
     return 2;
 }

@@ -89,6 +89,52 @@ TEST_F(TextureCacheTest, WhatTheScreenShowsStaysPastTheBudget) {
     EXPECT_TRUE(has(0));  // held ahead of the frame above: used more lately than 1, 2 and 3
 }
 
+// While the window is dragged to new sizes, a frame draws each picture from the size held nearest
+// to the one it needs, rasterising nothing, and those stand-ins stay; once the size settles and
+// the pictures are drawn at it, the sizes left behind go and the cache is back within its budget.
+TEST_F(TextureCacheTest, AResizeDrawsFromTheNearestSizeHeldUntilItSettles) {
+    bool opaque = false;
+    SDL_Texture* small = cache_->get(0, 20, 20, opaque);
+    frame({0, 1});
+    ASSERT_EQ(cache_->count(), 3u);
+    SDL_Texture* held = cache_->get(0, kSide, kSide, opaque);
+    cache_->endFrame();
+
+    struct Case {
+        const char* what;
+        engine::PictureId picture;
+        int w, h;
+        SDL_Texture* drawn;
+    };
+    const Case cases[] = {
+        {"a little larger", 0, kSide + 3, kSide + 2, held},
+        {"nearer the smaller size", 0, 24, 22, small},
+        {"turned the other way", 0, kSide + 20, kSide - 10, held},
+        {"a picture held at no size", 4, kSide, kSide, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(cache_->nearest(c.picture, c.w, c.h, opaque), c.drawn);
+        EXPECT_FALSE(cache_->has(c.picture, c.w, c.h)) << "a stand-in was rasterised";
+        EXPECT_EQ(cache_->count(), 3u);
+    }
+    // Stand-ins drawn are kept like anything the screen shows.
+    cache_->setBudget(kTexture);
+    ASSERT_TRUE(cache_->nearest(1, kSide + 3, kSide + 2, opaque));
+    cache_->endFrame();
+    EXPECT_TRUE(has(1));
+
+    // Settled at the new size: drawn sharp there, and the old sizes let go past the budget.
+    const int w = kSide + 3, h = kSide + 2;
+    cache_->setBudget(3 * std::size_t(w * h * 4));
+    for (engine::PictureId p : {0, 1}) EXPECT_TRUE(cache_->get(p, w, h, opaque));
+    cache_->endFrame();
+    EXPECT_LE(cache_->bytes(), cache_->budget());
+    EXPECT_TRUE(cache_->has(0, w, h));
+    EXPECT_TRUE(cache_->has(1, w, h));
+    EXPECT_LE(cache_->count(), 3u) << "the sizes left behind are still held";
+}
+
 // The window's rasterizer holds no parsed document once a picture is rasterised; the one for
 // screenshots keeps them, and both draw the same pixels, again and again.
 TEST(Rasterizer, LetsGoOfDocumentsOnlyWhenAskedTo) {

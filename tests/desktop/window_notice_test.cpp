@@ -22,12 +22,13 @@ struct Sdl {
     ~Sdl() { SDL_Quit(); }
 };
 
-// Whether the window's top-left corner shows the notice's dark red band.
-bool bandShown(desktop::Window& window) {
+// Whether the window's top-left corner (or, with `right`, its top-right one) shows the notice's
+// dark red band.
+bool bandShown(desktop::Window& window, bool right = false) {
     int w = 0, h = 0;
     std::vector<std::uint32_t> pixels = window.readPixels(w, h);
     if (pixels.empty()) return false;
-    const std::uint32_t p = pixels[std::size_t(w) * 2 + 2];
+    const std::uint32_t p = pixels[std::size_t(w) * 2 + std::size_t(right ? w - 3 : 2)];
     const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
     return r > 100 && r > g + 60 && r > b + 60;  // (drawn nearly opaque over whatever lies under it)
 }
@@ -90,6 +91,26 @@ TEST(WindowNotice, AGameThatNeverSavesSaysWhyFromItsFirstFrame) {
         EXPECT_NE(window.title().find(c.says), std::string::npos) << window.title();
         EXPECT_NE(window.notice().find(c.says), std::string::npos) << window.notice();
         EXPECT_TRUE(bandShown(window));
+    }
+}
+
+// The band spans the top of the canvas in either layout, and follows the window across them.
+TEST(WindowNotice, TheNoticeSpansTheCanvasInEitherLayout) {
+    Sdl sdl;
+    auto h = testing_support::gameHarness();
+    h.engine->loadScene("GameScene");
+    desktop::WindowOptions options;
+    options.width = 450, options.height = 800, options.pace = false, options.notSaved = "no data folder";
+    desktop::Window window(*h.engine, options);
+    const struct {
+        int w, h;
+    } sizes[] = {{450, 800}, {1280, 720}, {400, 860}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
+        window.resize(size.w, size.h);
+        for (int i = 0; i < 2; ++i) ASSERT_TRUE(window.frame());
+        EXPECT_TRUE(bandShown(window)) << "no band at the left";
+        EXPECT_TRUE(bandShown(window, true)) << "the band stops short of the right";
     }
 }
 

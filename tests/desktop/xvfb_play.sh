@@ -162,7 +162,9 @@ sed -e '1,2d' -e "s#$work/win-resumed#$work/ref-resumed#" -e '/^quit$/d' "$work/
 "$escape" console --store "$work/console-store.sav" <"$work/ref_resumed.txt" >/dev/null 2>&1 || fail "console resumed reference"
 $compare same "$work/win-resumed.png" "$work/ref-resumed.png" || fail "the resumed game looks different in the window"
 
-# --- 4. Letterbox: a wide window shows the canvas between black bars, clicks still land --------
+# --- 4. Windows of other shapes: one between the phone's and a square is filled by the game's
+# canvas, which takes its shape; one wider than any layout serves (past 3:1) shows the landscape
+# canvas between black bars. Clicks land through both.
 cat >"$work/wide.txt" <<EOF
 wait 3
 screenshot $work/wide.png
@@ -171,12 +173,19 @@ wait 5.1
 scene
 quit
 EOF
-rm -rf "$work/data"
-timeout 60 "$escape" play --ads simulated --size 900x1000 --data-dir "$work/data" --script "$work/wide.txt" >"$work/wide.out" 2>"$work/wide.err" ||
-    fail "wide window: exit status $?"
-$compare size "$work/wide.png" 900 1000 || fail "wide window screenshot size"
-$compare bars "$work/wide.png" || fail "wide window letterbox"
-expect "wide window: a click through the letterbox" "GameScene" "$(cat "$work/wide.out")"
+for shape in "900x1000 fills" "1000x300 bars"; do
+    read -r size check <<<"$shape"
+    rm -rf "$work/data"
+    timeout 60 "$escape" play --ads simulated --size "$size" --data-dir "$work/data" --script "$work/wide.txt" \
+        >"$work/wide.out" 2>"$work/wide.err" || fail "$size window: exit status $?"
+    $compare size "$work/wide.png" "${size%x*}" "${size#*x}" || fail "$size window screenshot size"
+    if [[ $check == fills ]]; then
+        $compare fills "$work/wide.png" || fail "$size window: the canvas does not fill it"
+    else
+        $compare bars "$work/wide.png" 3 1 || fail "$size window letterbox"
+    fi
+    expect "$size window: a click on the title's button" "GameScene" "$(cat "$work/wide.out")"
+done
 
 # --- 4b. As a player runs it, the window has no advert network -------------------------------
 # No interstitial after NEW GAME, no banner, and both gates open free (their loads failed at once).
