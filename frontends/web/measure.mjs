@@ -342,6 +342,12 @@ export async function measureCoverage(browser, url, screen, shots = null) {
       return (w * h) / (innerWidth * innerHeight);
     });
     const title = await covered();
+    const backing = await page.evaluate(() => {
+      const c = document.getElementById('game'), r = c.getBoundingClientRect();
+      const s = document.scrollingElement;
+      return { css: [r.width, r.height], pixels: [c.width, c.height],
+               scrolls: s.scrollHeight > innerHeight || s.scrollWidth > innerWidth };
+    });
     if (shots) await page.screenshot({ path: path.join(shots, `title-${screen.width}x${screen.height}.png`) });
     await page.waitForFunction(() => window.EscapeGame.settled, null, { timeout: 120000, polling: 200 });
     const button = await page.evaluate(() => window.EscapeGame.buttonRect('PushNewGame'));
@@ -353,7 +359,7 @@ export async function measureCoverage(browser, url, screen, shots = null) {
     const game = await covered();
     const picture = await page.evaluate(() => window.EscapeGame.objectRect('ViewWindow').page.h);
     if (shots) await page.screenshot({ path: path.join(shots, `game-${screen.width}x${screen.height}.png`) });
-    return { ...screen, title, game, picture };
+    return { ...screen, title, game, picture, backing };
   } finally {
     await context.close();
   }
