@@ -336,6 +336,7 @@
   // resize, rotation and change of the visual viewport; the game goes on as it was, and what the
   // screen showed is drawn from its old rasters until it is rasterised at its new size.
   let laidOut = '';  // the room, pixel ratio and canvas last laid out for
+  let roomW = 0, roomH = 0;  // the stage's size then (a frame that finds it changed lays out again)
   function layout() {
     const style = getComputedStyle(stage);
     const availW = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
@@ -353,6 +354,7 @@
     const dpr = Math.min(window.devicePixelRatio || 1, maxPixelRatio);
     const w = Math.max(1, Math.round(cssW * dpr));
     const h = Math.max(1, Math.round(cssH * dpr));
+    roomW = stage.clientWidth, roomH = stage.clientHeight;
     const key = [cssW, cssH, w, h, view.refW, view.refH].join(' ');
     if (key === laidOut) return adverts.follow();
     laidOut = key;
@@ -1001,6 +1003,8 @@
       loading.classList.add('over');
       loading.hidden = false;
     }
+    // (A browser may resize the page without a resize event: an orientation change seen late.)
+    if (stage.clientWidth !== roomW || stage.clientHeight !== roomH) layout();
     const count = M._web_tick(dt);
     if (count < 0) return stop(logLines[logLines.length - 1]);
 
