@@ -642,7 +642,7 @@
   let staleDrawn = false;  // the last frame drew one of them
 
   function dropBitmaps() {
-    stale.clear();
+    // (Those a turn before this one left stretched on screen stand in again.)
     for (const [key, b] of bitmaps)
       if (b.drawn === drawnFrame && lastList.length) stale.set(Number(key.slice(0, key.indexOf(':'))), b.canvas);
     resharpening = null;
