@@ -202,13 +202,21 @@ void SimulatedAds::advance(double now) {
         if (Advert* a = find(q.advert)) q.deliver(*a);  // its handle may have gone meanwhile
 }
 
+void SimulatedAds::arrange(Vec2 canvas, CanvasRect band) {
+    // The banner keeps its shape, as large as the band allows up to its own size, in the band's middle.
+    const float fit = std::min({1.0f, band.w / kBannerRect.w, band.h / kBannerRect.h});
+    const float w = kBannerRect.w * fit, h = kBannerRect.h * fit;
+    banner_ = {band.x + (band.w - w) / 2, band.y + (band.h - h) / 2, w, h};
+    close_ = {canvas.x - (720 - kCloseRect.x), kCloseRect.y, kCloseRect.w, kCloseRect.h};
+}
+
 bool SimulatedAds::touch(Vec2 p) {
     if (shown_) {
-        if (inside(kCloseRect, p)) close();
+        if (inside(close_, p)) close();
         return true;  // a full-screen advert takes every touch
     }
     for (const auto& a : adverts_)
-        if (a->visible && inside(kBannerRect, p)) return true;
+        if (a->visible && inside(banner_, p)) return true;
     return false;
 }
 
@@ -225,19 +233,19 @@ void putPicture(const PictureLibrary& pictures, const char* name, CanvasRect rec
 void SimulatedAds::draw(const PictureLibrary& pictures, Vec2 canvas, std::vector<DrawItem>& out) const {
     auto put = [&](const char* name, CanvasRect rect) { putPicture(pictures, name, rect, out); };
     if (std::any_of(adverts_.begin(), adverts_.end(), [](const auto& a) { return a->visible; }))
-        put(kBannerPicture, kBannerRect);
+        put(kBannerPicture, banner_);
     if (!shown_) return;
     const char* face = shown_->kind == Kind::Interstitial ? kInterstitialPicture
                        : shown_->rewarded                 ? kRewardedDonePicture
                                                           : kRewardedPicture;
     put(face, {0, 0, canvas.x, canvas.y});
-    put(kClosePicture, kCloseRect);
+    put(kClosePicture, close_);
 }
 
 void SimulatedAds::drawAhead(const PictureLibrary& pictures, Vec2 canvas, std::vector<DrawItem>& out) const {
-    putPicture(pictures, kBannerPicture, kBannerRect, out);
+    putPicture(pictures, kBannerPicture, banner_, out);
     putPicture(pictures, kInterstitialPicture, {0, 0, canvas.x, canvas.y}, out);
-    putPicture(pictures, kClosePicture, kCloseRect, out);
+    putPicture(pictures, kClosePicture, close_, out);
 }
 
 std::vector<std::string> SimulatedAds::onScreen() const {
@@ -249,7 +257,7 @@ std::vector<std::string> SimulatedAds::onScreen() const {
 }
 
 std::optional<CanvasRect> SimulatedAds::control(const std::string& name) const {
-    if (name == "AdvertClose" && shown_) return kCloseRect;
+    if (name == "AdvertClose" && shown_) return close_;
     return std::nullopt;
 }
 

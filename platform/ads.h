@@ -107,6 +107,9 @@ public:
     virtual void drawAhead(const PictureLibrary& pictures, Vec2 canvas, std::vector<DrawItem>& out) const {
         (void)pictures, (void)canvas, (void)out;
     }
+    // The canvas has this size now, and the banner belongs in `band` (canvas units): the adverts
+    // drawn from now on stand there.
+    virtual void arrange(Vec2 canvas, CanvasRect band) { (void)canvas, (void)band; }
     // What is on screen: "banner", "interstitial", "rewarded", in that order.
     virtual std::vector<std::string> onScreen() const = 0;
     // The canvas rectangle of one of the provider's own controls ("AdvertClose"), if shown.
@@ -133,6 +136,8 @@ public:
     static constexpr const char* kClosePicture = "advert.close";
     // Where a real advert sits on the 720-wide canvas: the standard 320 x 50 banner at twice the
     // size, centred at the top; the close control in the full-screen advert's top-right corner.
+    // (On another canvas the banner stands centred in the scene's band for it, as large as the
+    // band allows up to this size, and the close control in the same corner: see arrange.)
     static constexpr CanvasRect kBannerRect{40, 0, 640, 100};
     static constexpr CanvasRect kCloseRect{600, 20, 100, 100};
 
@@ -153,6 +158,9 @@ public:
     void advance(double now) override;
     double nextEventTime() const override;
     bool touch(Vec2 canvasPoint) override;
+    void arrange(Vec2 canvas, CanvasRect band) override;
+    CanvasRect bannerRect() const { return banner_; }
+    CanvasRect closeRect() const { return close_; }
     void draw(const PictureLibrary& pictures, Vec2 canvas, std::vector<DrawItem>& out) const override;
     // The banner, the interstitial and its close control (a rewarded advert waits for a tap).
     void drawAhead(const PictureLibrary& pictures, Vec2 canvas, std::vector<DrawItem>& out) const override;
@@ -180,6 +188,8 @@ private:
 
     bool fill_ = true;
     bool failNextShow_ = false;
+    CanvasRect banner_ = kBannerRect;
+    CanvasRect close_ = kCloseRect;
     double now_ = 0;
     std::uint64_t nextId_ = 1;
     std::vector<std::unique_ptr<Advert>> adverts_;

@@ -19,11 +19,15 @@ void composeDrawList(const Scene& scene, std::vector<DrawItem>& out) {
     const std::uint8_t* flags = layout.flags();
     const SceneLayout::Box* boxes = layout.boxes();
     const Rect* clips = layout.clips();
+    const CanvasRect whole{0, 0, canvas.x, canvas.y};
     for (std::size_t i = 0, n = layout.size(); i < n; ++i) {
-        if (!(flags[i] & SceneLayout::kImage)) continue;
+        if (!(flags[i] & (SceneLayout::kImage | SceneLayout::kBackdrop))) continue;
         const Rect& world = boxes[i].world;
         const Rect visible = world.intersect(clips[boxes[i].clip]).intersect(screen);
         if (visible.empty()) continue;
+        // A backdrop shows while its object is on the canvas (not while it waits parked beside it).
+        if (flags[i] & SceneLayout::kBackdrop) out.push_back({layout.node(i).backdrop, whole, whole, 1.0f});
+        if (!(flags[i] & SceneLayout::kImage)) continue;
         const Image& image = layout.node(i).image;
         if (image.picture == kNoPicture) continue;
         float alpha = std::clamp(image.alpha, 0.0f, 1.0f);

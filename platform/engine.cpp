@@ -124,6 +124,7 @@ void Engine::loadNow(const std::string& name) {
     std::vector<Component*> fresh = next->components();
     scene_ = std::move(next);
     scene_->adoptSurvivors(std::move(survivors), *this);
+    arrange();
     for (auto& assign : bindings) assign();
 
     // Creation steps in file order, then start steps in the scene's start order.
@@ -282,7 +283,15 @@ void Engine::tick(double seconds) {
 }
 
 void Engine::setScreen(Vec2 screen) {
+    if (!(screen.x > 0 && screen.y > 0)) return;  // a window folded to nothing keeps its last shape
     screen_ = screen;
+    arrange();
+}
+
+void Engine::arrange() {
+    if (!scene_) return;
+    scene_->arrange(screen_);
+    services_.ads->arrange(scene_->canvas(), scene_->bannerBand());
 }
 
 void Engine::touch(Vec2 canvasPoint) {

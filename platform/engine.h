@@ -174,6 +174,7 @@ private:
     };
 
     void loadNow(const std::string& name);
+    void arrange();  // the scene and the adverts take the layout of the screen's shape
     // Works out the links of `next`'s components and the new targets of kept objects' references;
     // returns the assignments to make once the old scene is gone. Throws ContentError.
     std::vector<std::function<void()>> bind(Scene& next, const std::string& file);

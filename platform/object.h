@@ -95,6 +95,11 @@ struct ObjectNode {
     // worked out again.
     std::uint32_t slot = 0;
     bool changed = false;
+    // Children are also clipped to this object's rectangle (which lies earlier in drawing order).
+    ObjectNode* clipTo = nullptr;
+    // Drawn over the whole canvas just beneath the object while it shows, and taking every touch
+    // there that nothing above it takes (a page that dims the game round it on any screen).
+    PictureId backdrop = kNoPicture;
 };
 
 // Storage for a scene's nodes: fixed chunks that never move, filled in creation order. Each object
@@ -233,6 +238,21 @@ public:
     bool clipsChildren() const { return node_->clips; }
     void setClipsChildren(bool clips) {
         if (node_->clips != clips) node_->clips = clips, placeChanged();
+    }
+
+    // Children are drawn and touched only inside `other`'s rectangle too, wherever this object
+    // moves: what slides out of a window stays out of sight on a canvas of any width.
+    const Object* clipsTo() const { return node_->clipTo ? node_->clipTo->owner : nullptr; }
+    void setClipsTo(const Object* other) {
+        node_->clipTo = other ? other->node_ : nullptr;
+        placeChanged();
+    }
+    // The picture drawn over the whole canvas beneath this object while it shows (kNoPicture:
+    // none); with it the object takes every touch on the canvas that nothing above it takes.
+    PictureId backdrop() const { return node_->backdrop; }
+    void setBackdrop(PictureId picture) {
+        node_->backdrop = picture;
+        placeChanged();
     }
 
     // Music that plays while this object is shown; empty for none.

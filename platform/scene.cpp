@@ -2,6 +2,7 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "platform/engine.h"
@@ -107,10 +108,17 @@ Object* Scene::hitTest(Vec2 p) const {
     const std::uint8_t* flags = at.flags();
     const SceneLayout::Box* boxes = at.boxes();
     const Rect* clips = at.clips();
-    for (std::size_t i = at.size(); i-- > 0;)
-        if ((flags[i] & SceneLayout::kTouch) && boxes[i].world.contains(p) && clips[boxes[i].clip].contains(p) &&
-            at.clipsPass(i, p))
+    const Rect whole{-canvas_.x / 2, -canvas_.y / 2, canvas_.x / 2, canvas_.y / 2};
+    for (std::size_t i = at.size(); i-- > 0;) {
+        if (!(flags[i] & SceneLayout::kTouch)) continue;
+        // A backdrop takes what reaches it anywhere on the canvas, outside any window, while its
+        // object is on the canvas.
+        if ((flags[i] & SceneLayout::kBackdrop) && whole.contains(p) &&
+            !boxes[i].world.intersect(clips[boxes[i].clip]).intersect(whole).empty())
             return at.node(i).owner;
+        if (boxes[i].world.contains(p) && clips[boxes[i].clip].contains(p) && at.clipsPass(i, p))
+            return at.node(i).owner;
+    }
     return nullptr;
 }
 
@@ -157,6 +165,7 @@ Scene::Survivors Scene::takeSurvivors() {
     }
     std::erase_if(order_, [&](Component* c) { return moving.count(&c->object()) > 0; });
     std::erase_if(music_, [&](Object* o) { return moving.count(o) > 0; });
+    std::erase_if(fills_, [&](Object* o) { return moving.count(o) > 0; });
     for (auto it = byName_.begin(); it != byName_.end();)
         it = moving.count(it->second) ? byName_.erase(it) : std::next(it);
     return out;
@@ -177,6 +186,50 @@ void Scene::adoptSurvivors(Survivors survivors, Engine& engine) {
         order_.push_back(c.get());
         components_.push_back(std::move(c));
     }
+}
+
+CanvasRect Scene::bannerBand() const {
+    const Object* band = bannerBand_.empty() ? nullptr : find(bannerBand_);
+    if (!band) return {0, 0, canvas_.x, 100};
+    const Rect r = band->worldRect();
+    return {r.left + canvas_.x / 2, canvas_.y / 2 - r.top, r.right - r.left, r.top - r.bottom};
+}
+
+void Scene::arrange(Vec2 screen) {
+    const Layout* chosen = chooseLayout(layouts_, screen);
+    if (!chosen) return;  // a scene without layouts keeps the canvas of its file
+    layoutInUse_ = chosen;
+    canvas_ = layoutCanvas(*chosen, screen);
+    for (const LayoutPlace& place : chosen->places) {
+        Object* o = find(place.object);
+        if (!o) continue;  // the loader checked the names; a kept object of that name may have gone
+        Vec2 want{float((double(place.at.x) - 0.5) * canvas_.x + place.offset.x),
+                  float((0.5 - double(place.at.y)) * canvas_.y + place.offset.y)};
+        // A nested group stands where the place puts the point its parent stands at.
+        if (place.nested) want = {want.x + place.scale * place.parentAt.x, want.y + place.scale * place.parentAt.y};
+        // The parent's world place, its own position taken as `parentAt` for a nested group.
+        Vec2 centre;
+        float scale = 1;
+        std::vector<const Object*> above;
+        for (const Object* a = o->parent(); a; a = a->parent()) above.push_back(a);
+        for (auto a = above.rbegin(); a != above.rend(); ++a) {
+            const Vec3 local = *a == o->parent() && place.nested ? Vec3{place.parentAt.x, place.parentAt.y, 0}
+                                                                  : (*a)->localPosition();
+            centre = {centre.x + scale * local.x, centre.y + scale * local.y};
+            scale *= (*a)->scale();
+        }
+        // Held to 1/1024 of a unit, so that a place the table gives in whole units lands on them exactly.
+        auto snap = [](float v) { return float(std::round(double(v) * 1024) / 1024); };
+        o->setLocalPosition({snap((want.x - centre.x) / scale), snap((want.y - centre.y) / scale), o->localPosition().z});
+        o->setScale(place.scale / scale);
+    }
+    // Covers take the whole canvas, in their own units (they stand at its centre).
+    for (Object* o : fills_) {
+        const float s = o->worldScale();
+        if (s > 0) o->setSize({canvas_.x / s, canvas_.y / s});
+    }
+    // Windows that others clip to may have moved: everything is laid out anew.
+    layout_.reshaped();
 }
 
 }  // namespace engine

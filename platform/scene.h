@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/draw_list.h"
+#include "platform/layouts.h"
 #include "platform/object.h"
 #include "platform/scene_layout.h"
 
@@ -47,6 +49,21 @@ public:
     const std::string& name() const { return name_; }
     // The reference canvas (for example 720 x 1280); world (0, 0) is its centre, y up.
     Vec2 canvas() const { return canvas_; }
+    // Sets the canvas as it is (tests, scenes without layouts); `arrange` sets it from a layout.
+    void setCanvas(Vec2 canvas) { canvas_ = canvas, layout_.reshaped(); }
+
+    // The layouts of the scene's file, and the one `arrange` last applied (null before it, or
+    // without layouts).
+    const std::vector<Layout>& layouts() const { return layouts_; }
+    const Layout* layoutInUse() const { return layoutInUse_; }
+    // Applies the layout that fits a screen of this shape: the canvas takes the screen's shape
+    // (within the layout's range), each place's group moves to its place and scale, and every
+    // cover grows to the whole canvas. Nothing else changes: inside a group nothing moves.
+    void arrange(Vec2 screen);
+    // Where the banner belongs on the canvas: the rectangle of the scene's band object, or the
+    // canvas's top 100 units when it names none.
+    CanvasRect bannerBand() const;
+    void setBannerBand(std::string object) { bannerBand_ = std::move(object); }
 
     // The first object created under this name, or null.
     Object* find(std::string_view name) const;
@@ -64,6 +81,9 @@ public:
     Component& attach(Object& object, const ClassInfo& info, Engine& engine);
     PictureLibrary& pictureLibrary() { return pictures_; }
     void addMusicObject(Object& object) { music_.push_back(&object); }
+    void setLayouts(std::vector<Layout> layouts) { layouts_ = std::move(layouts), layoutInUse_ = nullptr; }
+    // An object that covers the whole canvas in every layout.
+    void addCover(Object& object) { fills_.push_back(&object); }
     // Puts the components of `firstObjects` (by object name) first in start order.
     void setStartOrder(const std::vector<std::string>& firstObjects);
 
@@ -138,6 +158,7 @@ private:
         visit(n, at);
         if (!n.firstChild) return;
         if (n.clips) at.clip = at.clip.intersect(at.world());
+        if (n.clipTo) at.clip = at.clip.intersect(n.clipTo->owner->worldRect());
         for (const ObjectNode* child = n.firstChild; child; child = child->next) visitPlaced(*child, at, visit);
     }
     // Adds `o` as the last child of `parent` (the last root when null), or takes it out of its list.
@@ -157,6 +178,10 @@ private:
     std::vector<Component*> order_;
     PictureLibrary& pictures_;
     std::vector<Object*> music_;
+    std::vector<Layout> layouts_;
+    const Layout* layoutInUse_ = nullptr;
+    std::vector<Object*> fills_;
+    std::string bannerBand_;
     mutable SceneLayout layout_;
 };
 

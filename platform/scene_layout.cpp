@@ -72,7 +72,8 @@ SceneLayout::Above SceneLayout::write(ObjectNode& n, const Above& up) {
     const Rect world{centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y};
     const bool shown = up.shown && n.active;
     std::uint8_t flags = 0;
-    if (shown) flags |= kShown | (n.takesTouch ? kTouch : 0) | (n.hasImage ? kImage : 0);
+    if (shown)
+        flags |= kShown | (n.takesTouch ? kTouch : 0) | (n.hasImage ? kImage : 0) | (n.backdrop != kNoPicture ? kBackdrop : 0);
     if (n.hasButton) flags |= kButton | kOnButton;
     if (up.button != kNone) flags |= kOnButton | kUnderButton;
     if (up.stray) flags |= kStrayClip;
@@ -86,6 +87,9 @@ SceneLayout::Above SceneLayout::write(ObjectNode& n, const Above& up) {
     inner.centre = centre;
     inner.scale = scale;
     inner.clip = n.clips ? up.clip.intersect(world) : up.clip;
+    // Another object's window, laid out before this one (it lies earlier in drawing order).
+    if (n.clipTo && n.clipTo->slot < k && nodes_[n.clipTo->slot] == n.clipTo)
+        inner.clip = inner.clip.intersect(boxes_[n.clipTo->slot].world);
     inner.clipAt = tree.clipOut;
     if (tree.clipOut != kNone) clips_[tree.clipOut] = inner.clip;
     inner.shown = shown;

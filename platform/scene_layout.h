@@ -22,7 +22,8 @@ public:
         kButton = 8,     // has a button (shown or not)
         kStrayClip = 16,  // some clip on its way down lies beside its parent's (see clipsPass)
         kOnButton = 32,   // it or an ancestor has a button
-        kUnderButton = 64  // an ancestor has a button
+        kUnderButton = 64,  // an ancestor has a button
+        kBackdrop = 128     // shown, with a backdrop over the whole canvas beneath it
     };
     static constexpr std::uint32_t kNone = ~std::uint32_t(0);
 

@@ -75,11 +75,12 @@ bool booleanOr(const Json& j, const char* key, bool otherwise) { return booleanO
 
 // The keys an object of a scene may have.
 enum ObjectKey { kName, kPos, kScale, kSize, kActive, kPicture, kAlpha, kTouch, kButton, kClip, kMusic, kSurvive,
-                 kComponents, kChildren, kLabel, kDescribe, kStatus, kBack, kLabelWhen, kDescribeWhen, kKeys };
+                 kComponents, kChildren, kLabel, kDescribe, kStatus, kBack, kLabelWhen, kDescribeWhen, kCover, kBackdrop, kClipTo,
+                 kKeys };
 constexpr std::string_view kKeyNames[kKeys] = {"name",  "pos",      "scale",      "size",     "active", "picture",
                                                "alpha", "touch",    "button",     "clip",     "music",  "survive",
                                                "components", "children", "label", "describe", "status", "back",
-                                               "label_when", "describe_when"};
+                                               "label_when", "describe_when", "cover", "backdrop", "clip_to"};
 
 // Builds a scene from its parsed file a piece at a time: its pictures one by one, then its objects
 // one by one in file order (each before its children), then each object's button calls and fields,
@@ -163,12 +164,58 @@ private:
         if (!has(doc, "objects") || !at(doc, "objects").IsArray()) fail("\"objects\" must be a list");
         const auto objects = at(doc, "objects").GetArray();
         for (auto o = objects.end(); o != objects.begin();) toCreate_.push_back({&*--o, nullptr, 1});
+        if (has(doc, "layouts")) readLayouts(at(doc, "layouts"));
+        if (has(doc, "banner_band")) scene_->setBannerBand(text(doc, "banner_band"));
         phase_ = Phase::Pictures;
+    }
+
+    // [{"name", "aspect": [min, max], "canvas": [w, h], "places": [{"object", "at", "pos", "scale",
+    // "parent_at"}]}]: the objects they place are checked once every object exists.
+    void readLayouts(const Json& list) {
+        if (!list.IsArray()) fail("\"layouts\" must be a list");
+        std::vector<Layout> layouts;
+        for (const Json& l : list.GetArray()) {
+            if (!l.IsObject()) fail("a layout must be a JSON object");
+            Layout layout;
+            layout.name = text(l, "name");
+            if (!has(l, "aspect")) fail({"layout \"", layout.name, "\" needs \"aspect\": [least, most]"});
+            Vec2 aspect = vec2(at(l, "aspect"), "aspect");
+            if (!(aspect.x > 0 && aspect.x <= aspect.y))
+                fail({"layout \"", layout.name, "\": \"aspect\" must be [least, most], from above 0"});
+            layout.minAspect = aspect.x, layout.maxAspect = aspect.y;
+            if (has(l, "canvas")) layout.canvas = size(at(l, "canvas"));
+            if (!(layout.canvas.x >= 1 && layout.canvas.y >= 1)) fail({"layout \"", layout.name, "\": an empty canvas"});
+            if (has(l, "places")) {
+                const Json& places = at(l, "places");
+                if (!places.IsArray()) fail({"layout \"", layout.name, "\": \"places\" must be a list"});
+                for (const Json& p : places.GetArray()) {
+                    if (!p.IsObject()) fail({"layout \"", layout.name, "\": a place must be a JSON object"});
+                    LayoutPlace place;
+                    place.object = text(p, "object");
+                    if (has(p, "at")) place.at = vec2(at(p, "at"), "at");
+                    if (has(p, "pos")) place.offset = vec2(at(p, "pos"), "pos");
+                    if (has(p, "scale")) {
+                        place.scale = number(at(p, "scale"), "\"scale\"");
+                        if (!(place.scale >= kMinScale && place.scale <= kMaxScale))
+                            fail({"layout \"", layout.name, "\": \"scale\" of \"", place.object, "\" must be from ",
+                                  shortNumber(kMinScale), " to ", shortNumber(kMaxScale)});
+                    }
+                    if (has(p, "parent_at")) place.nested = true, place.parentAt = vec2(at(p, "parent_at"), "parent_at");
+                    layout.places.push_back(std::move(place));
+                }
+            }
+            layouts.push_back(std::move(layout));
+        }
+        layouts_ = std::move(layouts);
     }
 
     void finish() {
         const Json& doc = doc_;
         where_ = "";
+        for (const Layout& l : layouts_)
+            for (const LayoutPlace& p : l.places)
+                if (!scene_->find(p.object)) fail({"layout \"", l.name, "\" places no object \"", p.object, "\""});
+        scene_->setLayouts(std::move(layouts_));
         if (has(doc, "start_order")) {
             const Json& order = at(doc, "start_order");
             if (!order.IsArray()) wrongType(order, "array");
@@ -349,6 +396,8 @@ private:
             }
         }
         o.setBack(booleanOr(given[kBack], false));
+        if (booleanOr(given[kCover], false)) scene_->addCover(o);
+        if (const Json* backdrop = given[kBackdrop]) o.setBackdrop(pictureNamed(text(backdrop, "backdrop")));
 
         if (const Json* components = given[kComponents]) {
             if (!components->IsArray()) fail("\"components\" must be a list");
@@ -362,7 +411,7 @@ private:
                 scene_->attach(o, *info, engine_);
             }
         }
-        deferred_.push_back({&o, given[kButton], given[kStatus], given[kComponents]});
+        deferred_.push_back({&o, given[kButton], given[kStatus], given[kComponents], given[kClipTo]});
         if (const Json* children = given[kChildren]) {
             if (!children->IsArray()) fail("\"children\" must be a list");
             const auto list = children->GetArray();
@@ -373,7 +422,7 @@ private:
     // Second pass, once every object exists: button calls and component fields.
     struct Deferred {
         Object* object;
-        const Json *button, *status, *components;  // what of its file waits for every object
+        const Json *button, *status, *components, *clipTo;  // what of its file waits for every object
     };
     void resolve(const Deferred& d) {
         Object& o = *d.object;
@@ -401,6 +450,11 @@ private:
                 if (!shown) fail({"\"status\" names no object ", jsonText(entry)});
                 o.addStatus(*shown, whileOver);
             }
+        }
+        if (const Json* clipTo = d.clipTo) {
+            const Object* window = scene_->find(text(clipTo, "clip_to"));
+            if (!window) fail({"\"clip_to\" names no object \"", str(*clipTo), "\""});
+            o.setClipsTo(window);
         }
         const Json* components = d.components;
         if (!components) return;
@@ -520,6 +574,7 @@ private:
     Json::ConstMemberIterator nextPicture_;
     std::vector<ToCreate> toCreate_;  // objects still to make, the next last
     std::vector<Deferred> deferred_;  // objects made, whose calls and fields wait
+    std::vector<Layout> layouts_;     // the file's layouts, given to the scene once it is built
     std::size_t resolved_ = 0;  // ... of which this many are done
 };
 

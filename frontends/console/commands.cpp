@@ -419,6 +419,20 @@ const std::vector<Commands::Row>& Commands::table() {
              else throw CommandError("ads takes fill, nofill, showfail or close");
          },
          "nothing, or fill, nofill, showfail or close"},
+        {"screen", 2, 2,
+         [](Commands& c, const Words& w, const Print&) {
+             // The player's screen takes this shape (rotated, resized): the layout follows at once.
+             const double width = number<double>(w[1], "a width"), height = number<double>(w[2], "a height");
+             if (!(width >= 1 && height >= 1 && width <= 100000 && height <= 100000))
+                 throw CommandError("a screen is 1 to 100000 units each way");
+             c.engine_.setScreen({float(width), float(height)});
+         }},
+        {"canvas", 0, 0,
+         [](Commands& c, const Words&, const Print& print) {
+             const engine::Vec2 canvas = c.engine_.scene()->canvas();
+             const engine::Layout* layout = c.engine_.scene()->layoutInUse();
+             print(engine::formatNumber(canvas.x) + " " + engine::formatNumber(canvas.y) + " " + (layout ? layout->name : "-"));
+         }},
         {"scene", 0, 0,
          [](Commands& c, const Words&, const Print& print) {
              print(c.engine_.scene() ? c.engine_.scene()->name() : "");

@@ -131,6 +131,8 @@ void drawFrame(cairo_t* cr, const std::vector<engine::DrawItem>& items, const Le
 std::string writeScreenshot(engine::Engine& engine, const std::string& file, int width, int height) {
     const engine::Scene* scene = engine.scene();
     if (!scene) return "no scene is loaded";
+    if (width == 0 || height == 0)
+        width = int(std::lround(scene->canvas().x)), height = int(std::lround(scene->canvas().y));
     if (width <= 0 || height <= 0) return "the picture needs a size";
     std::vector<engine::DrawItem> items;
     engine.drawList(items);
@@ -221,6 +223,7 @@ int screenshotMain(int argc, char** argv, const std::string& content) {
         }
         engine::Engine engine(game::gameRegistry(), std::make_unique<engine::FolderContent>(content),
                               std::move(services));
+        engine.setScreen({float(width), float(height)});  // the layout of a screen of that shape
         engine.loadScene(scene);
         engine.tick(1.0 / 60);  // one frame, so the scene shows what its first update sets up
         if (std::string failed = writeScreenshot(engine, out, width, height); !failed.empty())

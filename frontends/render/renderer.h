@@ -103,9 +103,9 @@ private:
 // canvas background black, then each picture inside its clip with its alpha.
 void drawFrame(cairo_t* cr, const std::vector<engine::DrawItem>& items, const Letterbox& box, SurfaceCache& cache);
 
-// Renders the engine's current scene to a PNG of `width` x `height` pixels. Returns an error
-// text, empty on success.
-std::string writeScreenshot(engine::Engine& engine, const std::string& file, int width = 720, int height = 1280);
+// Renders the engine's current scene to a PNG of `width` x `height` pixels (the canvas's own size,
+// one pixel a unit, when either is 0). Returns an error text, empty on success.
+std::string writeScreenshot(engine::Engine& engine, const std::string& file, int width = 0, int height = 0);
 
 // Writes 32-bit pixels (0xAARRGGBB words, straight alpha ignored: written opaque) to a PNG.
 std::string writePng(const std::string& file, const std::uint32_t* pixels, int width, int height, int pitchBytes);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -137,7 +138,52 @@ TEST(HouseDesign, EveryControlLiesInsideItsPictureWithAName) {
 // Every control a player presses, as the scene draws it (its size times the scales of the panels
 // it lies in), is at least 88 canvas units each way: 44 CSS pixels on a 360-pixel-wide phone. The
 // hidden shortcut corners (`exempt`) are a tester's, not a player's.
-std::vector<std::string> smallControls(const Json& scene, const std::set<std::string>& exempt) {
+float entry(const Json& list, int i) { return list[i].is_null() ? 0.0f : list[i].get<float>(); }
+
+// A top-level object of a scene as the screen has it, with the origin and scale it stands at:
+// each layout group opened into what it holds, placed as `layout` places it on a canvas of
+// `canvas` (the file's own arrangement, the groups at the centre unscaled, without one).
+struct Root {
+    Json json;
+    float x = 0, y = 0, scale = 1;
+    bool grouped = false;  // in a group, which hides what lies off the 720 x 1280 canvas round its origin
+};
+std::vector<Root> screenRoots(const Json& scene, const Json& layout = Json(), std::pair<float, float> canvas = {720, 1280}) {
+    std::map<std::string, Root> groups;
+    if (!layout.is_null())
+        for (const Json& place : layout["places"].entries()) {
+            if (place.contains("parent_at")) continue;  // nested: what it holds is checked where it is parked
+            Root at;
+            at.x = (entry(place["at"], 0) - 0.5f) * canvas.first + entry(place["pos"], 0);
+            at.y = (0.5f - entry(place["at"], 1)) * canvas.second + entry(place["pos"], 1);
+            at.scale = place.value("scale", 1.0f);
+            groups[place["object"]] = at;
+        }
+    std::set<std::string> grouped;
+    for (const Json& l : scene["layouts"].entries())
+        for (const Json& place : l["places"].entries()) grouped.insert(place["object"]);
+    std::vector<Root> out;
+    for (const Json& root : scene["objects"].entries()) {
+        std::string name = root.value("name", "");
+        if (!grouped.count(name)) {
+            out.push_back({root});
+            continue;
+        }
+        Root at = groups.count(name) ? groups[name] : Root{};
+        for (const Json& child : root["children"].entries()) out.push_back({child, at.x, at.y, at.scale, true});
+    }
+    return out;
+}
+
+// The canvas a layout has on a screen of `aspect` (width over height), as the engine grows it.
+std::pair<float, float> layoutCanvas(const Json& layout, float aspect) {
+    float w = entry(layout["canvas"], 0), h = entry(layout["canvas"], 1);
+    aspect = std::clamp(aspect, entry(layout["aspect"], 0), entry(layout["aspect"], 1));
+    if (aspect >= w / h) return {std::round(h * aspect), h};
+    return {w, std::round(w / aspect)};
+}
+
+std::vector<std::string> smallControls(const Json& scene, const std::set<std::string>& exempt, const Json& layout = Json()) {
     std::vector<std::string> faults;
     std::function<void(const Json&, float)> walk = [&](const Json& o, float outer) {
         float scale = outer * o.value("scale", 1.0f);
@@ -150,7 +196,7 @@ std::vector<std::string> smallControls(const Json& scene, const std::set<std::st
         }
         for (const Json& child : o["children"].entries()) walk(child, scale);
     };
-    for (const Json& root : scene["objects"].entries()) walk(root, 1.0f);
+    for (const Root& root : screenRoots(scene, layout)) walk(root.json, root.scale);
     return faults;
 }
 
@@ -477,7 +523,6 @@ bool overlap(const DrawnControl& a, const DrawnControl& b) {
 }
 
 // Entry i of a list of numbers, 0 where the list or the entry is missing (an object's place).
-float entry(const Json& list, int i) { return list[i].is_null() ? 0.0f : list[i].get<float>(); }
 
 // The controls of an object and everything in it, drawn on the canvas from `x, y` at `scale`.
 void drawnControls(const Json& o, float x, float y, float scale, std::vector<DrawnControl>& out) {
@@ -493,26 +538,38 @@ void drawnControls(const Json& o, float x, float y, float scale, std::vector<Dra
 // view with the bar and the strip round it, or a panel that opens over the game (covering what lies
 // under it), or the title. Two faces of one control at one place, one of them hidden at the start
 // (music on and off), are shown one at a time.
-std::vector<std::string> overlappingControls(const Json& scene) {
+std::vector<std::string> overlappingControls(const Json& scene, const Json& layout = Json(),
+                                             std::pair<float, float> canvas = {720, 1280}) {
     std::vector<DrawnControl> around;
     std::vector<std::pair<std::string, std::vector<DrawnControl>>> screens;
     std::set<std::string> panels;
-    for (const Json& root : scene["objects"].entries()) {
+    for (const Root& placed : screenRoots(scene, layout, canvas)) {
+        const Json& root = placed.json;
+        // What its group hides (a panel parked beside the canvas its contents were laid out on) is
+        // no control on any screen.
+        auto drawnControls = [&](const Json& o, float x, float y, float scale, std::vector<DrawnControl>& out) {
+            std::vector<DrawnControl> all;
+            ::drawnControls(o, x, y, scale, all);
+            for (const DrawnControl& c : all)
+                if (!placed.grouped || (std::abs(c.x - placed.x) * 2 < c.w + 720 * placed.scale &&
+                                        std::abs(c.y - placed.y) * 2 < c.h + 1280 * placed.scale))
+                    out.push_back(c);
+        };
         std::string name = root.value("name", "");
         if (name == "ViewWindow") {
+            const float wx = placed.x + entry(root["pos"], 0) * placed.scale, wy = placed.y + entry(root["pos"], 1) * placed.scale;
             for (const Json& move : root["children"].entries())
                 for (const Json& view : move["children"].entries()) {
                     // A view is shown in the window: its controls lie round the window's centre.
                     std::vector<DrawnControl> in;
-                    for (const Json& control : view["children"].entries())
-                        drawnControls(control, entry(root["pos"], 0), entry(root["pos"], 1), 1.0f, in);
+                    for (const Json& control : view["children"].entries()) drawnControls(control, wx, wy, placed.scale, in);
                     screens.push_back({view.value("name", ""), in});
                 }
         } else if (root.value("active", true)) {
-            drawnControls(root, 0, 0, 1.0f, around);
+            drawnControls(root, placed.x, placed.y, placed.scale, around);
         } else {
             std::vector<DrawnControl> in;
-            drawnControls(root, 0, 0, 1.0f, in);
+            drawnControls(root, placed.x, placed.y, placed.scale, in);
             if (!in.empty()) screens.push_back({name, in});
             panels.insert(name);
         }
@@ -590,12 +647,41 @@ TEST(HouseAgainstScene, TheOverlapCheckCatchesAPlantedOverlap) {
     }
 }
 
+// The screens the layouts serve, from the tallest phone to the widest window (width over height).
+const std::pair<const char*, float> kScreens[] = {
+    {"9:21.5 phone", 9 / 21.5f}, {"390 x 844 phone", 390 / 844.0f}, {"9:16 phone", 9 / 16.0f},
+    {"768 x 1024 tablet", 768 / 1024.0f}, {"square window", 1.0f}, {"1024 x 768 tablet", 1024 / 768.0f},
+    {"1920 x 1080 desktop", 1920 / 1080.0f}, {"844 x 390 phone on its side", 844 / 390.0f}, {"3:1 window", 3.0f},
+};
+
+// The layout the engine picks for a screen (the first whose range holds it), or null.
+Json layoutFor(const Json& scene, float aspect) {
+    for (const Json& l : scene["layouts"].entries())
+        if (aspect >= entry(l["aspect"], 0) && aspect <= entry(l["aspect"], 1)) return l;
+    return Json();
+}
+
+TEST(HouseAgainstScene, InEveryLayoutEveryControlIsAFingerWideAndNoTwoOverlap) {
+    for (const char* name : {"GameScene", "TitleScene"}) {
+        Json scene = readJson(std::string("scenes/") + name + ".json");
+        ASSERT_FALSE(scene["layouts"].entries().empty()) << name << " has no layouts";
+        for (const auto& [screen, aspect] : kScreens) {
+            Json layout = layoutFor(scene, aspect);
+            ASSERT_FALSE(layout.is_null()) << name << ": no layout serves the " << screen;
+            EXPECT_EQ(smallControls(scene, hiddenControls(), layout), std::vector<std::string>{}) << name << ", " << screen;
+            EXPECT_EQ(overlappingControls(scene, layout, layoutCanvas(layout, aspect)), std::vector<std::string>{})
+                << name << ", " << screen;
+        }
+    }
+}
+
 // The end panel: its buttons lie on a panel of their own, drawn round them, and stand clear of the
 // congratulation shown above them.
 TEST(HouseAgainstScene, TheEndPanelsButtonsStandOnItsOwnPanelClearOfTheCongratulation) {
     Json scene = readJson("scenes/GameScene.json");
     Json end, congratulation;
-    for (const Json& o : scene["objects"].entries()) {
+    for (const Root& root : screenRoots(scene)) {
+        const Json& o = root.json;
         if (o.value("name", "") == "OPENURL_Gamen2") end = o;
         if (o.value("name", "") == "Congratulation") congratulation = o;
     }

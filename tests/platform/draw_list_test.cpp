@@ -190,10 +190,13 @@ std::vector<engine::DrawItem> drawnByTheTree(const engine::Scene& scene) {
     auto toCanvas = [&](const engine::Rect& r) {
         return engine::CanvasRect{r.left + canvas.x / 2, canvas.y / 2 - r.top, r.right - r.left, r.top - r.bottom};
     };
+    const engine::CanvasRect whole{0, 0, canvas.x, canvas.y};
     scene.forEachPlacedNode([&](const engine::ObjectNode& n, const engine::Scene::Placement& at) {
+        const engine::Rect visible = at.world().intersect(at.clip).intersect(screen);
+        // A backdrop covers the canvas beneath its object while the object is on it.
+        if (n.backdrop != engine::kNoPicture && !visible.empty()) out.push_back({n.backdrop, whole, whole, 1.0f});
         if (!n.hasImage || n.image.picture == engine::kNoPicture) return;
         float alpha = std::clamp(n.image.alpha, 0.0f, 1.0f) * (at.onRestingButton ? engine::kDimmedAlpha : 1.0f);
-        const engine::Rect visible = at.world().intersect(at.clip).intersect(screen);
         if (alpha > 0 && !visible.empty()) out.push_back({n.image.picture, toCanvas(at.world()), toCanvas(visible), alpha});
     });
     return out;
@@ -201,8 +204,13 @@ std::vector<engine::DrawItem> drawnByTheTree(const engine::Scene& scene) {
 
 const engine::Object* hitByTheTree(const engine::Scene& scene, engine::Vec2 p) {
     const engine::Object* hit = nullptr;  // the last in drawing order is the topmost
+    const engine::Vec2 canvas = scene.canvas();
+    const engine::Rect screen{-canvas.x / 2, -canvas.y / 2, canvas.x / 2, canvas.y / 2};
     scene.forEachPlaced([&](const engine::Object& o, const engine::Scene::Placement& at) {
-        if (o.takesTouch() && at.clip.contains(p) && at.world().contains(p)) hit = &o;
+        if (!o.takesTouch()) return;
+        const bool backdrop = o.backdrop() != engine::kNoPicture && screen.contains(p) &&
+                              !at.world().intersect(at.clip).intersect(screen).empty();
+        if (backdrop || (at.clip.contains(p) && at.world().contains(p))) hit = &o;
     });
     return hit;
 }

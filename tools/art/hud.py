@@ -69,6 +69,12 @@ def title_pictures():
     out["new_game_check"] = d.render()
     d = Doc(*CANVAS, background="#05070a")
     out["cover"] = d.render()
+    # Round the title picture on a screen of another shape: its sky above the horizon, its ground
+    # below, meeting where the picture's do when both stand the screen's full height.
+    horizon = 760 / CANVAS[1]
+    out["backdrop"] = gradient([(0, "#0e1726"), (0.55, "#24344a"), (f"{horizon:.4f}", "#283447"),
+                                (f"{horizon:.4f}", "#4a473e"), (f"{horizon + 0.005:.4f}", "#2b2a26"),
+                                (1, "#2b2a26")])
     return {f"pictures/title/{k}.svg": v for k, v in out.items()}
 
 
@@ -88,12 +94,16 @@ def strip_rect(design, rect):
     return [px + k * cx, py + k * cy, k * w, k * h]
 
 
-def background(design):
-    """The screen behind everything: a dark wooden frame round the view, the item strip's ten slots."""
-    d = Doc(*CANVAS, background="#2e2a24")
-    window = design_box([0, 240, 700, 600], CANVAS)
-    d.rect(window.inset(-8), "#1b1812", rx=8, stroke=None)
-    d.rect(window.inset(-8), "none", rx=8, stroke="#4a473e", sw=3)
+def screen_panels(design):
+    """What lies behind the controls round the view, one drawing for each group that the layouts
+    move: the dark wooden frame round the view, the item strip's tray with its ten slots, the bar
+    that BACK, LOOK and MENU stand on. {name: (box on the portrait canvas, svg)}."""
+    out = {}
+    window = design_box([0, 240, 700, 600], CANVAS).inset(-8)
+    frame = Doc(window.w, window.h)
+    frame.rect(frame.box, "#1b1812", rx=8, stroke=None)
+    frame.rect(frame.box.inset(1.5), "none", rx=8, stroke="#4a473e", sw=3)
+    out["ViewFrame"] = (window, frame.render())
     hud = hud_controls(design)
     slots = [strip_rect(design, hud[f"Item{k}_Icon"]["rect"]) for k in range(1, 11) if f"Item{k}_Icon" in hud]
     if slots:
@@ -101,15 +111,34 @@ def background(design):
         strip = Box(min(b.x for b in boxes) - 14, min(b.y for b in boxes) - 14,
                     max(b.r for b in boxes) - min(b.x for b in boxes) + 28,
                     max(b.b for b in boxes) - min(b.y for b in boxes) + 28)
-        d.rect(strip, "#3b352c", rx=18, stroke="#4a473e", sw=3)
+        tray = Doc(strip.w, strip.h)
+        tray.rect(tray.box.inset(1.5), "#3b352c", rx=18, stroke="#4a473e", sw=3)
         for b in boxes:
-            d.rect(b, "#4a4236", rx=12, stroke="#6a604e", sw=3)
-    # The bar along the foot of the screen that BACK, LOOK and MENU stand on.
+            tray.rect(Box(b.x - strip.x, b.y - strip.y, b.w, b.h), "#4a4236", rx=12, stroke="#6a604e", sw=3)
+        out["StripTray"] = (strip, tray.render())
     bar = [hud[n]["rect"] for n in ("LeftRightBack.Back", "ExamineButton", "MenuButton") if n in hud]
     if bar:
         boxes = [design_box(r, CANVAS) for r in bar]
         top, bottom = min(b.y for b in boxes) - 18, max(b.b for b in boxes) + 18
-        d.rect(Box(8, top, CANVAS[0] - 16, bottom - top), "#3b352c", rx=18, stroke="#4a473e", sw=3)
+        box = Box(8, top, CANVAS[0] - 16, bottom - top)
+        d = Doc(box.w, box.h)
+        d.rect(d.box.inset(1.5), "#3b352c", rx=18, stroke="#4a473e", sw=3)
+        out["BarBoard"] = (box, d.render())
+    return out
+
+
+def plain(colour, opacity=1.0):
+    """A small picture of one colour, drawn stretched over whatever it must cover."""
+    fill = f' fill-opacity="{opacity}"' if opacity < 1 else ""
+    return Doc(16, 16).render().replace("</svg>", f'<rect width="16" height="16" fill="{colour}"{fill}/>\n</svg>')
+
+
+def gradient(stops):
+    """A small picture of a top-to-bottom gradient, drawn stretched over the whole screen."""
+    d = Doc(16, 16)
+    d.define("g", '<linearGradient id="g" x1="0" y1="0" x2="0" y2="1">' +
+             "".join(f'<stop offset="{o}" stop-color="{c}"/>' for o, c in stops) + "</linearGradient>")
+    d.rect(d.box, "url(#g)", stroke=None)
     return d.render()
 
 
@@ -211,10 +240,9 @@ def hint_page(number, page, view_doc, answer_box):
     headed "ANSWER" where the answer shows once its cover is tapped (the answer is a picture of
     its own, so a glance at the nudge cannot read it)."""
     w, h = HINT_PAGE
-    # The page lies on the whole screen, which it dims round itself: the house, the strip and the
-    # bar are behind a panel to close (its buttons stand below the paper).
+    # The page lies on the whole screen, which its backdrop (page_dim) dims round it: the house,
+    # the strip and the bar are behind a panel to close (its buttons stand below the paper).
     screen = Doc(*CANVAS)
-    screen.rect(screen.box, "#05070a", stroke=None, opacity=0.7)
     d = Doc(w, h)
     d.rect(Box(4, 4, w - 8, h - 8), K.PAPER, stroke="#3a3328", sw=6, rx=24)
     T.draw(d, f"HINT {number} / 25", w / 2, 54, 28, K.BRICK, spacing=2)
@@ -597,6 +625,10 @@ def lists(design):
     named["Clear_fadeout"] = [put("pictures/hud/ending_door_ajar.svg", doorway(design, 1))]
     named["Clear_fadein"] = [put("pictures/hud/ending_door_open.svg", doorway(design, 2))]
     named["Title_Clear"] = [put("pictures/hud/clear_screen.svg", clear_screen())]
+    # Round the ending's picture on a wider screen: its dawn sky, then its grass from the same height.
+    grass = 870 / CANVAS[1]
+    files["pictures/hud/clear_backdrop.svg"] = gradient([(0, "#24344a"), (0.5, "#c88a6a"), (f"{grass:.4f}", "#e9cc9c"),
+                                                         (f"{grass:.4f}", "#5a6a3a"), (1, "#5a6a3a")])
     named["Congratulation"] = [put("pictures/hud/congratulation.svg", congratulation())]
     # The strip's name tags, by item number (none for 0).
     names = {item["number"]: item["name"] for item in design.get("items", [])}
@@ -609,7 +641,13 @@ def pictures(design, view_doc):
     """Every picture around the view; `view_doc(name)` draws a view, for the hint pages' sketches."""
     out = title_pictures()
     out.update(advert_pictures())
-    out["pictures/hud/background.svg"] = background(design)
+    # Behind everything, over the whole screen whatever its shape; the frame, the tray and the bar
+    # stand with their groups.
+    out["pictures/hud/background.svg"] = plain("#2e2a24")
+    for name, (_, svg) in screen_panels(design).items():
+        out[f"pictures/hud/{name.lower()}.svg"] = svg
+    # Round a hint page, over the whole screen: the game dimmed behind the paper.
+    out["pictures/hud/page_dim.svg"] = plain("#05070a", 0.7)
     hud = hud_controls(design)
     back, cover = hud["LeftRightBack.Back"]["rect"], hud["No_Back"]["rect"]
     out["pictures/hud/back.svg"] = back_button(back[2], back[3])

@@ -7,13 +7,18 @@ from art.build import object_file, view_file
 from . import walk
 from .adverts import advert_pictures
 from .common import CANVAS, DESIGN, Pictures, bonus_views, built_handlers, drawn_lists, game_tables, sound
+from art.hud import screen_panels
+
 from .inventory import add_item_use
+from .layouts import GAME_GROUPS, grouped, layout_table
 from .locks import lock_content, unplaced_passes
 from .menu import end_panel_button, menu_scene
 from .sequences import sequence_content
 from .words import game_words
 
 WINDOW = {"pos": [0, 240], "size": [700, 600]}  # the view window on the canvas (centre, size)
+BANNER_BAND = 100  # the band above the picture where the banner stands, at its least
+BONUS_PANEL_AT = (-1000, -170)  # where the navigation panel stands while the bonus stage shows
 
 
 def view_grid():
@@ -142,8 +147,15 @@ def game_scene():
             extra.setdefault("button", calls)
         return label(name, art, [cx - panel_at[0], cy - panel_at[1]], (w, h), **extra)
 
+    def panel_object(name):
+        """What lies behind a group's controls, where the design draws it on the portrait canvas."""
+        box, _ = screen_panels(house_design())[name]
+        return {"name": name, "pos": [box.x + box.w / 2 - CANVAS[0] / 2, CANVAS[1] / 2 - box.y - box.h / 2],
+                "size": [box.w, box.h], "touch": False,
+                "picture": pictures.file("ui." + name.lower(), f"pictures/hud/{name.lower()}.svg")}
+
     objects = [
-        {"name": "Background", "size": list(CANVAS), "touch": False,
+        {"name": "Background", "size": list(CANVAS), "touch": False, "cover": True,
          "picture": pictures.file("ui.background", "pictures/hud/background.svg")},
         manager("MoveManager", move_fields),
         manager("ItemManager", item_fields),
@@ -153,13 +165,21 @@ def game_scene():
         manager("ReviewManager"),
         manager("AdMobBanner", {"Android_Banner": "banner-top"}),
         {"name": "BGM", "music": sound("music")},
+        panel_object("StripTray"),
+        panel_object("BarBoard"),
+        # Where the banner stands: above the picture, at the top of the screen.
+        {"name": "BannerBand", "pos": [0, CANVAS[1] / 2 - BANNER_BAND / 2], "size": [CANVAS[0], BANNER_BAND]},
+        panel_object("ViewFrame"),
         {"name": "ViewWindow", "pos": WINDOW["pos"], "size": WINDOW["size"], "clip": True,
          "children": [{"name": "move", "pos": [0, 0], "children": cells}]},
         # The navigation panel: at x -500 (every view of the house) its back button is on screen;
         # at -1000 (the bonus stage) its other face, the folding screen, is.
         {"name": "LeftRightBack", "pos": [-500, -170], "children": [
             hud_object("LeftRightBack.Back", "Back", "back", panel_at=(-500, -170)),
-            hud_object("LeftRightBack.BonusScreen", "BonusScreen", "bonus_screen", panel_at=(-1000, -170)),
+            # The folding screen belongs to the picture, wherever the bar stands: its group shows
+            # it as the view's group would, and the view's window hides it once the panel moves on.
+            {"name": "BonusScreenGroup", "clip_to": "ViewWindow", "children": [
+                hud_object("LeftRightBack.BonusScreen", "BonusScreen", "bonus_screen", panel_at=BONUS_PANEL_AT)]},
         ]},
         hud_object("No_Back", "No_Back", "no_back", active=False),
         label("PMove_Go", "marker", [2000, 312], (100, 100)),
@@ -177,7 +197,11 @@ def game_scene():
     placed = walk.placed_names(objects)
     move_fields.update(walk.bind_fields("MoveManager", placed, move_fields))
     item_fields.update(walk.bind_fields("ItemManager", placed, item_fields))
-    return game_words({"scene": "GameScene", "canvas": list(CANVAS), "start_order": ["ItemManager", "MoveManager"],
-                       "pictures": pictures.table, "objects": objects}, house_design())
+    scene = game_words({"scene": "GameScene", "canvas": list(CANVAS), "start_order": ["ItemManager", "MoveManager"],
+                        "pictures": pictures.table, "objects": objects}, house_design())
+    scene["objects"], made = grouped(scene["objects"], GAME_GROUPS)
+    scene["layouts"] = layout_table(house_design(), made, [("BonusScreenGroup", "view", BONUS_PANEL_AT)])
+    scene["banner_band"] = "BannerBand"
+    return scene
 
 

@@ -3,7 +3,7 @@ the hint question and the 25 hint pages, the bonus-stage question, cover and end
 the hidden shortcut panel. Positions come from the house design's screen layout (HUD)."""
 from .common import ROOT, drawn_lists
 
-PAGE_SIZE = (720, 1280)  # a hint page is the whole screen: its paper over the dimmed game
+PAGE_SIZE = (720, 1280)  # a hint page: its paper on the screen, which its backdrop dims round it
 PANEL_FILL = "#efe6d2"
 BUTTON_FILL = "#8a7a60"
 
@@ -95,6 +95,7 @@ def menu_scene(pictures, design):
             *question("HintQuestion", "Watch an advert to see the hints?", (0, 80), "KouryakuCheck_Go"),
             control("HintWatch", "WATCH", hint_q_at), control("HintNoWatch", "NO THANKS", hint_q_at)]),
         {"name": "Kouryaku_Go", "pos": [0, 0], "size": list(PAGE_SIZE), "active": False, "picture": pages[0],
+         "backdrop": pictures.file("ui.page_dim", "pictures/hud/page_dim.svg"),
          "children": [answer,
                       control("KouryakuCover_Go", "SHOW THE ANSWER", art="hint_cover"),
                       control("KouryakuPageButton1_Go", "< PREV", art="prev"),
@@ -110,7 +111,7 @@ def menu_scene(pictures, design):
             *question("BonusQuestion", "Watch an advert to play the bonus stage?", (0, 80), "OmkCheck_Go"),
             control("BonusWatch", "WATCH", bonus_q_at), control("BonusNoWatch", "NO THANKS", bonus_q_at)]),
         # Darkens the screen over the 3 s before the bonus stage loads; only a look, like every cover.
-        {"name": "OmkFade_Go", "size": [720, 1280], "active": False, "touch": False,
+        {"name": "OmkFade_Go", "size": [720, 1280], "cover": True, "active": False, "touch": False,
          "picture": picture("OmkFade_Go", "", (720, 1280), "#1c1812"),
          "components": [{"type": "fadeout", "fields": {"fadetime": 2.5}}]},
     ]

@@ -83,15 +83,17 @@ def sequence_content(cells, pictures, design):
         return [{"type": kind, "fields": {"fadetime": 2.0}}]
 
     ending = [
-        {"name": "Clear_fadeout", "size": full, "picture": pictures.required_one("Clear_fadeout"),
+        {"name": "Clear_fadeout", "size": full, "cover": True, "picture": pictures.required_one("Clear_fadeout"),
          "active": False, "touch": False,
          "components": fading("fadeout")},
         # Title_Clear waits off the canvas; the ending moves it to x 500 in this stage, the middle,
-        # where it takes every touch: the house is left behind.
+        # where it takes every touch: the house is left behind. On a screen of another shape its
+        # backdrop (the dawn sky and the grass) fills the rest of it.
         {"name": "ClearStage", "pos": [-500, 0], "children": [
             {"name": "Title_Clear", "pos": [1500, 0], "size": full,
-             "picture": pictures.required_one("Title_Clear")}]},
-        {"name": "Clear_fadein", "size": full, "picture": pictures.required_one("Clear_fadein"),
+             "picture": pictures.required_one("Title_Clear"),
+             "backdrop": pictures.file("ui.clear_backdrop", "pictures/hud/clear_backdrop.svg")}]},
+        {"name": "Clear_fadein", "size": full, "cover": True, "picture": pictures.required_one("Clear_fadein"),
          "active": False, "touch": False,
          "components": fading("fadein")},
         {"name": "Congratulation", "pos": hud["Congratulation"]["rect"][:2], "size": hud["Congratulation"]["rect"][2:],

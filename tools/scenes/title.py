@@ -2,6 +2,8 @@
 asks before a new game erases a saved one, and the two full-screen covers."""
 from .adverts import advert_pictures
 from .common import CANVAS, Pictures, sound
+from .layouts import TITLE_GROUPS, grouped, layout_table
+from .game import house_design
 from .words import title_words
 
 PRIVACY_POLICY_URL = "https://escape.example.com/privacy"
@@ -38,7 +40,9 @@ def title_scene():
         # before the game scene loads: new game without a saved game, or yes and continue over one.
         {"name": "AdMobinterstitial", "components": [
             {"type": "AdMobinterstitial", "fields": {"Android_Interstitial": "interstitial-start"}}]},
-        {"name": "Title", "size": FULL_SCREEN, "picture": picture("title"), "touch": False},
+        # On a screen of another shape its backdrop carries the sky and the ground on round it.
+        {"name": "Title", "size": FULL_SCREEN, "picture": picture("title"), "touch": False,
+         "backdrop": picture("backdrop")},
         # Shown by the title when it starts. Continue is made pressable only over a saved game.
         {"name": "Button_Go", "active": False, "children": [
             button("NewGame", [0, -260], (440, 120), ["TitleManager.PushNewGame", "AdMobinterstitial.Push_Interstitial"], art="new_game"),
@@ -53,13 +57,16 @@ def title_scene():
             button("NewGameNo", [140, -120], (220, 100), ["TitleManager.NewGameCheck_No"], art="no"),
         ]},
         # Darkens the title while the game scene is on its way, and keeps every button from a second tap.
-        {"name": "Fadewall", "active": False, "size": FULL_SCREEN, "picture": picture("cover"),
+        {"name": "Fadewall", "active": False, "size": FULL_SCREEN, "cover": True, "picture": picture("cover"),
          "components": [{"type": "fadeout", "fields": {"fadetime": 2.0}}]},
         # The title's opening: fades away over 2 s and is hidden at 2.5 s. It is only a look, so it
         # lets touches through and the buttons answer from the first frame.
-        {"name": "Fadeinwall", "size": FULL_SCREEN, "picture": picture("cover"),
+        {"name": "Fadeinwall", "size": FULL_SCREEN, "cover": True, "picture": picture("cover"),
          "touch": False, "components": [{"type": "fadein", "fields": {"fadetime": 2.0}}]},
     ]
     advert_pictures(pictures)
-    return title_words({"scene": "TitleScene", "canvas": list(CANVAS), "pictures": pictures.table, "objects": objects},
-                       LABELS, "NewGameNo", DESCRIPTIONS)
+    scene = title_words({"scene": "TitleScene", "canvas": list(CANVAS), "pictures": pictures.table, "objects": objects},
+                        LABELS, "NewGameNo", DESCRIPTIONS)
+    scene["objects"], made = grouped(scene["objects"], TITLE_GROUPS)
+    scene["layouts"] = layout_table(house_design(), made)
+    return scene
