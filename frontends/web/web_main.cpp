@@ -519,13 +519,12 @@ EMSCRIPTEN_KEEPALIVE const float* web_button_rect(const char* handler) {
 }
 
 // The canvas rect of the band the layout keeps for the banner, where the network's banner goes
-// (ads.js), or null when the scene shows no picture to keep it above.
+// (ads.js), or null before the game has a scene.
 EMSCRIPTEN_KEEPALIVE const float* web_banner_band() {
     engine::Scene* scene = state->engine->scene();
-    const engine::Object* picture = scene ? scene->find("ViewWindow") : nullptr;
-    if (!picture) return nullptr;
-    engine::CanvasRect view = canvasRect(*scene, *picture);
-    state->rect[0] = 0, state->rect[1] = 0, state->rect[2] = scene->canvas().x, state->rect[3] = view.y;
+    if (!scene) return nullptr;
+    engine::CanvasRect band = scene->bannerBand();
+    state->rect[0] = band.x, state->rect[1] = band.y, state->rect[2] = band.w, state->rect[3] = band.h;
     return state->rect;
 }
 
