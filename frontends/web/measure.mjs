@@ -348,8 +348,9 @@ export async function measureCoverage(browser, url, screen, shots = null) {
       return { css: [r.width, r.height], pixels: [c.width, c.height],
                scrolls: s.scrollHeight > innerHeight || s.scrollWidth > innerWidth };
     });
-    if (shots) await page.screenshot({ path: path.join(shots, `title-${screen.width}x${screen.height}.png`) });
     await page.waitForFunction(() => window.EscapeGame.settled, null, { timeout: 120000, polling: 200 });
+    // (Once its opening cover has faded.)
+    if (shots) await page.screenshot({ path: path.join(shots, `title-${screen.width}x${screen.height}.png`) });
     const button = await page.evaluate(() => window.EscapeGame.buttonRect('PushNewGame'));
     await page.waitForFunction((b) => window.EscapeGame.hitAt(b.canvas.x + b.canvas.w / 2, b.canvas.y + b.canvas.h / 2) === b.name,
                                button, { timeout: 10000 });

@@ -128,7 +128,7 @@ describe('the web game on any screen', { concurrency: false }, () => {
                  'tap CandleCabinet', 'wait 0.5', 'tap Candle1', 'wait 0.25', 'tap Candle2', 'wait 0.25', 'tap Candle3',
                  'wait 0.25', 'tap Candle4', 'wait 0.25', 'tap Candle5', 'wait 0.25', 'tap Candle6', 'frame 4'],
         mid: ['get MoveManager.wallNo', 'get MoveManager.t1open', 'pos MoveManager.move'],
-        after: ['frame 12', 'get MoveManager.wallNo', 'pos MoveManager.move', 'sounds'],
+        after: ['frame 12', 'get MoveManager.wallNo', 'pos MoveManager.move', 'shown MoveManager.move'],
         midway: (out) => out[0] === 'CFPASSOPEN' && out[1] === '1' },
       { what: 'the interstitial', before: ['load TitleScene', 'wait 3', 'tap NewGame', 'wait 5.5'],
         mid: ['ads', 'scene'], after: ['wait 1', 'ads', 'ads close', 'wait 1.5', 'ads', 'scene', 'get MoveManager.wallNo'],
