@@ -366,6 +366,7 @@
     view.sy = canvas.height / view.refH;
     dropBitmaps();
     preparedDone = 0;
+    if (scenesIn) prepareAhead();  // (what the next scenes show first, at their new places)
     redraw = true;
     adverts.follow();
     document.dispatchEvent(new Event('escape:layout'));  // (the accessible layer places its buttons anew)

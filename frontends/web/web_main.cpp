@@ -432,6 +432,9 @@ EMSCRIPTEN_KEEPALIVE int web_prepare_scenes(double ms) {
             if (name == current()) continue;
             engine::Scene* built = state->engine->prepareSceneWhile(name, more);
             if (!built) return 1;
+            // (Laid out for the screen as it is now, as the load will: its pictures are rasterised
+            // ahead at the sizes its first frame draws them.)
+            built->arrange(state->engine->screen());
             std::vector<engine::DrawItem> shown;
             game::composeFirstFrame(*built, state->engine->store(), shown);
             p.shown.insert(p.shown.end(), shown.begin(), shown.end());
