@@ -59,13 +59,14 @@
         if (self.script === 'blocked' || !slot) return later(id, 'unfilled');
         const ins = document.createElement('ins');
         ins.className = 'adsbygoogle';
-        ins.style.cssText = 'display:inline-block;width:' + BANNER.w + 'px;height:' + BANNER.h + 'px';
+        ins.style.cssText = 'display:inline-block;flex:none;width:' + BANNER.w + 'px;height:' + BANNER.h + 'px';
         ins.dataset.adClient = publisher;
         ins.dataset.adSlot = slot;
         if (ADS.test) ins.dataset.adtest = 'on';
         const banner = { ins, filled: false };
         banners.set(id, banner);
         bandElement().appendChild(ins);
+        placeBand();
         // The network marks the unit filled or unfilled; an unfilled one leaves no box behind.
         new MutationObserver(() => {
           const status = ins.getAttribute('data-ad-status');
@@ -103,6 +104,9 @@
       band.style.visibility = r ? '' : 'hidden';
       if (!r) return;
       Object.assign(band.style, { left: r.x + 'px', top: r.y + 'px', width: r.w + 'px', height: r.h + 'px' });
+      // A band narrower than the standard unit (a phone on its side) shows it whole, made smaller.
+      const fit = Math.min(1, r.w / BANNER.w, r.h / BANNER.h);
+      for (const { ins } of banners.values()) ins.style.transform = fit < 1 ? `scale(${fit})` : '';
     }
 
     // A break asked of the network; its end is said once.

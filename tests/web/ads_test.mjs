@@ -237,14 +237,21 @@ describe('the interstitial and the banner from the network', () => {
               const r = document.getElementById('game').getBoundingClientRect();
               return (r.width > r.height) === wide;
             }, size.width > size.height);
-            const [ins, canvas, picture] = await page.evaluate(() => [
-              document.querySelector('#advert-band ins.adsbygoogle').getBoundingClientRect().toJSON(),
-              document.getElementById('game').getBoundingClientRect().toJSON(),
-              window.EscapeGame.objectRect('ViewWindow').page]);
+            const [ins, unit, band, canvas, picture] = await page.evaluate(() => {
+              const e = document.querySelector('#advert-band ins.adsbygoogle');
+              return [e.getBoundingClientRect().toJSON(), [e.offsetWidth, e.offsetHeight],
+                      document.getElementById('advert-band').getBoundingClientRect().toJSON(),
+                      document.getElementById('game').getBoundingClientRect().toJSON(),
+                      window.EscapeGame.objectRect('ViewWindow').page];
+            });
             const at = `at ${size.width}x${size.height}: banner ${JSON.stringify(ins)}`;
-            assert.ok(ins.height === 50 && ins.width === 320, `the standard banner ${at}`);
-            assert.ok(ins.left >= canvas.left - 0.5 && ins.right <= canvas.right + 0.5 && ins.top >= canvas.top - 0.5 &&
-                      ins.bottom <= canvas.bottom + 0.5, `on the game's canvas ${at}`);
+            assert.deepEqual(unit, [320, 50], `the standard banner ${at}`);
+            const inside = (r, box) => r.left >= box.left - 0.5 && r.right <= box.right + 0.5 && r.top >= box.top - 0.5 &&
+                                       r.bottom <= box.bottom + 0.5;
+            assert.ok(inside(ins, band), `whole in the band ${JSON.stringify(band)} ${at}`);
+            // (Made smaller in a band narrower or lower than the unit, never out of shape.)
+            assert.ok(ins.width <= 320.5 && Math.abs(ins.width / ins.height - 320 / 50) < 0.05, `out of shape ${at}`);
+            assert.ok(inside(band, canvas), `the band on the game's canvas ${at}`);
             const over = ins.left < picture.x + picture.w - 0.5 && ins.right > picture.x + 0.5 &&
                          ins.top < picture.y + picture.h - 0.5 && ins.bottom > picture.y + 0.5;
             assert.ok(!over, `never over the picture ${JSON.stringify(picture)} ${at}`);
