@@ -95,7 +95,8 @@ struct ObjectNode {
     // worked out again.
     std::uint32_t slot = 0;
     bool changed = false;
-    // Children are also clipped to this object's rectangle (which lies earlier in drawing order).
+    // Children are clipped to this object's rectangle (which lies earlier in drawing order), in
+    // place of what the ancestors leave them.
     ObjectNode* clipTo = nullptr;
     // Drawn over the whole canvas just beneath the object while it shows, and taking every touch
     // there that nothing above it takes (a page that dims the game round it on any screen).
@@ -240,8 +241,9 @@ public:
         if (node_->clips != clips) node_->clips = clips, placeChanged();
     }
 
-    // Children are drawn and touched only inside `other`'s rectangle too, wherever this object
-    // moves: what slides out of a window stays out of sight on a canvas of any width.
+    // Children are drawn and touched only inside `other`'s rectangle, wherever this object moves
+    // and whatever its ancestors clip: what slides out of a window stays out of sight on a canvas
+    // of any width, though its parent stands in another group.
     const Object* clipsTo() const { return node_->clipTo ? node_->clipTo->owner : nullptr; }
     void setClipsTo(const Object* other) {
         node_->clipTo = other ? other->node_ : nullptr;

@@ -157,8 +157,8 @@ private:
                      parent.onRestingButton || (n.hasButton && !n.button.pressable)};
         visit(n, at);
         if (!n.firstChild) return;
+        if (n.clipTo) at.clip = n.clipTo->owner->worldRect();
         if (n.clips) at.clip = at.clip.intersect(at.world());
-        if (n.clipTo) at.clip = at.clip.intersect(n.clipTo->owner->worldRect());
         for (const ObjectNode* child = n.firstChild; child; child = child->next) visitPlaced(*child, at, visit);
     }
     // Adds `o` as the last child of `parent` (the last root when null), or takes it out of its list.

@@ -86,10 +86,11 @@ SceneLayout::Above SceneLayout::write(ObjectNode& n, const Above& up) {
     Above inner;
     inner.centre = centre;
     inner.scale = scale;
-    inner.clip = n.clips ? up.clip.intersect(world) : up.clip;
-    // Another object's window, laid out before this one (it lies earlier in drawing order).
-    if (n.clipTo && n.clipTo->slot < k && nodes_[n.clipTo->slot] == n.clipTo)
-        inner.clip = inner.clip.intersect(boxes_[n.clipTo->slot].world);
+    // Another object's window, laid out before this one (it lies earlier in drawing order), in
+    // place of what the ancestors leave.
+    Rect leave = up.clip;
+    if (n.clipTo && n.clipTo->slot < k && nodes_[n.clipTo->slot] == n.clipTo) leave = boxes_[n.clipTo->slot].world;
+    inner.clip = n.clips ? leave.intersect(world) : leave;
     inner.clipAt = tree.clipOut;
     if (tree.clipOut != kNone) clips_[tree.clipOut] = inner.clip;
     inner.shown = shown;
@@ -128,8 +129,11 @@ bool SceneLayout::onRestingButton(std::size_t i) const {
 
 bool SceneLayout::clipsPass(std::size_t i, Vec2 p) const {
     if (!(flags_[i] & kStrayClip)) return true;
-    for (std::uint32_t k = std::uint32_t(i); k != kNone; k = tree_[k].parent)
+    for (std::uint32_t k = std::uint32_t(i); k != kNone; k = tree_[k].parent) {
         if (!clips_[boxes_[k].clip].contains(p)) return false;
+        // Under an object clipped to another's window, the ancestors' clips no longer hold.
+        if (tree_[k].parent != kNone && nodes_[tree_[k].parent]->clipTo) break;
+    }
     return true;
 }
 

@@ -17,12 +17,14 @@
 namespace render {
 namespace {
 
-// The screen a shot is drawn on: the canvas itself, or (--phone) a phone held upright, 390 x 844
-// points, with the canvas letterboxed into it as the phone shows it.
+// The screen a shot is drawn on, for each layout: upright the canvas itself, or (--phone) a phone
+// held upright, 390 x 844 points; on its side a 1280 x 720 window, or (--phone) the phone on its
+// side, 844 x 390. The canvas takes each screen's shape, as the player's does.
 struct Screen {
     int w, h;
 };
 constexpr Screen kCanvasScreen{720, 1280}, kPhoneScreen{390, 844};
+constexpr Screen kWideScreen{1280, 720}, kPhoneSideways{844, 390};
 
 struct Shot {
     std::string group;  // the overview's row heading
@@ -110,14 +112,88 @@ bool showView(engine::Scene& game, std::string_view name) {
     return true;
 }
 
+namespace {
+
+// Draws every screen of the game on `engine` (its screen's shape told already): the title, each
+// view with the strip and the bar round it, each panel that opens over the game, the ending, and
+// each hint page with its answer covered and shown. Returns the layout's name.
+std::string shootEveryScreen(engine::Engine& engine, Screen screen, std::vector<Shot>& shots,
+                             std::vector<std::string>& warnings) {
+    engine.loadScene("TitleScene");
+    for (int i = 0; i < 180; ++i) engine.tick(1.0 / 60);  // the title has faded in
+    shots.push_back({"title", "title", drawScene(engine, screen, warnings)});
+    if (engine::Object* ask = engine.scene()->find("NewGameCheck")) {
+        ask->setActive(true);
+        shots.push_back({"panels", "new_game_check", drawScene(engine, screen, warnings)});
+        ask->setActive(false);
+    }
+
+    engine.loadScene("GameScene");
+    engine.tick(1.0 / 60);
+    engine::Scene& game = *engine.scene();
+    const engine::Layout* layout = game.layoutInUse();
+    for (const std::string& name : viewNames()) {
+        showView(game, name);
+        shots.push_back({"views", name, drawScene(engine, screen, warnings)});
+    }
+    showView(game, "MAE");
+    // The panels over the game, one at a time, as the player opens them.
+    for (const char* name : {"Menu_Go", "KouryakuCheck_Go", "Short_Go", "OmkCheck_Go", "OPENURL_Gamen2"}) {
+        engine::Object* panel = game.find(name);
+        if (!panel) continue;
+        panel->setActive(true);
+        shots.push_back({"panels", name, drawScene(engine, screen, warnings)});
+        panel->setActive(false);
+    }
+    // The close-up, open on its panel (where the game opens it).
+    if (engine::Object* closeup = game.find("Item_Panel")) {
+        const engine::Vec3 was = closeup->localPosition();
+        closeup->setLocalPosition({0, 40, was.z});
+        shots.push_back({"panels", "closeup", drawScene(engine, screen, warnings)});
+        closeup->setLocalPosition(was);
+    }
+    // The ending: the house left behind, in the middle of the screen.
+    if (engine::Object* clear = game.find("Title_Clear")) {
+        const engine::Vec3 was = clear->localPosition();
+        clear->setLocalPosition({500, 0, was.z});
+        shots.push_back({"panels", "ending", drawScene(engine, screen, warnings)});
+        clear->setLocalPosition(was);
+    }
+    engine::Object* hints = game.find("Kouryaku_Go");
+    engine::Image* shown = hints ? hints->image() : nullptr;
+    // Each page as it opens, its answer covered, and then with the answer shown.
+    engine::Object* cover = game.find("KouryakuCover_Go");
+    engine::Object* answer = game.find("KouryakuAnswer_Go");
+    for (int page = 1; shown; ++page) {
+        engine::PictureId id = engine.pictures().id("hint." + std::to_string(page));
+        if (id == engine::kNoPicture) break;
+        hints->setActive(true);
+        shown->picture = id;
+        if (cover) cover->setActive(true);
+        if (answer) answer->setActive(false);
+        shots.push_back({"hints", "hint " + std::to_string(page), drawScene(engine, screen, warnings)});
+        engine::PictureId said = engine.pictures().id("hint.answer." + std::to_string(page));
+        if (!cover || !answer || !answer->image() || said == engine::kNoPicture) continue;
+        cover->setActive(false);
+        answer->setActive(true);
+        answer->image()->picture = said;
+        shots.push_back({"hints", "hint " + std::to_string(page) + "_answer", drawScene(engine, screen, warnings)});
+    }
+    return layout ? layout->name : "portrait";
+}
+
+}  // namespace
+
 int contactSheetMain(int argc, char** argv, const std::string& content) {
     std::string outDir;
     int thumb = 140;
     Screen screen = kCanvasScreen;
+    bool phone = false;
     for (int i = 0; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--phone") {
             screen = kPhoneScreen;
+            phone = true;
         } else if (arg == "--thumb" && i + 1 < argc) {
             thumb = std::atoi(argv[++i]);
             if (thumb < 40 || thumb > 700) {
@@ -136,64 +212,38 @@ int contactSheetMain(int argc, char** argv, const std::string& content) {
         return 2;
     }
     std::filesystem::path out(outDir);
-    std::vector<Shot> shots;
     std::vector<std::string> warnings;
-    try {
-        engine::Engine engine(game::gameRegistry(), std::make_unique<engine::FolderContent>(content),
-                              engine::Services{});
-        engine.loadScene("TitleScene");
-        for (int i = 0; i < 180; ++i) engine.tick(1.0 / 60);  // the title has faded in
-        shots.push_back({"title", "title", drawScene(engine, screen, warnings)});
-
-        engine.loadScene("GameScene");
-        engine.tick(1.0 / 60);
-        engine::Scene& game = *engine.scene();
-        for (const std::string& name : viewNames()) {
-            showView(game, name);
-            shots.push_back({"views", name, drawScene(engine, screen, warnings)});
-        }
-        showView(game, "MAE");
-        engine::Object* hints = game.find("Kouryaku_Go");
-        engine::Image* shown = hints ? hints->image() : nullptr;
-        // Each page as it opens, its answer covered, and then with the answer shown.
-        engine::Object* cover = game.find("KouryakuCover_Go");
-        engine::Object* answer = game.find("KouryakuAnswer_Go");
-        for (int page = 1; shown; ++page) {
-            engine::PictureId id = engine.pictures().id("hint." + std::to_string(page));
-            if (id == engine::kNoPicture) break;
-            hints->setActive(true);
-            shown->picture = id;
-            if (cover) cover->setActive(true);
-            if (answer) answer->setActive(false);
-            shots.push_back({"hints", "hint " + std::to_string(page), drawScene(engine, screen, warnings)});
-            engine::PictureId said = engine.pictures().id("hint.answer." + std::to_string(page));
-            if (!cover || !answer || !answer->image() || said == engine::kNoPicture) continue;
-            cover->setActive(false);
-            answer->setActive(true);
-            answer->image()->picture = said;
-            shots.push_back({"hints", "hint " + std::to_string(page) + "_answer", drawScene(engine, screen, warnings)});
-        }
-    } catch (const std::exception& e) {
-        std::cerr << "escape contact-sheet: " << e.what() << '\n';
-        return 1;
-    }
-    for (const Shot& s : shots) {
-        std::filesystem::path file = s.group == "title" ? out / "title.png"
-                                     : s.group == "views" ? out / "views" / (s.name + ".png")
-                                                          : out / "hints" / (s.name.substr(5) + ".png");
-        if (s.group == "hints") file = out / "hints" / ("hint" + s.name.substr(5) + ".png");
-        if (!writeSurface(s.picture.get(), file)) {
-            std::cerr << "escape contact-sheet: could not write " << file << '\n';
+    // Upright first, into OUTDIR itself; each other layout into a folder of its name.
+    const Screen screens[] = {screen, phone ? kPhoneSideways : kWideScreen};
+    for (const Screen& shape : screens) {
+        std::vector<Shot> shots;
+        std::string layout;
+        try {
+            engine::Engine engine(game::gameRegistry(), std::make_unique<engine::FolderContent>(content),
+                                  engine::Services{});
+            engine.setScreen({float(shape.w), float(shape.h)});
+            layout = shootEveryScreen(engine, shape, shots, warnings);
+        } catch (const std::exception& e) {
+            std::cerr << "escape contact-sheet: " << e.what() << '\n';
             return 1;
         }
-    }
-    Surface sheet = overview(shots, screen, thumb);
-    if (!writeSurface(sheet.get(), out / "overview.png")) {
-        std::cerr << "escape contact-sheet: could not write the overview\n";
-        return 1;
+        const std::filesystem::path folder = &shape == &screens[0] ? out : out / layout;
+        for (const Shot& s : shots) {
+            std::filesystem::path file = s.group == "title" ? folder / "title.png" : folder / s.group / (s.name + ".png");
+            if (s.group == "hints") file = folder / "hints" / ("hint" + s.name.substr(5) + ".png");
+            if (!writeSurface(s.picture.get(), file)) {
+                std::cerr << "escape contact-sheet: could not write " << file << '\n';
+                return 1;
+            }
+        }
+        Surface sheet = overview(shots, shape, thumb * (shape.w > shape.h ? 2 : 1));
+        if (!writeSurface(sheet.get(), folder / "overview.png")) {
+            std::cerr << "escape contact-sheet: could not write the overview\n";
+            return 1;
+        }
+        std::cout << layout << ": " << shots.size() << " pictures and the overview written to " << folder.string() << '\n';
     }
     for (const std::string& w : warnings) std::cerr << "escape contact-sheet: " << w << '\n';
-    std::cout << shots.size() << " pictures and the overview written to " << out.string() << '\n';
     return warnings.empty() ? 0 : 1;
 }
 

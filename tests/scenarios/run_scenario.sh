@@ -3,8 +3,10 @@
 # NAME.out. A line "#--- restart" ends the run (as if the app was closed) and starts a new one on
 # the same progress file; each run's output ends with "exit STATUS".
 # A line "#options: ..." gives console options; @DIR@ stands for a fresh temporary folder.
+# A third argument WxH plays every run on a screen of that shape (`screen W H` first): the same
+# taps must give the same output in every layout.
 set -u
-escape=$1 script=$2
+escape=$1 script=$2 screen=${3:-}
 expected=${script%.txt}.out
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -13,12 +15,14 @@ options=$(sed -n 's/^#options: //p' "$script" | head -n 1)
 options=${options//@DIR@/$dir}
 
 actual=$dir/actual.out
+first=""
+[ -n "$screen" ] && first="screen ${screen/x/ }"
 part=0
-: > "$dir/part0"
+[ -n "$first" ] && printf '%s\n' "$first" > "$dir/part0" || : > "$dir/part0"
 while IFS= read -r line || [ -n "$line" ]; do
   if [ "$line" = "#--- restart" ]; then
     part=$((part + 1))
-    : > "$dir/part$part"
+    [ -n "$first" ] && printf '%s\n' "$first" > "$dir/part$part" || : > "$dir/part$part"
   else
     printf '%s\n' "$line" >> "$dir/part$part"
   fi

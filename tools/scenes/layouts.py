@@ -7,14 +7,15 @@ import re
 from .common import CANVAS
 
 # The part of the screen each top-level object belongs to. A top-level object missing here stops
-# the scene build: every new one needs its place decided.
+# the scene build: every new one needs its place decided. The close-up stands with the view: its
+# veil dims the picture it opens over.
 GAME_GROUPS = {
     "BannerBand": "band",
     "ViewFrame": "view", "ViewWindow": "view", "PMove_Go": "view", "Fade_Go": "view", "Fade2_Go": "view",
     "Congratulation": "view",
     "StripTray": "strip", "Strip": "strip",
     "BarBoard": "bar", "ExamineButton": "bar", "LeftRightBack": "bar", "No_Back": "bar", "MenuButton": "bar",
-    "CloseUpWindow": "panels", "Menu_Go": "panels", "KouryakuCheck_Go": "panels", "Kouryaku_Go": "panels",
+    "CloseUpWindow": "view", "Menu_Go": "panels", "KouryakuCheck_Go": "panels", "Kouryaku_Go": "panels",
     "Short_Go": "panels", "OPENURL_Gamen2": "panels", "OmkCheck_Go": "panels",
     "ClearStage": "ending",
 }
