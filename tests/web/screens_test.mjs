@@ -113,7 +113,7 @@ describe('the web game on any screen', { concurrency: false }, () => {
     }
   });
 
-  it('a rotation in the middle of a fade, a lock\'s open delay or the interstitial keeps the game as it was', async () => {
+  it('a rotation in the middle of a fade, a lock\'s open delay, an open menu or the interstitial keeps the game as it was', async () => {
     // Each case runs twice, from the same frame on: turned on its side at the marked moment, and
     // left upright. What the game says after must be the same, and the moment must be mid-way.
     const cases = [
@@ -130,6 +130,9 @@ describe('the web game on any screen', { concurrency: false }, () => {
         mid: ['get MoveManager.wallNo', 'get MoveManager.t1open', 'pos MoveManager.move'],
         after: ['frame 12', 'get MoveManager.wallNo', 'pos MoveManager.move', 'shown MoveManager.move'],
         midway: (out) => out[0] === 'CFPASSOPEN' && out[1] === '1' },
+      { what: 'an open menu', before: ['load GameScene', 'wait 3', 'tap RightWall', 'wait 0.6', 'tap MenuButton', 'wait 0.5'],
+        mid: ['shown Menu_Go', 'get MoveManager.wallNo'], after: ['tap MenuClose', 'wait 0.5', 'shown Menu_Go', 'get MoveManager.wallNo'],
+        midway: (out) => out[0] === '1' && out[1] === 'MIGI' },
       { what: 'the interstitial', before: ['load TitleScene', 'wait 3', 'tap NewGame', 'wait 5.5'],
         mid: ['ads', 'scene'], after: ['wait 1', 'ads', 'ads close', 'wait 1.5', 'ads', 'scene', 'get MoveManager.wallNo'],
         midway: (out) => out[0].split(' ').includes('interstitial') },
@@ -143,12 +146,14 @@ describe('the web game on any screen', { concurrency: false }, () => {
           await holdFrames(page);
           await run(page, c.before);
           const before = await canvasShape(page);
+          await page.evaluate(() => { window.sameDocument = true; });
           if (turn) {
             await page.setViewportSize(SIDEWAYS);
             await page.waitForFunction(() => document.getElementById('game').getBoundingClientRect().width > innerHeight);
           }
           const mid = await run(page, c.mid);
           const late = await run(page, c.after);
+          assert.equal(await page.evaluate(() => window.sameDocument), true, `${c.what}: the page reloaded`);
           seen.push({ mid, late, before, turned: await canvasShape(page) });
           if (turn) {
             // Drawn in the turned layout, for a look (the page's frames again).
