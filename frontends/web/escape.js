@@ -840,8 +840,11 @@
     if ((resharpening && resharpening.key === key) || resharpenQueue.some((r) => r.key === key)) return;
     resharpenQueue.push({ key, picture, w, h });
   }
+  let resharpenWaited = 0;  // frames in a row with no time left for it (one band goes then anyway)
   function resharpen(start) {
-    while (performance.now() - start < RESHARPEN_MS) {
+    if (performance.now() - start >= RESHARPEN_MS && ++resharpenWaited < 10) return;
+    resharpenWaited = 0;
+    for (let first = true; first || performance.now() - start < RESHARPEN_MS; first = false) {
       if (!resharpening) {
         const at = resharpenQueue.findIndex((r) => r.picture.ready || r.picture.failed);
         // (One let go before it showed: decoded at the pace of the work ahead, the old raster
