@@ -345,3 +345,39 @@ void GameSceneFrame_Floor(benchmark::State& state) {
 BENCHMARK(GameSceneFrame_Floor);
 
 }  // namespace
+
+// --- turning the screen ---
+// Rotate: the game scene's screen turned between upright and on its side, then the frame's draw
+// list, as a front end draws the frame after a rotation. Its floor: the same draw list after the
+// layout was thrown away whole (every object's place worked out anew), without choosing a layout
+// or moving a group.
+
+void Rotate(benchmark::State& state) {
+    engine::Engine e(game::gameRegistry(), std::make_unique<engine::FolderContent>(ESCAPE_CONTENT_DIR), engine::Services{});
+    e.loadScene("GameScene");
+    e.tick(1.0 / 60);
+    std::vector<engine::DrawItem> items;
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        e.setScreen(wide ? engine::Vec2{844, 390} : engine::Vec2{390, 844});
+        e.drawList(items);
+        benchmark::DoNotOptimize(items.data());
+    }
+    state.counters["items"] = double(items.size());
+}
+BENCHMARK(Rotate)->Unit(benchmark::kMicrosecond);
+
+void Rotate_Floor(benchmark::State& state) {
+    engine::Engine e(game::gameRegistry(), std::make_unique<engine::FolderContent>(ESCAPE_CONTENT_DIR), engine::Services{});
+    e.loadScene("GameScene");
+    e.tick(1.0 / 60);
+    std::vector<engine::DrawItem> items;
+    for (auto _ : state) {
+        e.scene()->setCanvas(e.scene()->canvas());  // the layout laid out anew
+        e.drawList(items);
+        benchmark::DoNotOptimize(items.data());
+    }
+    state.counters["items"] = double(items.size());
+}
+BENCHMARK(Rotate_Floor)->Unit(benchmark::kMicrosecond);

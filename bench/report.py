@@ -17,6 +17,7 @@ PAIRS = [
     ("game-scene frame", "GameSceneFrame", "GameSceneFrame_Floor", "the same values in plain arrays", 3),
     ("game-scene file read by the loader's reader", "GameSceneRead", "GameSceneLoad_Floor", "its file parsed by RapidJSON alone", 1.5),
     ("game-scene load from memory", "GameSceneLoad", "GameSceneLoad_Floor", "its file parsed by RapidJSON alone", 1.5),
+    ("screen turned, then the draw list", "Rotate", "Rotate_Floor", "the draw list of the layout laid out anew", 1.5),
 ]
 # (label, benchmark, its floor, the floor's description, the scales it runs at, the most figure /
 # floor may be at 1x)

@@ -165,7 +165,7 @@ Scene::Survivors Scene::takeSurvivors() {
     }
     std::erase_if(order_, [&](Component* c) { return moving.count(&c->object()) > 0; });
     std::erase_if(music_, [&](Object* o) { return moving.count(o) > 0; });
-    std::erase_if(fills_, [&](Object* o) { return moving.count(o) > 0; });
+    std::erase_if(covers_, [&](Object* o) { return moving.count(o) > 0; });
     for (auto it = byName_.begin(); it != byName_.end();)
         it = moving.count(it->second) ? byName_.erase(it) : std::next(it);
     return out;
@@ -224,7 +224,7 @@ void Scene::arrange(Vec2 screen) {
         o->setScale(place.scale / scale);
     }
     // Covers take the whole canvas, in their own units (they stand at its centre).
-    for (Object* o : fills_) {
+    for (Object* o : covers_) {
         const float s = o->worldScale();
         if (s > 0) o->setSize({canvas_.x / s, canvas_.y / s});
     }

@@ -83,7 +83,7 @@ public:
     void addMusicObject(Object& object) { music_.push_back(&object); }
     void setLayouts(std::vector<Layout> layouts) { layouts_ = std::move(layouts), layoutInUse_ = nullptr; }
     // An object that covers the whole canvas in every layout.
-    void addCover(Object& object) { fills_.push_back(&object); }
+    void addCover(Object& object) { covers_.push_back(&object); }
     // Puts the components of `firstObjects` (by object name) first in start order.
     void setStartOrder(const std::vector<std::string>& firstObjects);
 
@@ -180,7 +180,7 @@ private:
     std::vector<Object*> music_;
     std::vector<Layout> layouts_;
     const Layout* layoutInUse_ = nullptr;
-    std::vector<Object*> fills_;
+    std::vector<Object*> covers_;
     std::string bannerBand_;
     mutable SceneLayout layout_;
 };

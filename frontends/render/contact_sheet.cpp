@@ -17,13 +17,14 @@
 namespace render {
 namespace {
 
-// The screen a shot is drawn on, for each layout: upright the canvas itself, or (--phone) a phone
-// held upright, 390 x 844 points; on its side a 1280 x 720 window, or (--phone) the phone on its
-// side, 844 x 390. The canvas takes each screen's shape, as the player's does.
+// The screens the shots are drawn on, one for each layout: upright the canvas itself, or (--phone)
+// a phone held upright, 390 x 844 points; a tablet on its side, 1024 x 768; a 1280 x 720 window,
+// or (--phone) the phone on its side, 844 x 390. The canvas takes each screen's shape, as the
+// player's does.
 struct Screen {
     int w, h;
 };
-constexpr Screen kCanvasScreen{720, 1280}, kPhoneScreen{390, 844};
+constexpr Screen kCanvasScreen{720, 1280}, kPhoneScreen{390, 844}, kTablet{1024, 768};
 constexpr Screen kWideScreen{1280, 720}, kPhoneSideways{844, 390};
 
 struct Shot {
@@ -214,7 +215,7 @@ int contactSheetMain(int argc, char** argv, const std::string& content) {
     std::filesystem::path out(outDir);
     std::vector<std::string> warnings;
     // Upright first, into OUTDIR itself; each other layout into a folder of its name.
-    const Screen screens[] = {screen, phone ? kPhoneSideways : kWideScreen};
+    const Screen screens[] = {screen, kTablet, phone ? kPhoneSideways : kWideScreen};
     for (const Screen& shape : screens) {
         std::vector<Shot> shots;
         std::string layout;

@@ -154,8 +154,10 @@ std::vector<Root> screenRoots(const Json& scene, const Json& layout = Json(), st
         for (const Json& place : layout["places"].entries()) {
             if (place.contains("parent_at")) continue;  // nested: what it holds is checked where it is parked
             Root at;
-            at.x = (entry(place["at"], 0) - 0.5f) * canvas.first + entry(place["pos"], 0);
-            at.y = (0.5f - entry(place["at"], 1)) * canvas.second + entry(place["pos"], 1);
+            const float ax = place.contains("at") ? entry(place["at"], 0) : 0.5f;
+            const float ay = place.contains("at") ? entry(place["at"], 1) : 0.5f;
+            at.x = (ax - 0.5f) * canvas.first + entry(place["pos"], 0);
+            at.y = (0.5f - ay) * canvas.second + entry(place["pos"], 1);
             at.scale = place.value("scale", 1.0f);
             groups[place["object"]] = at;
         }
@@ -672,6 +674,37 @@ TEST(HouseAgainstScene, InEveryLayoutEveryControlIsAFingerWideAndNoTwoOverlap) {
             EXPECT_EQ(overlappingControls(scene, layout, layoutCanvas(layout, aspect)), std::vector<std::string>{})
                 << name << ", " << screen;
         }
+    }
+}
+
+TEST(HouseAgainstScene, TheLayoutChecksCatchALayoutThatShrinksOrStacksControls) {
+    // Two groups of one button each, apart on the canvas they were laid out on; each layout
+    // places the groups again.
+    struct Case {
+        const char* what;
+        const char* places;
+        bool small, overlapping;
+    };
+    const Case cases[] = {
+        {"both where they were laid out", R"({"object": "G1"}, {"object": "G2"})", false, false},
+        {"the second group at half size", R"({"object": "G1"}, {"object": "G2", "scale": 0.5})", true, false},
+        {"the second group moved onto the first",
+         R"({"object": "G1"}, {"object": "G2", "at": [0.5, 0.5], "pos": [0, 300]})", false, true},
+        {"both anchored to the right, one above the other",
+         R"({"object": "G1", "at": [1, 0.5], "pos": [-200, 0]}, {"object": "G2", "at": [1, 0.5], "pos": [-200, 0]})",
+         false, false},
+    };
+    for (const Case& c : cases) {
+        testing_support::JsonFile scene(
+            std::string(R"({"layouts": [{"name": "L", "aspect": [0.1, 10], "canvas": [720, 1280], "places": [)") +
+            c.places + R"(]}], "objects": [
+              {"name": "G1", "size": [720, 1280], "clip": true, "children": [
+                {"name": "A", "pos": [0, 300], "size": [200, 100], "button": ["x"]}]},
+              {"name": "G2", "size": [720, 1280], "clip": true, "children": [
+                {"name": "B", "pos": [0, 0], "size": [200, 100], "button": ["x"]}]}]})");
+        const Json layout = scene.root()["layouts"][0];
+        EXPECT_EQ(!smallControls(scene.root(), {}, layout).empty(), c.small) << c.what;
+        EXPECT_EQ(!overlappingControls(scene.root(), layout, {720, 1280}).empty(), c.overlapping) << c.what;
     }
 }
 

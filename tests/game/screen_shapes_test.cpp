@@ -21,9 +21,9 @@ struct Shape {
 const Shape kShapes[] = {
     {"360 x 640 phone", {360, 640}, "portrait"},        {"390 x 844 phone", {390, 844}, "portrait"},
     {"412 x 915 phone", {412, 915}, "portrait"},        {"9:21.5 phone", {900, 2150}, "portrait"},
-    {"768 x 1024 tablet", {768, 1024}, "portrait"},     {"1024 x 768 tablet", {1024, 768}, "landscape"},
+    {"768 x 1024 tablet", {768, 1024}, "portrait"},     {"1024 x 768 tablet", {1024, 768}, "landscape_near_square"},
     {"844 x 390 phone on its side", {844, 390}, "landscape"}, {"1280 x 720 browser", {1280, 720}, "landscape"},
-    {"1920 x 1080 desktop", {1920, 1080}, "landscape"}, {"1280 x 1024 monitor", {1280, 1024}, "landscape"},
+    {"1920 x 1080 desktop", {1920, 1080}, "landscape"}, {"1280 x 1024 monitor", {1280, 1024}, "landscape_near_square"},
 };
 
 engine::Rect canvasWorld(const engine::Scene& s) {
@@ -65,17 +65,29 @@ TEST(ScreenShapes, TheGameSceneFillsEveryScreenWithItsGroupsOnTheCanvasAndApart)
             for (std::size_t j = i + 1; j < parts.size(); ++j)
                 EXPECT_TRUE(apart(parts[i].second, parts[j].second))
                     << shape.screen << ": " << parts[i].first << " and " << parts[j].first << " overlap";
+        // The bar's bonus face, the folding screen, lies beside the picture's window while the bar
+        // shows its ordinary face, and over the storeroom's right half while it shows the other.
+        engine::Object& bar = h.object("LeftRightBack");
+        const engine::Vec3 ordinary = bar.localPosition();
+        EXPECT_TRUE(apart(h.object("BonusScreen").worldRect(), window)) << shape.screen;
+        bar.setLocalPosition({-1000, -170, 0});
+        const engine::Rect face = h.object("BonusScreen").worldRect();
+        EXPECT_TRUE(inside(face, window) && face.left > (window.left + window.right) / 2 - 1) << shape.screen;
+        bar.setLocalPosition(ordinary);
         // Covers take the whole canvas.
         for (const char* cover : {"Background", "Clear_fadeout", "Clear_fadein", "OmkFade_Go"}) {
             const engine::Rect r = h.object(cover).worldRect();
             EXPECT_TRUE(inside(canvas, r) && inside(r, canvas)) << shape.screen << ": " << cover;
         }
-        if (std::string(shape.layout) == "landscape") {
-            // The picture stands the screen's full height, less its frame, at the left.
+        if (std::string(shape.layout) != "portrait") {
+            // The picture stands at the left; beside the strip and the bar, the screen's full
+            // height less its frame; above them, near three quarters of it.
             const float onScreen = (window.top - window.bottom) / s.canvas().y * shape.size.y;
             EXPECT_LT(window.left + window.right, 0) << shape.screen << ": the picture is not at the left";
             if (shape.size.x / shape.size.y >= 16.0f / 9 - 0.01f) {
                 EXPECT_GE((window.top - window.bottom) / s.canvas().y, 0.84f) << shape.screen;
+            } else if (shape.size.x / shape.size.y >= 1.25f) {
+                EXPECT_GE((window.top - window.bottom) / s.canvas().y, 0.7f) << shape.screen;
             }
             if (shape.size == engine::Vec2{1920, 1080}) {
                 EXPECT_GE(onScreen, 850) << "the picture on a 1920 x 1080 screen";
@@ -97,15 +109,15 @@ TEST(ScreenShapes, TheTitleKeepsItsButtonsOnTheCanvasAndALaterSceneTakesTheLayou
         for (const char* name : {"NewGame", "Continue", "Privacy"}) {
             const engine::Rect b = h.object(name).worldRect();
             EXPECT_TRUE(inside(b, canvas)) << shape.screen << ": " << name;
-            if (std::string(shape.layout) == "landscape") {
+            if (std::string(shape.layout) != "portrait") {
                 EXPECT_TRUE(apart(b, title)) << shape.screen << ": " << name << " on the title's picture";
             }
         }
         EXPECT_TRUE(inside(h.object("NewGameCheck").worldRect(), canvas)) << shape.screen;
     }
     h.engine->loadScene("GameScene");
-    EXPECT_EQ(h.scene().layoutInUse()->name, "landscape") << "the last screen told was a monitor";
-    EXPECT_EQ(h.scene().canvas(), (engine::Vec2{2276, 1821}));
+    EXPECT_EQ(h.scene().layoutInUse()->name, "landscape_near_square") << "the last screen told was a 5:4 monitor";
+    EXPECT_EQ(h.scene().canvas(), (engine::Vec2{1681, 1345}));
 }
 
 }  // namespace

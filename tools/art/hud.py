@@ -625,9 +625,10 @@ def lists(design):
     named["Clear_fadeout"] = [put("pictures/hud/ending_door_ajar.svg", doorway(design, 1))]
     named["Clear_fadein"] = [put("pictures/hud/ending_door_open.svg", doorway(design, 2))]
     named["Title_Clear"] = [put("pictures/hud/clear_screen.svg", clear_screen())]
-    # Round the ending's picture on a wider screen: its dawn sky, then its grass from the same height.
+    # Round the ending's picture on a wider screen: its dawn sky (the colours the picture has at
+    # each height), then its grass from the same height.
     grass = 870 / CANVAS[1]
-    files["pictures/hud/clear_backdrop.svg"] = gradient([(0, "#24344a"), (0.5, "#c88a6a"), (f"{grass:.4f}", "#e9cc9c"),
+    files["pictures/hud/clear_backdrop.svg"] = gradient([(0, "#24344a"), (0.5, "#c88a6a"), (f"{grass:.4f}", "#d7a57d"),
                                                          (f"{grass:.4f}", "#5a6a3a"), (1, "#5a6a3a")])
     named["Congratulation"] = [put("pictures/hud/congratulation.svg", congratulation())]
     # The strip's name tags, by item number (none for 0).

@@ -8,7 +8,8 @@ from .common import CANVAS
 
 # The part of the screen each top-level object belongs to. A top-level object missing here stops
 # the scene build: every new one needs its place decided. The close-up stands with the view: its
-# veil dims the picture it opens over.
+# veil dims the picture it opens over. The end panel has a place of its own, clear of the
+# congratulation over the picture.
 GAME_GROUPS = {
     "BannerBand": "band",
     "ViewFrame": "view", "ViewWindow": "view", "PMove_Go": "view", "Fade_Go": "view", "Fade2_Go": "view",
@@ -16,10 +17,10 @@ GAME_GROUPS = {
     "StripTray": "strip", "Strip": "strip",
     "BarBoard": "bar", "ExamineButton": "bar", "LeftRightBack": "bar", "No_Back": "bar", "MenuButton": "bar",
     "CloseUpWindow": "view", "Menu_Go": "panels", "KouryakuCheck_Go": "panels", "Kouryaku_Go": "panels",
-    "Short_Go": "panels", "OPENURL_Gamen2": "panels", "OmkCheck_Go": "panels",
+    "Short_Go": "panels", "OPENURL_Gamen2": "end", "OmkCheck_Go": "panels",
     "ClearStage": "ending",
 }
-TITLE_GROUPS = {"Title": "title", "Button_Go": "title_buttons", "NewGameCheck": "title_panel"}
+TITLE_GROUPS = {"BannerBand": "band", "Title": "title", "Button_Go": "title_buttons", "NewGameCheck": "title_panel"}
 # Parked off the canvas until a puzzle needs them: with the view, whose window hides them.
 PARKED = re.compile(r"Button\d+_Go$")
 

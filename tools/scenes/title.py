@@ -3,7 +3,7 @@ asks before a new game erases a saved one, and the two full-screen covers."""
 from .adverts import advert_pictures
 from .common import CANVAS, Pictures, sound
 from .layouts import TITLE_GROUPS, grouped, layout_table
-from .game import house_design
+from .game import BANNER_BAND, house_design
 from .words import title_words
 
 PRIVACY_POLICY_URL = "https://escape.example.com/privacy"
@@ -43,6 +43,9 @@ def title_scene():
         # On a screen of another shape its backdrop carries the sky and the ground on round it.
         {"name": "Title", "size": FULL_SCREEN, "picture": picture("title"), "touch": False,
          "backdrop": picture("backdrop")},
+        # Where a banner still on screen from the game stands (back at the title from the end
+        # panel): clear of the title's name and its buttons.
+        {"name": "BannerBand", "pos": [0, CANVAS[1] / 2 - BANNER_BAND / 2], "size": [CANVAS[0], BANNER_BAND]},
         # Shown by the title when it starts. Continue is made pressable only over a saved game.
         {"name": "Button_Go", "active": False, "children": [
             button("NewGame", [0, -260], (440, 120), ["TitleManager.PushNewGame", "AdMobinterstitial.Push_Interstitial"], art="new_game"),
@@ -69,4 +72,5 @@ def title_scene():
                         LABELS, "NewGameNo", DESCRIPTIONS)
     scene["objects"], made = grouped(scene["objects"], TITLE_GROUPS)
     scene["layouts"] = layout_table(house_design(), made)
+    scene["banner_band"] = "BannerBand"
     return scene
