@@ -121,13 +121,17 @@
 
   function read() {
     setTimeout(read, READ_MS);
+    refresh();
+  }
+
+  function refresh() {
     if (document.hidden || !words()) return;
     const text = words().read();
     // Before the first frame and after a failure there is no game to read: the page's own panels speak.
     layer.hidden = !text;
     if (!text) return;
     const next = JSON.parse(text);
-    // Unchanged words: only the layout may have moved (a resize, a rotation).
+    // Unchanged words: only the canvas may have moved on the page.
     const key = JSON.stringify({ ...next, news: [] });
     if (key !== lastText || next.news.length) {
       lastText = key;
@@ -150,6 +154,10 @@
       press(back);
     }
   });
+
+  // A resize or a rotation moves the controls at once (the game takes another layout): the
+  // buttons and the focus ring follow in the next task, not at the next read.
+  document.addEventListener('escape:layout', () => setTimeout(refresh));
 
   read();
 })();

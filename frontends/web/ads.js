@@ -1,16 +1,16 @@
 // The web page's side of the advert network (escape.js fetches it after the title's first frame,
 // and only in a build with a publisher id): asks for the network's games script, speaks its Ad
 // Placement API (adBreak, adConfig) for the engine's breaks, and puts its display ad unit, the
-// banner, in a band above the picture. What the network's callbacks say goes back through the
-// page to the engine (web_ads.h), which the game hears in a frame's event pass. Front end
+// banner, in the band the game's layout keeps for it. What the network's callbacks say goes back
+// through the page to the engine (web_ads.h), which the game hears in a frame's event pass. Front end
 // (frontends/web).
 //
 //   [x] the network's script asked for asynchronously, with the API's own stand-in for adBreak
 //       and adConfig, which queues what is asked until the script takes it over
 //   [x] a blocked script (an ad blocker, offline, a failed fetch, nothing after a while): every
 //       break ends as showing nothing, the banners go, and the player sees no error
-//   [x] the banner in the band above the picture, which the picture leaves a banner's height for,
-//       and never over it; an unfilled unit leaves no box
+//   [x] the banner in the band the game's layout keeps for it, never over the picture, following
+//       every resize and rotation; an unfilled unit leaves no box
 //   [ ] the network's consent tool: the network's own, set up in its account (README)
 (function () {
   'use strict';
@@ -21,10 +21,10 @@
   const NETWORK_WAIT_MS = 15000;  // a script that has not arrived by then counts as blocked
   const BANNER = { w: 320, h: 50 };  // the standard banner, in CSS pixels
 
-  // PAGE: what escape.js hands over: the adverts' settings (ADS), its log, layout() and the stage
-  // and view it lays out, and report(id, what, status) to the engine.
+  // PAGE: what escape.js hands over: the adverts' settings (ADS), its log, and report(id, what,
+  // status) to the engine.
   function network(page) {
-    const { ADS, log, stage, view } = page;
+    const { ADS, log } = page;
     const publisher = /^ca-/.test(ADS.publisher) ? ADS.publisher : 'ca-' + ADS.publisher;
     const breaks = new Map();  // break id -> its showAdFn once beforeReward came, else null; until adBreakDone
     const banners = new Map();  // banner id -> { ins, filled }
@@ -59,13 +59,14 @@
         if (self.script === 'blocked' || !slot) return later(id, 'unfilled');
         const ins = document.createElement('ins');
         ins.className = 'adsbygoogle';
-        ins.style.cssText = 'display:inline-block;width:' + BANNER.w + 'px;height:' + BANNER.h + 'px';
+        ins.style.cssText = 'display:inline-block;flex:none;width:' + BANNER.w + 'px;height:' + BANNER.h + 'px';
         ins.dataset.adClient = publisher;
         ins.dataset.adSlot = slot;
         if (ADS.test) ins.dataset.adtest = 'on';
         const banner = { ins, filled: false };
         banners.set(id, banner);
         bandElement().appendChild(ins);
+        placeBand();
         // The network marks the unit filled or unfilled; an unfilled one leaves no box behind.
         new MutationObserver(() => {
           const status = ins.getAttribute('data-ad-status');
@@ -73,7 +74,7 @@
           if ((status === 'filled') === banner.filled || !banners.has(id)) return;
           banner.filled = status === 'filled';
           report(id, banner.filled ? 'filled' : 'unfilled');
-          page.layout();
+          placeBand();
         }).observe(ins, { attributes: true, attributeFilter: ['data-ad-status'] });
         push({});
       },
@@ -82,25 +83,31 @@
         if (!banner) return;
         banners.delete(id);
         banner.ins.remove();
-        if (banner.filled) page.layout();
+        placeBand();
       },
       filled: () => [...banners.values()].filter((b) => b.filled).length,
 
-      // The band above the picture holds the banner: the page's bar above the picture, made a
-      // banner tall while one shows where the screen leaves less (the picture below then shrinks;
-      // the game's own layout never moves). escape.js's layout() asks before it measures.
-      makeRoom() {
-        const filled = self.filled() > 0;
-        if (band) band.style.pointerEvents = filled ? 'auto' : 'none';
-        if (!filled) return;
-        const style = getComputedStyle(stage);
-        const availW = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-        const availH = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
-        const s = Math.min(availW / view.refW, availH / view.refH);
-        if ((availH - Math.floor(view.refH * s)) / 2 < BANNER.h)
-          stage.style.paddingTop = 'calc(env(safe-area-inset-top) + ' + BANNER.h + 'px)';
+      // The banner goes into the band the game's layout keeps for it (RECT: its page rect, or
+      // null where the screen shows none, when the banner stays out of sight): escape.js's
+      // layout() says where it is after every resize and rotation, and the canvas never moves
+      // for it.
+      follow(rect) {
+        bandRect = rect;
+        if (band) placeBand();
       },
     };
+    let bandRect = null;
+    function placeBand() {
+      const filled = self.filled() > 0;
+      const r = bandRect;
+      band.style.pointerEvents = filled && r ? 'auto' : 'none';
+      band.style.visibility = r ? '' : 'hidden';
+      if (!r) return;
+      Object.assign(band.style, { left: r.x + 'px', top: r.y + 'px', width: r.w + 'px', height: r.h + 'px' });
+      // A band narrower than the standard unit (a phone on its side) shows it whole, made smaller.
+      const fit = Math.min(1, r.w / BANNER.w, r.h / BANNER.h);
+      for (const { ins } of banners.values()) ins.style.transform = fit < 1 ? `scale(${fit})` : '';
+    }
 
     // A break asked of the network; its end is said once.
     function placement(id, options) {
@@ -139,9 +146,10 @@
       if (band) return band;
       band = document.createElement('div');
       band.id = 'advert-band';
-      band.style.cssText = 'position:fixed;left:0;right:0;top:env(safe-area-inset-top);height:' + BANNER.h +
-        'px;display:flex;justify-content:center;pointer-events:none';
+      band.style.cssText = 'position:fixed;display:flex;align-items:center;justify-content:center;' +
+        'overflow:hidden;pointer-events:none';
       document.body.appendChild(band);
+      placeBand();
       return band;
     }
     // No network after all: every break waiting ends as showing nothing, and the banners go.

@@ -4,7 +4,7 @@
 //
 // Supports:
 //   [x] touch, pen and mouse (pointer events; touch events where those are missing)
-//   [x] letterbox into the safe area, HiDPI up to a pixel ratio of 2, no zoom or scroll of the game
+//   [x] the canvas fills the safe area, HiDPI up to a pixel ratio of 2, no zoom or scroll of the game
 //   [x] the title first: the other scenes and their pictures fetched in one file after its first
 //       frame (a tap before they are in waits for them, under the loading bar), built ahead
 //   [x] SVG pictures decoded when needed and let go once rasterised (once per size, into bitmaps
@@ -29,7 +29,9 @@
 //   [x] adverts: the network's with a publisher id (ads.js, fetched after the first frame), the
 //       simulated ones only on ?ads=simulated, else none; sound and touches held under an advert
 //   [ ] vibration
-//   [ ] fullscreen or orientation lock (a hint asks for the phone upright instead)
+//   [x] any screen's shape, upright or on its side: the game takes the layout that fits it, at
+//       once on a resize or a rotation, nothing reloaded
+//   [ ] fullscreen or orientation lock (none needed: every shape has its layout)
 (function () {
   'use strict';
 
@@ -217,10 +219,13 @@
       if (on) taps.length = 0;
       holdSound(on);
     },
-    // Called by layout() before it measures the stage: room for a banner above the picture.
-    makeRoom() {
-      stage.style.paddingTop = '';
-      if (this.network) this.network.makeRoom();
+    // Called by layout(), and once the network's side is in: its banner goes where the layout
+    // keeps the band for it, in page pixels.
+    follow() {
+      if (!this.network || !M) return;
+      const at = M._web_banner_band();
+      const band = at ? rectResult(at) : null;
+      this.network.follow(band && band.page);
     },
     load() {
       if (this.mode !== 'network' || this.network !== null) return;
@@ -228,7 +233,8 @@
       script.src = versioned(ADVERTS_FILE);
       script.async = true;
       document.addEventListener('escape:adverts', (e) => {
-        this.network = e.detail({ ADS, log, layout, stage, view, report: (id, what, status) => this.report(id, what, status) });
+        this.network = e.detail({ ADS, log, report: (id, what, status) => this.report(id, what, status) });
+        this.follow();
         for (const [call, args] of this.waiting.splice(0)) this[call](...args);
       }, { once: true });
       script.onerror = () => {
@@ -323,27 +329,47 @@
   let alwaysRedraw = false;  // measuring: draw every frame even when nothing changed
   let rasterInFrame = false;  // measuring: wait for the canvas to be painted inside the frame
 
-  // Letterboxes the reference canvas into the stage's safe area, backed by device pixels.
+  // Fits the game to the room the stage leaves it (the screen, the safe areas aside): the engine
+  // hears the room's shape (web_set_screen) and picks the layout that fits it, its canvas taking
+  // that shape; the canvas element then fills the room, centred (a shape beyond every layout's
+  // range leaves thin bars), backed by device pixels. Called before the first frame and on every
+  // resize, rotation and change of the visual viewport; the game goes on as it was, and what the
+  // screen showed is drawn from its old rasters until it is rasterised at its new size.
+  let laidOut = '';  // the room, pixel ratio and canvas last laid out for
+  let roomW = 0, roomH = 0;  // the stage's size then (a frame that finds it changed lays out again)
   function layout() {
-    adverts.makeRoom();
     const style = getComputedStyle(stage);
     const availW = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     const availH = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    if (M && availW > 0 && availH > 0) {
+      M._web_set_screen(availW, availH);
+      view.refW = M._web_canvas_width();
+      view.refH = M._web_canvas_height();
+    }
     const s = Math.max(Math.min(availW / view.refW, availH / view.refH), 0.01);
-    const cssW = Math.floor(view.refW * s);
-    const cssH = Math.floor(view.refH * s);
+    // (Within half a pixel of the room, the room itself: no hairline bar beside the game.)
+    const fit = (ref, room) => (Math.abs(ref * s - room) < 0.5 ? Math.floor(room) : Math.floor(ref * s));
+    const cssW = fit(view.refW, availW);
+    const cssH = fit(view.refH, availH);
     const dpr = Math.min(window.devicePixelRatio || 1, maxPixelRatio);
-    canvas.style.width = cssW + 'px';
-    canvas.style.height = cssH + 'px';
     const w = Math.max(1, Math.round(cssW * dpr));
     const h = Math.max(1, Math.round(cssH * dpr));
+    roomW = stage.clientWidth, roomH = stage.clientHeight;
+    const key = [cssW, cssH, w, h, view.refW, view.refH].join(' ');
+    if (key === laidOut) return adverts.follow();
+    laidOut = key;
+    canvas.style.width = cssW + 'px';
+    canvas.style.height = cssH + 'px';
     if (canvas.width !== w) canvas.width = w;
     if (canvas.height !== h) canvas.height = h;
     view.sx = canvas.width / view.refW;
     view.sy = canvas.height / view.refH;
     dropBitmaps();
     preparedDone = 0;
+    if (scenesIn) prepareAhead();  // (what the next scenes show first, at their new places)
     redraw = true;
+    adverts.follow();
+    document.dispatchEvent(new Event('escape:layout'));  // (the accessible layer places its buttons anew)
   }
 
   // Page (CSS pixel) coordinates to canvas pixels of the reference canvas, and back.
@@ -435,12 +461,17 @@
 
   // Once the screen rests (never while it moves, when a picture may be drawn at a size a pixel
   // off the last), the decoded pictures that have been rasterised, or that waited long for it,
-  // are let go; and so are the title's pictures decoded early that no frame took.
+  // are let go; and so are the title's pictures decoded early that no frame took. Those the
+  // screen shows stay: a resize or a rotation rasterises them anew, and a decode would cost the
+  // frame after it a long pause.
   const DECODED_KEPT_FRAMES = 600;
   function letGoOfDecoded() {
     if (scenesIn && early.size) early.clear();
+    const onScreen = new Set();
+    for (let i = 0; i < lastList.length; i += ITEM_FLOATS) onScreen.add(pictures[lastList[i]]);
     for (const entry of decoded) {
-      if (ahead && ahead.picture === entry) continue;
+      if (onScreen.has(entry) || (ahead && ahead.picture === entry)) continue;
+      if ((resharpening && resharpening.picture === entry) || resharpenQueue.some((r) => r.picture === entry)) continue;
       if (!entry.rastered && frames - entry.decodedAt < DECODED_KEPT_FRAMES) continue;
       entry.image = null;
       entry.ready = entry.rastered = false;
@@ -604,7 +635,19 @@
     return bitmapPixels + pixels <= bitmapBudget;
   }
 
+  // After a resize or a rotation, what the screen showed, by picture id: its raster at the old
+  // size, which the new frames draw stretched into place until the picture is rasterised at its
+  // new size (in bands, within a share of each frame: see resharpen), so that a turn of the phone
+  // costs no long frame and shows no hole. Let go once no frame needs them.
+  const stale = new Map();  // picture id -> surface
+  let staleDrawn = false;  // the last frame drew one of them
+
   function dropBitmaps() {
+    // (Those a turn before this one left stretched on screen stand in again.)
+    for (const [key, b] of bitmaps)
+      if (b.drawn === drawnFrame && lastList.length) stale.set(Number(key.slice(0, key.indexOf(':'))), b.canvas);
+    resharpening = null;
+    resharpenQueue.length = 0;
     bitmaps.clear();
     bitmapPixels = 0;
     bitmapBudget = SCREENS_HELD * canvas.width * canvas.height;
@@ -644,6 +687,7 @@
     drawnFrame = frames;
     ++shown;
 
+    staleDrawn = false;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.fillStyle = '#000';
@@ -653,18 +697,32 @@
       const picture = pictures[list[i]];
       const [x, y, w, h] = devicePixels(list[i + 1], list[i + 2], list[i + 3], list[i + 4]);
       const [cx, cy, cw, ch] = devicePixels(list[i + 5], list[i + 6], list[i + 7], list[i + 8]);
+      if (w <= 0 || h <= 0 || cw <= 0 || ch <= 0) {
+        if (picture && !picture.ready && !picture.failed) hurry(picture);
+        continue;
+      }
+      const old = picture && !bitmaps.has(bitmapKey(picture, w, h)) ? stale.get(picture.id) : null;
+      if (old) {
+        // Rasterised for the screen before a resize: stretched into place, sharp again soon.
+        staleDrawn = true;
+        ctx.globalAlpha = list[i + 9];
+        const kx = old.width / w, ky = old.height / h;
+        ctx.drawImage(old, (cx - x) * kx, (cy - y) * ky, cw * kx, ch * ky, cx, cy, cw, ch);
+        resharpenLater(picture, w, h);
+        continue;
+      }
       if (!picture || (!picture.ready && !bitmaps.has(bitmapKey(picture, w, h)))) {
         if (!picture || !picture.failed) complete = false;
         if (picture) hurry(picture);
         continue;
       }
-      if (w <= 0 || h <= 0 || cw <= 0 || ch <= 0) continue;
       ctx.globalAlpha = list[i + 9];
       // Only the part inside the clip is copied.
       ctx.drawImage(bitmapOf(picture, w, h), cx - x, cy - y, cw, ch, cx, cy, cw, ch);
     }
     if (rasterInFrame) ctx.getImageData(0, 0, 1, 1);  // reading a pixel makes the canvas paint now
     if (!complete) redraw = true;  // draw again once the missing pictures are decoded
+    if (!staleDrawn && stale.size) stale.clear();  // (every picture on screen sharp again)
     lastComplete = complete;
     return complete;
   }
@@ -770,6 +828,51 @@
     return 'more';
   }
   let preparedDone = 0;  // 0 once the next scenes were prepared anew: the list is made again
+
+  // The pictures the screen draws stretched from their old rasters (see `stale`), rasterised at
+  // their new size a band of rows at a time, within RESHARPEN_MS of each frame, the first in the
+  // draw list first; the frame that follows the last band of one draws it sharp.
+  const RESHARPEN_MS = 6;
+  const resharpenQueue = [];  // { key, picture, w, h }
+  let resharpening = null;  // { key, picture, surface, row }
+  function resharpenLater(picture, w, h) {
+    const key = bitmapKey(picture, w, h);
+    if ((resharpening && resharpening.key === key) || resharpenQueue.some((r) => r.key === key)) return;
+    resharpenQueue.push({ key, picture, w, h });
+  }
+  let resharpenWaited = 0;  // frames in a row with no time left for it (one band goes then anyway)
+  function resharpen(start) {
+    if (performance.now() - start >= RESHARPEN_MS && ++resharpenWaited < 10) return;
+    resharpenWaited = 0;
+    for (let first = true; first || performance.now() - start < RESHARPEN_MS; first = false) {
+      if (!resharpening) {
+        const at = resharpenQueue.findIndex((r) => r.picture.ready || r.picture.failed);
+        // (One let go before it showed: decoded at the pace of the work ahead, the old raster
+        // standing in meanwhile, since each decode costs the frame after it a long pause.)
+        for (const r of resharpenQueue) if (!r.picture.ready && !r.picture.failed) soon(r.picture);
+        if (at < 0) return;
+        const [next] = resharpenQueue.splice(at, 1);
+        if (next.picture.failed || bitmaps.has(next.key)) continue;
+        resharpening = { key: next.key, picture: next.picture, surface: newSurface(next.w, next.h), row: 0 };
+      }
+      const job = resharpening, { surface } = job;
+      const rows = Math.max(1, Math.floor(AHEAD_BAND_PIXELS / surface.width));
+      const g = surface.getContext('2d');
+      g.save();
+      g.beginPath();
+      g.rect(0, job.row, surface.width, rows);
+      g.clip();
+      g.drawImage(job.picture.image, 0, 0, surface.width, surface.height);
+      g.restore();
+      job.row += rows;
+      if (job.row >= surface.height) {
+        job.picture.rastered = true;
+        if (!bitmaps.has(job.key)) keepBitmap(job.key, surface, true);
+        resharpening = null;
+        redraw = true;
+      }
+    }
+  }
 
   // ---------------------------------------------------------------- input
 
@@ -904,6 +1007,8 @@
       loading.classList.add('over');
       loading.hidden = false;
     }
+    // (A browser may resize the page without a resize event: an orientation change seen late.)
+    if (stage.clientWidth !== roomW || stage.clientHeight !== roomH) layout();
     const count = M._web_tick(dt);
     if (count < 0) return stop(logLines[logLines.length - 1]);
 
@@ -913,15 +1018,11 @@
       sceneFrame = frames;
       if (scene === 'GameScene') askToKeepStorage();
       if (scenesIn) prepareAhead();  // the scene just left is built anew for its next visit
-      const w = M._web_canvas_width(), h = M._web_canvas_height();
-      if (w !== view.refW || h !== view.refH) {
-        view.refW = w;
-        view.refH = h;
-        layout();
-      }
+      layout();  // (the new scene's canvas and banner band; unchanged, it only places the banner)
     }
     syncPictures();
     const complete = draw(count);
+    if (stale.size) resharpen(start);
     if (complete && restFrames >= 2 && edgeKey !== edgeKeyShown) continueEdges();
     pumpDecodes();
     showSaveNotice(M._web_save_state());
@@ -1382,8 +1483,6 @@
     M = module;
     if (!owned) waitForProgressLock();
     showSaveNotice(M._web_save_state());
-    view.refW = M._web_canvas_width();
-    view.refH = M._web_canvas_height();
     sceneName = M.UTF8ToString(M._web_scene_name());
     layout();
     syncPictures();

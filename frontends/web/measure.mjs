@@ -28,7 +28,7 @@ export const SLOW_PHONE = {
 };
 export const GOALS = { firstFrameMs: 2000, titleBytes: 200 * 1024, frameP95Ms: 16, enterSceneMaxMs: 50,
                        intervalP95Ms: 34, fadeP95Ms: 50, intervalMaxMs: 200, walkRendererMB: 200,
-                       tapToPaintP95Ms: 50 };
+                       tapToPaintP95Ms: 50, coverage: 0.95, desktopPicturePx: 850 };
 const TAPS_TIMED = 100;  // the walkthrough's first taps, whose interactions to the next paint are timed
 
 const ms = (n) => n.toFixed(1) + ' ms';
@@ -313,6 +313,119 @@ export function report(load, frames, framesAtTwo) {
   return lines;
 }
 
+// The screens the game is seen on, in CSS pixels: phones upright and on their side, a tablet
+// both ways, a desktop browser.
+export const SCREENS = [
+  { what: 'small phone', width: 360, height: 640, dpr: 2, touch: true },
+  { what: 'tall phone', width: 390, height: 844, dpr: 3, touch: true },
+  { what: 'taller phone', width: 412, height: 915, dpr: 2.625, touch: true },
+  { what: 'tablet upright', width: 768, height: 1024, dpr: 2, touch: true },
+  { what: 'tablet on its side', width: 1024, height: 768, dpr: 2, touch: true },
+  { what: 'phone on its side', width: 844, height: 390, dpr: 3, touch: true },
+  { what: 'desktop browser', width: 1920, height: 1080, dpr: 1, touch: false },
+];
+
+// The game on SCREEN: the share of the viewport its canvas covers, and the height in CSS pixels
+// of the view window (the picture); with SHOTS, a screenshot of the game scene there.
+export async function measureCoverage(browser, url, screen, shots = null) {
+  const context = await browser.newContext({ viewport: { width: screen.width, height: screen.height },
+                                             deviceScaleFactor: screen.dpr, hasTouch: screen.touch,
+                                             isMobile: screen.touch, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  try {
+    await page.goto(url);
+    await page.evaluate(() => window.EscapeGame.firstFrame);
+    const covered = () => page.evaluate(() => {
+      const r = document.getElementById('game').getBoundingClientRect();
+      const w = Math.max(0, Math.min(r.right, innerWidth) - Math.max(r.left, 0));
+      const h = Math.max(0, Math.min(r.bottom, innerHeight) - Math.max(r.top, 0));
+      return (w * h) / (innerWidth * innerHeight);
+    });
+    const title = await covered();
+    const backing = await page.evaluate(() => {
+      const c = document.getElementById('game'), r = c.getBoundingClientRect();
+      const s = document.scrollingElement;
+      return { css: [r.width, r.height], pixels: [c.width, c.height],
+               scrolls: s.scrollHeight > innerHeight || s.scrollWidth > innerWidth };
+    });
+    await page.waitForFunction(() => window.EscapeGame.settled, null, { timeout: 120000, polling: 200 });
+    // (Once its opening cover has faded.)
+    if (shots) await page.screenshot({ path: path.join(shots, `title-${screen.width}x${screen.height}.png`) });
+    const button = await page.evaluate(() => window.EscapeGame.buttonRect('PushNewGame'));
+    await page.waitForFunction((b) => window.EscapeGame.hitAt(b.canvas.x + b.canvas.w / 2, b.canvas.y + b.canvas.h / 2) === b.name,
+                               button, { timeout: 10000 });
+    await page.mouse.click(button.page.x + button.page.w / 2, button.page.y + button.page.h / 2);
+    await page.waitForFunction(() => window.EscapeGame.scene() === 'GameScene', null, { timeout: 20000 });
+    await page.waitForTimeout(2500);  // (the game scene's opening fade)
+    const game = await covered();
+    const picture = await page.evaluate(() => window.EscapeGame.objectRect('ViewWindow').page.h);
+    if (shots) await page.screenshot({ path: path.join(shots, `game-${screen.width}x${screen.height}.png`) });
+    return { ...screen, title, game, picture, backing };
+  } finally {
+    await context.close();
+  }
+}
+
+// Prints the coverage figures against the goals; returns the lines.
+export function reportCoverage(results) {
+  const lines = [];
+  const say = (text) => { lines.push(text); console.log(text); };
+  say('the share of the viewport the game covers (title, game scene), and the picture\'s height:');
+  for (const r of results) {
+    const pct = (f) => (100 * f).toFixed(1) + '%';
+    const ok = Math.min(r.title, r.game) >= GOALS.coverage;
+    say(`  ${(r.width + ' x ' + r.height).padEnd(12)} ${r.what.padEnd(20)} ${pct(r.title).padStart(6)} ${pct(r.game).padStart(6)}, ` +
+        `picture ${r.picture.toFixed(0)} px; goal >= ${pct(GOALS.coverage)}: ${mark(ok)}` +
+        (r.width === 1920 ? `; picture goal >= ${GOALS.desktopPicturePx} px: ${mark(r.picture >= GOALS.desktopPicturePx)}` : ''));
+  }
+  return lines;
+}
+
+// A phone turned on its side and back, twice each, in the game scene on the slow phone (CPU
+// throttled): the intervals between animation frames from each turn to a second after it, timed by
+// a loop of the page's own beside the game's, and whether each turn's frame came whole.
+export async function measureRotation(browser, url) {
+  const { context, page } = await slowPage(browser, { network: false });
+  try {
+    await page.addInitScript(watchFrames);
+    await page.goto(url);
+    await page.evaluate(() => window.EscapeGame.firstFrame);
+    await page.waitForFunction(() => window.EscapeGame.settled, null, { timeout: 120000, polling: 500 });
+    await tapHandler(page, 'PushNewGame');
+    await page.waitForFunction(() => window.EscapeGame.scene() === 'GameScene', null, { timeout: 60000, polling: 100 });
+    await closeInterstitial(page);
+    // At rest in the game scene, with the views one tap away rasterised, as a player who turns
+    // the phone while looking.
+    await page.waitForTimeout(8000);
+    const turns = [];
+    const upright = PHONE.viewport, sideways = { width: upright.height, height: upright.width };
+    for (const size of [sideways, upright, sideways, upright]) {
+      const from = await pageNow(page);
+      await page.setViewportSize(size);
+      await page.waitForTimeout(1500);
+      const to = await pageNow(page);
+      turns.push({ size, ...(await intervalsBetween(page, from, to)) });
+      await page.waitForTimeout(2000);
+    }
+    return { turns };
+  } finally {
+    await context.close();
+  }
+}
+
+// Prints the rotation's figures against the goal; returns the lines.
+export function reportRotation({ turns }) {
+  const lines = [];
+  const say = (text) => { lines.push(text); console.log(text); };
+  say(`turning the phone in the game scene on the slow phone (CPU ${SLOW_PHONE.cpuSlowdown}x), 1.5 s after each turn:`);
+  for (const t of turns) {
+    say(`  to ${t.size.width} x ${t.size.height}: between frames p50 ${ms(t.p50)}, p95 ${ms(t.p95)}, max ${ms(t.max)} ` +
+        `over ${t.frames} frames; ${t.longTasks} long tasks, longest ${ms(t.longestTask)}; goal p95 <= ` +
+        `${GOALS.intervalP95Ms} ms: ${mark(t.p95 <= GOALS.intervalP95Ms)}`);
+  }
+  return lines;
+}
+
 // Every interaction's longest event, from the page's first script on, by interaction id.
 function watchInteractions() {
   const seen = new Map();  // interactionId -> { start, duration, name }
@@ -456,13 +569,15 @@ export function reportWalk(walk, floor) {
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
   const args = process.argv.slice(2);
-  const walkOnly = args.includes('--walk');  // the walkthrough's figures alone
+  // --walk: the walkthrough's figures alone; --screens: the coverage of each screen alone;
+  // --rotate: the frames of a rotation alone.
+  const only = ['--walk', '--screens', '--rotate'].find((a) => args.includes(a));
   const site = path.resolve(args.find((a) => !a.startsWith('--')) || path.join(root, 'build-web/site'));
   if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error(`no web build in ${site}; run build.sh first`);
   const server = await serve(site);
   const browser = await launch();
   try {
-    if (!walkOnly) {
+    if (!only) {
       const load = await measureLoad(browser, server.url, 5);
       const frames = await measureFrames(browser, server.url);
       report(load, frames);
@@ -470,8 +585,16 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
       for (const way of ['wait', 'tap']) starts.push(await measureStart(browser, server.url, way));
       reportStarts(starts);
     }
-    const walk = await measureWalk(browser, server.url);
-    reportWalk(walk, await measureCanvasFloor(browser, walk.backing));
+    if (!only || only === '--screens') {
+      const results = [];
+      for (const screen of SCREENS) results.push(await measureCoverage(browser, server.url, screen));
+      reportCoverage(results);
+    }
+    if (!only || only === '--rotate') reportRotation(await measureRotation(browser, server.url));
+    if (!only || only === '--walk') {
+      const walk = await measureWalk(browser, server.url);
+      reportWalk(walk, await measureCanvasFloor(browser, walk.backing));
+    }
   } finally {
     await browser.close();
     server.close();

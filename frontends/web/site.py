@@ -44,7 +44,7 @@ MANIFEST = {
     "start_url": "./",
     "scope": "./",
     "display": "standalone",
-    "orientation": "portrait",
+    "orientation": "any",
     "background_color": "#000000",
     "theme_color": "#0e1626",
     "icons": [

@@ -3,6 +3,7 @@
 //
 // Supports:
 //   [x] touch and mouse (the page turns them into taps at canvas coordinates)
+//   [x] any screen: the page hands over its shape (web_set_screen), the scene takes its layout
 //   [x] draw list export (10 floats per item; see kItemFloats)
 //   [x] sound effects and looping music (WebAudio on the page)
 //   [x] progress store in localStorage, checked on read, written through and on page hide; the
@@ -358,6 +359,14 @@ EMSCRIPTEN_KEEPALIVE int web_touch(float x, float y) {
 // Writes the progress store out now if it changed (page hidden or closing).
 EMSCRIPTEN_KEEPALIVE void web_flush() { state->engine->store().flush(); }
 
+// The page's room for the game is W x H (CSS pixels, the safe areas aside): the scene takes the
+// layout that fits that shape, now and in every scene loaded later; the page then reads the canvas
+// (web_canvas_width and _height) and sizes its own to it. Called before the first frame and on
+// every resize or rotation; the game goes on as it was (the view, a fade, a panel, an advert).
+EMSCRIPTEN_KEEPALIVE void web_set_screen(float w, float h) {
+    if (state && w > 0 && h > 0) state->engine->setScreen({w, h});
+}
+
 // The reference canvas of the current scene, width and height.
 EMSCRIPTEN_KEEPALIVE float web_canvas_width() { return state->engine->scene()->canvas().x; }
 EMSCRIPTEN_KEEPALIVE float web_canvas_height() { return state->engine->scene()->canvas().y; }
@@ -423,6 +432,9 @@ EMSCRIPTEN_KEEPALIVE int web_prepare_scenes(double ms) {
             if (name == current()) continue;
             engine::Scene* built = state->engine->prepareSceneWhile(name, more);
             if (!built) return 1;
+            // (Laid out for the screen as it is now, as the load will: its pictures are rasterised
+            // ahead at the sizes its first frame draws them.)
+            built->arrange(state->engine->screen());
             std::vector<engine::DrawItem> shown;
             game::composeFirstFrame(*built, state->engine->store(), shown);
             p.shown.insert(p.shown.end(), shown.begin(), shown.end());
@@ -507,6 +519,16 @@ EMSCRIPTEN_KEEPALIVE const float* web_button_rect(const char* handler) {
     });
     state->text = found ? found->name() : "";
     return rectOf(found);
+}
+
+// The canvas rect of the band the layout keeps for the banner, where the network's banner goes
+// (ads.js), or null before the game has a scene.
+EMSCRIPTEN_KEEPALIVE const float* web_banner_band() {
+    engine::Scene* scene = state->engine->scene();
+    if (!scene) return nullptr;
+    engine::CanvasRect band = scene->bannerBand();
+    state->rect[0] = band.x, state->rect[1] = band.y, state->rect[2] = band.w, state->rect[3] = band.h;
+    return state->rect;
 }
 
 // The name of the object web_button_rect found last.

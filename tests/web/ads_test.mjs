@@ -212,9 +212,10 @@ describe('the interstitial and the banner from the network', () => {
     }
   });
 
-  it('the banner sits in the band above the picture, never over it, until the ending removes it; unfilled it leaves no box', async () => {
+  it('the banner sits in the layout\'s band, never over the picture, through rotations, until the ending removes it; unfilled it leaves no box', async () => {
+    const sideways = { width: PHONE.viewport.height, height: PHONE.viewport.width };
     for (const banner of ['filled', 'unfilled']) {
-      for (const viewport of [PHONE.viewport, { width: 420, height: 760 }]) {
+      for (const viewport of [PHONE.viewport, sideways]) {
         const { page, close } = await open({ network: { banner } });
         try {
           await page.setViewportSize(viewport);
@@ -229,12 +230,33 @@ describe('the interstitial and the banner from the network', () => {
             continue;
           }
           await page.waitForFunction(() => window.EscapeGame.adverts.banners === 1);
-          await page.waitForFunction(() => true);
-          const [ins, canvas] = await page.evaluate(() => [document.querySelector('#advert-band ins.adsbygoogle'),
-            document.getElementById('game')].map((e) => e.getBoundingClientRect().toJSON()));
-          assert.ok(ins.height === 50 && ins.width === 320, `the standard banner: ${JSON.stringify(ins)}`);
-          assert.ok(ins.bottom <= canvas.top + 0.5, `above the picture: banner ${ins.bottom}, picture ${canvas.top} at ${viewport.width}x${viewport.height}`);
-          assert.ok(canvas.bottom <= viewport.height + 0.5);
+          // Where the layout puts it, turned to the other shape and back.
+          for (const size of [viewport, viewport === sideways ? PHONE.viewport : sideways, viewport]) {
+            await page.setViewportSize(size);
+            await page.waitForFunction((wide) => {
+              const r = document.getElementById('game').getBoundingClientRect();
+              return (r.width > r.height) === wide;
+            }, size.width > size.height);
+            const [ins, unit, band, canvas, picture] = await page.evaluate(() => {
+              const e = document.querySelector('#advert-band ins.adsbygoogle');
+              return [e.getBoundingClientRect().toJSON(), [e.offsetWidth, e.offsetHeight],
+                      document.getElementById('advert-band').getBoundingClientRect().toJSON(),
+                      document.getElementById('game').getBoundingClientRect().toJSON(),
+                      window.EscapeGame.objectRect('ViewWindow').page];
+            });
+            const at = `at ${size.width}x${size.height}: banner ${JSON.stringify(ins)}`;
+            assert.deepEqual(unit, [320, 50], `the standard banner ${at}`);
+            const inside = (r, box) => r.left >= box.left - 0.5 && r.right <= box.right + 0.5 && r.top >= box.top - 0.5 &&
+                                       r.bottom <= box.bottom + 0.5;
+            assert.ok(inside(ins, band), `whole in the band ${JSON.stringify(band)} ${at}`);
+            // (Made smaller in a band narrower or lower than the unit, never out of shape.)
+            assert.ok(ins.width <= 320.5 && Math.abs(ins.width / ins.height - 320 / 50) < 0.05, `out of shape ${at}`);
+            assert.ok(inside(band, canvas), `the band on the game's canvas ${at}`);
+            const over = ins.left < picture.x + picture.w - 0.5 && ins.right > picture.x + 0.5 &&
+                         ins.top < picture.y + picture.h - 0.5 && ins.bottom > picture.y + 0.5;
+            assert.ok(!over, `never over the picture ${JSON.stringify(picture)} ${at}`);
+            assert.ok(canvas.bottom <= size.height + 0.5 && canvas.right <= size.width + 0.5);
+          }
           assert.deepEqual(await command(page, 'ads'), ['banner']);
           await command(page, 'call AdMobBanner.PushdestroyButton');  // what the exit doors do
           assert.equal(await page.evaluate(() => document.querySelectorAll('ins.adsbygoogle').length), 0);

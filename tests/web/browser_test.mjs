@@ -1,7 +1,7 @@
 // The web game in headless Chromium as a phone: title frame, a tap on new game, the game scene's
 // pixels, pause while hidden, progress across reloads and damaged saved progress; installing and
 // offline play, the server's compressed copies and cache rules, the figures on a slow phone, the
-// messages when something fails, the dimmed button, the server's options and the landscape hint.
+// messages when something fails, the dimmed button, the server's options and the phone on its side.
 // Browser test of the web front end (tests/web). Run by tests/web/run.sh.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
@@ -136,7 +136,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
     server?.close();
   });
 
-  it('draws the title letterboxed into the phone screen, backed at twice its CSS size on a ratio-3 phone', async () => {
+  it('draws the title over the whole phone screen, backed at twice its CSS size on a ratio-3 phone', async () => {
     await openGame();
     assert.equal(await page.evaluate(() => window.EscapeGame.scene()), 'TitleScene');
     const layout = await page.evaluate(() => {
@@ -148,10 +148,9 @@ describe('the web game on a phone', { concurrency: false }, () => {
                touchAction: getComputedStyle(c).touchAction,
                viewport: document.querySelector('meta[name=viewport]').content };
     });
-    // 720 x 1280 into 390 x 844: full width, 693 px high, centred with bars above and below.
-    assert.deepEqual([layout.x, layout.w, layout.h], [0, 390, 693]);
-    assert.ok(Math.abs(layout.y - (844 - 693) / 2) <= 0.5, `canvas top at ${layout.y}`);
-    assert.deepEqual([layout.backW, layout.backH], [390 * 2, 693 * 2]);
+    // The canvas takes the screen's shape: all of 390 x 844, no bars.
+    assert.deepEqual([layout.x, layout.y, layout.w, layout.h], [0, 0, 390, 844]);
+    assert.deepEqual([layout.backW, layout.backH], [390 * 2, 844 * 2]);
     assert.equal(layout.scrolls, false);
     assert.equal(layout.touchAction, 'none');
     // The page may zoom for a player who needs it larger; the canvas refuses by its touch-action.
@@ -173,11 +172,11 @@ describe('the web game on a phone', { concurrency: false }, () => {
     await assertBarsContinueEdges(await screenshot('title-continue-dimmed'), 'title');
   });
 
-  it('letterboxes other screens too, capping the pixel ratio at 2', async () => {
+  it('fills other screens too, capping the pixel ratio at 2', async () => {
     const cases = [
-      { what: 'phone on its side', viewport: { width: 844, height: 390 }, dpr: 3, css: [219, 390], back: [438, 780] },
+      { what: 'phone on its side', viewport: { width: 844, height: 390 }, dpr: 3, css: [844, 390], back: [1688, 780] },
       { what: 'small phone, ratio 4', viewport: { width: 360, height: 640 }, dpr: 4, css: [360, 640], back: [720, 1280] },
-      { what: 'desktop window', viewport: { width: 1200, height: 800 }, dpr: 1, css: [450, 800], back: [450, 800] },
+      { what: 'desktop window', viewport: { width: 1200, height: 800 }, dpr: 1, css: [1200, 800], back: [1200, 800] },
     ];
     for (const c of cases) {
       const other = await browser.newContext({ ...PHONE, viewport: c.viewport, deviceScaleFactor: c.dpr });
@@ -434,7 +433,7 @@ describe('the web game on a phone', { concurrency: false }, () => {
 
     const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
     assert.equal(manifest.display, 'standalone');
-    assert.equal(manifest.orientation, 'portrait');
+    assert.equal(manifest.orientation, 'any');  // (every shape has its layout)
     assert.ok(manifest.name && manifest.short_name && manifest.start_url);
     const appleIcon = await page.evaluate(() => document.querySelector('link[rel=apple-touch-icon]').href);
     const icons = [...manifest.icons, { src: appleIcon, sizes: '180x180', purpose: 'apple-touch-icon' }];
@@ -1044,25 +1043,23 @@ describe('the web game on a phone', { concurrency: false }, () => {
 
   // ------------------------------------------------------------ landscape
 
-  it('on a phone held sideways, asks for it upright over the letterboxed game', async () => {
-    const cases = [
-      { what: 'phone on its side', options: { ...PHONE, viewport: { width: 844, height: 390 } }, hint: true },
-      { what: 'phone upright', options: PHONE, hint: false },
-      { what: 'desktop window', options: { viewport: { width: 1200, height: 800 } }, hint: false },
-    ];
-    for (const c of cases) {
-      const ctx = await browser.newContext({ ...c.options, serviceWorkers: 'block' });
-      const p = await ctx.newPage();
+  it('on a phone held sideways, plays on in its landscape layout with nothing over the game', async () => {
+    const ctx = await browser.newContext({ ...PHONE, viewport: { width: 844, height: 390 }, serviceWorkers: 'block' });
+    const p = await ctx.newPage();
+    try {
       await p.goto(server.url);
       await p.evaluate(() => window.EscapeGame.firstFrame);
-      assert.equal(await p.locator('#turn').isVisible(), c.hint, c.what);
-      if (c.hint) {
-        assert.match(await p.locator('#turn').innerText(), /Turn your phone upright/);
-        const box = await p.locator('#turn').boundingBox();
-        assert.deepEqual([box.width, box.height], [844, 390], 'the hint covers the screen');
-        fs.mkdirSync(shots, { recursive: true });
-        await p.screenshot({ path: path.join(shots, 'landscape-hint.png') });
-      }
+      assert.equal(await p.locator('#turn').count(), 0, 'no "turn upright" notice');
+      assert.doesNotMatch(await p.locator('body').innerText(), /upright/i);
+      // What lies over the middle of the screen is the game (or its words' layer, which takes no touch).
+      const top = await p.evaluate(() => {
+        const e = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+        return e.id || e.closest('#words')?.id;
+      });
+      assert.ok(top === 'game' || top === 'words', `over the game: ${top}`);
+      fs.mkdirSync(shots, { recursive: true });
+      await p.screenshot({ path: path.join(shots, 'landscape.png') });
+    } finally {
       await ctx.close();
     }
   });

@@ -2,7 +2,7 @@
 # Builds the web game and runs the browser test in headless Chromium. Browser test (tests/web).
 #
 #   tests/web/run.sh [BUILD_DIR [TEST]]   (default: build-web; the page goes to BUILD_DIR/site;
-#                                         TEST: browser_test.mjs, walkthrough_test.mjs or
+#                                         TEST: browser_test.mjs, walkthrough_test.mjs, screens_test.mjs or
 #                                         ads_test.mjs, which also builds BUILD_DIR/site-ads with
 #                                         the test publisher of tests/web/ads_test.json)
 set -euo pipefail

@@ -1,6 +1,8 @@
 // The walkthrough (tests/scenarios/walkthrough.txt) played in the web page in headless Chromium as
 // a phone, from a fresh browser profile: every `tap` a finger tap at the object's page point, every
 // `wait` and `frame` the page's own frames; what its checks print must be what the console prints.
+// On an upright phone (390 x 844), or on the screen ESCAPE_WEB_SCREEN names as WIDTHxHEIGHT (a
+// wide one plays the landscape layout: 1280x720, a touch screen at pixel ratio 1).
 // Browser test of the web front end (tests/web); slow. Run by tests/web/run.sh BUILD walkthrough_test.mjs.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -14,12 +16,17 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 const site = process.env.ESCAPE_WEB_SITE || path.join(root, 'build-web/site');
 const walk = path.join(root, 'tests/scenarios/walkthrough');
 
+const screen = /^(\d+)x(\d+)$/.exec(process.env.ESCAPE_WEB_SCREEN || '');
+const device = screen
+  ? { viewport: { width: Number(screen[1]), height: Number(screen[2]) }, deviceScaleFactor: 1, hasTouch: true }
+  : PHONE;
+
 let server, browser, page;
 
 before(async () => {
   server = await serve(site);
   browser = await launch();
-  const context = await browser.newContext(PHONE);
+  const context = await browser.newContext(device);
   page = await context.newPage();
   // The console's walkthrough runs the simulated adverts: the page's demo switch brings them.
   await page.goto(server.url + '?ads=simulated');
@@ -58,7 +65,7 @@ async function tap(name) {
   await page.touchscreen.tap(px, py);
 }
 
-it('finishes the game and the bonus stage by finger taps', { timeout: 1800000 }, async () => {
+it(`finishes the game and the bonus stage by finger taps at ${device.viewport.width} x ${device.viewport.height}`, { timeout: 1800000 }, async () => {
   const lines = fs.readFileSync(walk + '.txt', 'utf8').split('\n').filter((l) => l && !l.startsWith('#'));
   const expected = fs.readFileSync(walk + '.out', 'utf8').split('\n').filter((l) => l && !l.startsWith('exit '));
   const printed = [];
