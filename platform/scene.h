@@ -92,7 +92,7 @@ public:
     // with what changed since the last look: what the per-frame walks (the hit test, the draw
     // list) scan.
     const SceneLayout& layout() const {
-        layout_.refresh(firstRoot_);
+        layout_.refresh(firstRoot_, {-canvas_.x / 2, -canvas_.y / 2, canvas_.x / 2, canvas_.y / 2});
         return layout_;
     }
 
