@@ -19,6 +19,7 @@ struct Picture {
     std::string name;
     std::string svg;
     std::string words = {};  // what it shows, in words ("milk bottle"), for players who cannot see it
+    std::string file = {};   // the content file it was read from; empty when made in code
 };
 
 // Every picture the engine has loaded, under ids that stay valid across scene loads (an object
@@ -28,6 +29,10 @@ public:
     // Adds a picture, or returns the id it already has; the same name with another source is an error.
     PictureId add(Picture picture);
     PictureId id(std::string_view name) const;  // kNoPicture when unknown
+    // Whether the library holds picture `name` read from content file `file`: a scene that names
+    // it again from there (every load of a scene after its first) need not read the file anew,
+    // since the content does not change under a running game.
+    bool readFrom(std::string_view name, std::string_view file) const;
     const Picture* get(PictureId id) const;
     std::size_t size() const { return pictures_.size(); }
 

@@ -238,10 +238,12 @@ private:
         if (!def.IsObject()) fail({"picture \"", name, "\" must be an object"});
         if (has(def, "words")) p.words = text(def, "words");
         if (has(def, "file")) {
-            std::string path = str(at(def, "file"));
-            auto svg = readContent(path, "picture \"" + name + "\"");
-            if (!svg) fail({"picture \"", name, "\": file ", path, " not found"});
-            p.svg = std::move(*svg);
+            p.file = str(at(def, "file"));
+            if (!engine_.pictures().readFrom(name, p.file)) {
+                auto svg = readContent(p.file, "picture \"" + name + "\"");
+                if (!svg) fail({"picture \"", name, "\": file ", p.file, " not found"});
+                p.svg = std::move(*svg);
+            }
         } else if (has(def, "placeholder")) {
             Vec2 placeholderSize = has(def, "size") ? size(at(def, "size")) : Vec2{700, 600};
             p.svg = placeholderSvg(str(at(def, "placeholder")), has(def, "fill") ? str(at(def, "fill")) : "#b0a890",
