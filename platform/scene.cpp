@@ -15,7 +15,7 @@ Scene::~Scene() {
 }
 
 Object* Scene::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 
@@ -38,7 +38,7 @@ PictureId PictureLibrary::add(Picture picture) {
 }
 
 PictureId PictureLibrary::id(std::string_view name) const {
-    auto it = index_.find(std::string(name));
+    auto it = index_.find(name);
     return it == index_.end() ? kNoPicture : it->second;
 }
 

@@ -38,7 +38,12 @@ public:
 
 private:
     std::vector<Picture> pictures_;
-    std::unordered_map<std::string, PictureId> index_;
+    // Found by any text of the name, without making a string of it.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, PictureId, NameHash, std::equal_to<>> index_;
 };
 
 class Scene {
@@ -157,7 +162,7 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     ObjectNode* firstRoot_ = nullptr;
     ObjectNode* lastRoot_ = nullptr;
-    std::unordered_map<std::string, Object*> byName_;
+    std::unordered_map<std::string_view, Object*> byName_;  // each object's own name, which never changes
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Component*> order_;
     PictureLibrary& pictures_;
