@@ -26,7 +26,7 @@ CXX := em++
 # The folders the build ran in never reach the output (assertions name their files), so that two
 # builds of one commit in any two folders are byte-identical and get the same version.
 PREFIX_MAP := -ffile-prefix-map=$(WORK)/include=include -ffile-prefix-map=$(WORK)=work -ffile-prefix-map=$(ROOT)=.
-CXXFLAGS := -std=c++20 -Oz -flto -fwasm-exceptions -Wall -Wextra $(PREFIX_MAP) -I$(ROOT) -isystem $(WORK)/include -MMD -MP
+CXXFLAGS := -std=c++20 -Oz -flto -fwasm-exceptions -D_LIBCPP_NO_RTTI -Wall -Wextra $(PREFIX_MAP) -I$(ROOT) -isystem $(WORK)/include -MMD -MP
 EXPORTED := _malloc,_free
 LDFLAGS := -Oz -flto -fwasm-exceptions --no-entry -sFILESYSTEM=0 -sMALLOC=emmalloc \
   -sMODULARIZE=1 -sEXPORT_NAME=createEscapeEngine -sENVIRONMENT=web \
