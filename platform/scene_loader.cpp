@@ -411,7 +411,8 @@ private:
         for (const Json& c : components->GetArray()) {
             Component& component = *o.components()[index++];
             const Json& fields = has(c, "fields") ? at(c, "fields") : none;
-            for (const auto& field : fields.GetObject()) setField(component, str(field.name), field.value);
+            for (const auto& field : fields.GetObject())
+                setField(component, std::string_view(field.name.GetString(), field.name.GetStringLength()), field.value);
             for (const FieldInfo& f : component.classInfo().fields)
                 if (f.required && f.kind != FieldKind::Link && !has(fields, f.name.c_str()))
                     fail({component.classInfo().type, " needs its field \"", f.name, "\" set"});
@@ -458,7 +459,7 @@ private:
         if (given == 0) fail({"field \"", f.name, "\" must not be empty"});
     }
 
-    void setField(Component& c, const std::string& name, const Json& v) {
+    void setField(Component& c, std::string_view name, const Json& v) {
         const FieldInfo* f = c.classInfo().field(name);
         if (!f) fail({c.classInfo().type, " has no field \"", name, "\""});
         auto expect = [&](bool ok) {
@@ -476,7 +477,7 @@ private:
         };
         visitField(*f, c, Overloaded{
             [&](int& field) { field = integer(v, *f); },
-            [&](float& field) { expect(v.IsNumber()), field = number(v, "field \"" + name + "\""); },
+            [&](float& field) { expect(v.IsNumber()), field = number(v, "field \"" + std::string(name) + "\""); },
             [&](std::string& field) { expect(v.IsString()), field = str(v); },
             [&](Object*& field) { field = objectNamed(v, *f); },
             // The engine finds the linked component on it (or on the link's own object) once the
@@ -498,7 +499,7 @@ private:
             [&](Sound& sound) {
                 expect(v.IsString());
                 sound.file = str(v);
-                if (!sound.file.empty() && !readContent(sound.file, "field \"" + name + "\""))
+                if (!sound.file.empty() && !readContent(sound.file, "field \"" + std::string(name) + "\""))
                     fail({"field \"", name, "\": sound file ", sound.file, " not found"});
             },
             [&](SoundPlayer*&) { fail({"field \"", name, "\" is taken at start, not set by the scene"}); },
