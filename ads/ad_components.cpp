@@ -9,6 +9,7 @@
 #include "state/title_manager.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
+#include "platform/text_format.h"
 
 namespace game {
 namespace {
@@ -18,19 +19,14 @@ const engine::Step<AdMobinterstitial> kInter{"INTER"};
 constexpr double kReviewDelay = 10.0;
 constexpr double kInterDelay = 4.5;  // half a second before the title loads the game scene
 
-// The shortest text that reads back as `value` ("10", "2.5"). (The web build's library has no
-// to_chars for floating point.)
+// The shortest text that reads back as `value` ("10", "2.5").
 std::string decimal(double value) {
-    char text[40];
     if (value > -1e15 && value < 1e15 && value == double(static_cast<long long>(value))) {
+        char text[40];
         std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
         return text;
     }
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, value);
-        if (std::strtod(text, nullptr) == value) break;
-    }
-    return text;
+    return engine::formatDecimal(value);
 }
 }  // namespace
 

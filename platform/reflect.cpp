@@ -39,13 +39,13 @@ auto lookup(const Map& map, std::string_view name) -> typename Map::mapped_type 
 }
 }  // namespace
 
-void ClassInfo::addField(std::string name, FieldKind kind, TableCall<void*(Component&)> address, int entries,
+void ClassInfo::addField(std::string_view name, FieldKind kind, TableCall<void*(Component&)> address, int entries,
                          std::shared_ptr<const LinkInfo> link) {
-    fields.push_back({std::move(name), kind, std::move(address), false, std::move(link), entries});
+    fields.push_back({std::string(name), kind, std::move(address), false, std::move(link), entries});
 }
 
-void ClassInfo::addMethod(std::vector<MethodInfo>& to, std::string name, TableCall<void(Component&)> run) {
-    to.push_back({std::move(name), std::move(run)});
+void ClassInfo::addMethod(std::vector<MethodInfo>& to, std::string_view name, TableCall<void(Component&)> run) {
+    to.push_back({std::string(name), std::move(run)});
 }
 
 void ClassInfo::seal() {

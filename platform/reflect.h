@@ -201,10 +201,11 @@ struct ClassInfo {
     // Builds the name indexes; throws ContentError on a duplicate name.
     void seal();
 
-    // (For Describe: one call in each of its entries, rather than the same code in each.)
-    void addField(std::string name, FieldKind kind, TableCall<void*(Component&)> address, int entries = 0,
+    // (For Describe: one call in each of its entries, rather than the same code in each; the
+    // names come as views, so that no entry makes a string of its name where it is written.)
+    void addField(std::string_view name, FieldKind kind, TableCall<void*(Component&)> address, int entries = 0,
                   std::shared_ptr<const LinkInfo> link = nullptr);
-    void addMethod(std::vector<MethodInfo>& to, std::string name, TableCall<void(Component&)> run);
+    void addMethod(std::vector<MethodInfo>& to, std::string_view name, TableCall<void(Component&)> run);
 
 private:
     std::unordered_map<std::string_view, const FieldInfo*> fieldIndex_;
@@ -231,9 +232,9 @@ public:
     // A member of T or of one of its bases.
     template <class M, class B>
         requires std::is_base_of_v<B, T>
-    Describe& field(std::string name, M B::*member) {
+    Describe& field(std::string_view name, M B::*member) {
         using Member = M B::*;
-        info_.addField(std::move(name), FieldKindOf<M>::value,
+        info_.addField(name, FieldKindOf<M>::value,
                        {[](const Address& a, Component& c) -> void* { return &(static_cast<T&>(c).*a.template data<Member>()); },
                         member});
         return *this;
@@ -242,15 +243,15 @@ public:
     // Entry `index` of an array member, exposed under a name of its own (`t7open`, `haveItem30`).
     template <class E, std::size_t N, class B>
         requires std::is_base_of_v<B, T>
-    Describe& field(std::string name, std::array<E, N> B::*member, int index) {
+    Describe& field(std::string_view name, std::array<E, N> B::*member, int index) {
         if (index < 0 || std::size_t(index) >= N)
-            describeError(info_.type + "." + name + ": entry " + std::to_string(index) + " is outside its array of " +
+            describeError(info_.type + "." + std::string(name) + ": entry " + std::to_string(index) + " is outside its array of " +
                           std::to_string(N));
         struct Entry {
             std::array<E, N> B::*member;
             int index;
         };
-        info_.addField(std::move(name), FieldKindOf<E>::value,
+        info_.addField(name, FieldKindOf<E>::value,
                        {[](const Address& a, Component& c) -> void* {
                             const auto [member, index] = a.template data<Entry>();
                             return &(static_cast<T&>(c).*member)[std::size_t(index)];
@@ -263,11 +264,11 @@ public:
     // another). `C::kType` names the class in messages and in the exported tables.
     template <class C, class B>
         requires std::is_base_of_v<B, T>
-    Describe& link(std::string name, Link<C> B::*member, std::string defaultName) {
+    Describe& link(std::string_view name, Link<C> B::*member, std::string_view defaultName) {
         using Member = Link<C> B::*;
         auto info = std::make_shared<LinkInfo>();
         info->type = C::kType;
-        info->defaultName = std::move(defaultName);
+        info->defaultName = defaultName;
         info->find = [](const Object& o) -> Component* { return componentOn<C>(o); };
         info->set = {[](const TableCall<void(Component&, Object*, Component*)>& call, Component& owner, Object* object,
                         Component* target) {
@@ -276,7 +277,7 @@ public:
                          l.component = static_cast<C*>(target);  // `target` came from `find`: it is a C
                      },
                      member};
-        info_.addField(std::move(name), FieldKind::Link,
+        info_.addField(name, FieldKind::Link,
                        {[](const Address& a, Component& c) -> void* {
                             return &(static_cast<T&>(c).*a.template data<Member>()).object;
                         },
@@ -288,9 +289,9 @@ public:
     // A whole array of ints: its length is fixed by its type, and the scene and the console keep it.
     template <std::size_t N, class B>
         requires std::is_base_of_v<B, T>
-    Describe& field(std::string name, std::array<int, N> B::*member) {
+    Describe& field(std::string_view name, std::array<int, N> B::*member) {
         using Member = std::array<int, N> B::*;
-        info_.addField(std::move(name), FieldKind::IntArray,
+        info_.addField(name, FieldKind::IntArray,
                        {[](const Address& a, Component& c) -> void* {
                             return (static_cast<T&>(c).*a.template data<Member>()).data();
                         },
@@ -314,23 +315,23 @@ public:
 
     template <class B>
         requires std::is_base_of_v<B, T>
-    Describe& handler(std::string name, void (B::*method)()) {
-        info_.addMethod(info_.handlers, std::move(name), memberMethod(method));
+    Describe& handler(std::string_view name, void (B::*method)()) {
+        info_.addMethod(info_.handlers, name, memberMethod(method));
         return *this;
     }
-    Describe& handler(std::string name, std::function<void(T&)> fn) {
-        info_.addMethod(info_.handlers, std::move(name), closure(std::move(fn)));
+    Describe& handler(std::string_view name, std::function<void(T&)> fn) {
+        info_.addMethod(info_.handlers, name, closure(std::move(fn)));
         return *this;
     }
 
     template <class B>
         requires std::is_base_of_v<B, T>
-    Describe& step(std::string name, void (B::*method)()) {
-        info_.addMethod(info_.steps, std::move(name), memberMethod(method));
+    Describe& step(std::string_view name, void (B::*method)()) {
+        info_.addMethod(info_.steps, name, memberMethod(method));
         return *this;
     }
-    Describe& step(std::string name, std::function<void(T&)> fn) {
-        info_.addMethod(info_.steps, std::move(name), closure(std::move(fn)));
+    Describe& step(std::string_view name, std::function<void(T&)> fn) {
+        info_.addMethod(info_.steps, name, closure(std::move(fn)));
         return *this;
     }
 

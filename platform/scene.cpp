@@ -16,14 +16,16 @@ Scene::~Scene() {
 }
 
 Object* Scene::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 
 PictureId PictureLibrary::add(Picture picture) {
     auto it = index_.find(picture.name);
     if (it != index_.end()) {
-        if (pictures_[std::size_t(it->second)].svg != picture.svg)
+        const Picture& had = pictures_[std::size_t(it->second)];
+        const bool sameFile = !picture.file.empty() && picture.file == had.file;
+        if (!sameFile && had.svg != picture.svg)
             throw ContentError("picture \"" + picture.name + "\" is defined twice with different contents");
         // One picture in two scenes: the scene that has words for it gives them.
         Variants& words = pictures_[std::size_t(it->second)].words;
@@ -37,8 +39,13 @@ PictureId PictureLibrary::add(Picture picture) {
 }
 
 PictureId PictureLibrary::id(std::string_view name) const {
-    auto it = index_.find(std::string(name));
+    auto it = index_.find(name);
     return it == index_.end() ? kNoPicture : it->second;
+}
+
+bool PictureLibrary::readFrom(std::string_view name, std::string_view file) const {
+    const Picture* had = get(id(name));
+    return had && !had->file.empty() && had->file == file;
 }
 
 const Picture* PictureLibrary::get(PictureId id) const {

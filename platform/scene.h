@@ -23,6 +23,7 @@ struct Picture {
     // What it shows, in words ("wine bottle"), for players who cannot see it; with variants for
     // where one picture shows a thing the game has changed ("empty wine bottle" once poured).
     Variants words = {};
+    std::string file = {};  // the content file it was read from; empty when made in code
 };
 
 // Every picture the engine has loaded, under ids that stay valid across scene loads (an object
@@ -32,12 +33,21 @@ public:
     // Adds a picture, or returns the id it already has; the same name with another source is an error.
     PictureId add(Picture picture);
     PictureId id(std::string_view name) const;  // kNoPicture when unknown
+    // Whether the library holds picture `name` read from content file `file`: a scene that names
+    // it again from there (every load of a scene after its first) need not read the file anew,
+    // since the content does not change under a running game.
+    bool readFrom(std::string_view name, std::string_view file) const;
     const Picture* get(PictureId id) const;
     std::size_t size() const { return pictures_.size(); }
 
 private:
     std::vector<Picture> pictures_;
-    std::unordered_map<std::string, PictureId> index_;
+    // Found by any text of the name, without making a string of it.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, PictureId, NameHash, std::equal_to<>> index_;
 };
 
 class Scene {
@@ -114,7 +124,7 @@ public:
     // with what changed since the last look: what the per-frame walks (the hit test, the draw
     // list) scan.
     const SceneLayout& layout() const {
-        layout_.refresh(firstRoot_);
+        layout_.refresh(firstRoot_, {-canvas_.x / 2, -canvas_.y / 2, canvas_.x / 2, canvas_.y / 2});
         return layout_;
     }
 
@@ -175,7 +185,7 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     ObjectNode* firstRoot_ = nullptr;
     ObjectNode* lastRoot_ = nullptr;
-    std::unordered_map<std::string, Object*> byName_;
+    std::unordered_map<std::string_view, Object*> byName_;  // each object's own name, which never changes
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Component*> order_;
     PictureLibrary& pictures_;

@@ -26,19 +26,35 @@ void SceneLayout::changed(ObjectNode& node) {
     changed_.push_back(&node);
 }
 
-void SceneLayout::refresh(ObjectNode* firstRoot) {
+void SceneLayout::refresh(ObjectNode* firstRoot, const Rect& screen) {
+    if (screen.left != screen_.left || screen.bottom != screen_.bottom || screen.right != screen_.right ||
+        screen.top != screen_.top)
+        reshaped(), screen_ = screen;
     if (stale_) {
         nodes_.clear(), flags_.clear(), boxes_.clear(), tree_.clear();
         clips_.assign(1, top().clip);
         for (ObjectNode* root = firstRoot; root; root = root->next) append(*root, top());
         stale_ = false;
+        pickOnScreen();
         return;
     }
+    if (changed_.empty()) return;
     for (ObjectNode* n : changed_) {
         n->changed = false;
         place(*n, aboveOf(tree_[n->slot].parent));
     }
     changed_.clear();
+    pickOnScreen();
+}
+
+void SceneLayout::pickOnScreen() {
+    onScreen_.clear();
+    for (std::size_t i = 0, n = nodes_.size(); i < n; ++i) {
+        if (!(flags_[i] & (kImage | kBackdrop))) continue;
+        const Rect& world = boxes_[i].world;
+        const Rect visible = world.intersect(clips_[boxes_[i].clip]).intersect(screen_);
+        if (!visible.empty()) onScreen_.push_back({&nodes_[i]->image, std::uint32_t(i), world, visible, flags_[i]});
+    }
 }
 
 SceneLayout::Above SceneLayout::top() {

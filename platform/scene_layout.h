@@ -33,8 +33,9 @@ public:
     // `node`'s position, size, scale, flags or active state changed: the next refresh works its
     // subtree out again. Many changes between two refreshes make it lay everything out anew.
     void changed(ObjectNode& node);
-    // Brings the arrays up to date with the tree whose first root is `firstRoot`.
-    void refresh(ObjectNode* firstRoot);
+    // Brings the arrays up to date with the tree whose first root is `firstRoot`, on a screen
+    // that shows the world rectangle `screen` (another than the last lays everything out anew).
+    void refresh(ObjectNode* firstRoot, const Rect& screen);
 
     // Where an object lies: its world rectangle, and the clip its windows leave it as a place in
     // the table of clips (one for each object with children: what it leaves them), so that a
@@ -48,6 +49,18 @@ public:
     const std::uint8_t* flags() const { return flags_.data(); }
     const Box* boxes() const { return boxes_.data(); }
     const Rect* clips() const { return clips_.data(); }
+    // The shown objects with an image or a backdrop some of which lies inside its clip and the screen, in
+    // drawing order: what the draw list reads, picked out again only when the layout changes, so
+    // that a frame passes over neither the objects hidden nor those off the screen. The image is
+    // read where it lives, since the game changes images without telling the layout.
+    struct OnScreen {
+        const Image* image;
+        std::uint32_t slot;
+        Rect world;
+        Rect visible;  // the part of `world` inside its clip and the screen
+        std::uint8_t flags;
+    };
+    const std::vector<OnScreen>& onScreen() const { return onScreen_; }
     // Whether a button that cannot be pressed now is this object's or an ancestor's: the object
     // is drawn dimmed.
     bool onRestingButton(std::size_t i) const;
@@ -77,6 +90,8 @@ private:
     void place(ObjectNode& n, const Above& up);
     // Writes slot `n.slot` from `up`; returns what its children take from it.
     Above write(ObjectNode& n, const Above& up);
+    // Picks out onScreen_ from the arrays.
+    void pickOnScreen();
 
     struct Tree {
         Vec2 centre;
@@ -90,6 +105,8 @@ private:
     std::vector<Box> boxes_;
     std::vector<Rect> clips_;  // the whole world first: what nothing clips
     std::vector<Tree> tree_;
+    std::vector<OnScreen> onScreen_;
+    Rect screen_{};
     std::vector<ObjectNode*> changed_;  // nodes whose subtrees wait to be worked out again
     bool stale_ = true;                 // everything waits to be laid out anew
 };

@@ -297,10 +297,12 @@ private:
             varied_.push_back(name);
         }
         if (has(def, "file")) {
-            std::string path = str(at(def, "file"));
-            auto svg = readContent(path, "picture \"" + name + "\"");
-            if (!svg) fail({"picture \"", name, "\": file ", path, " not found"});
-            p.svg = std::move(*svg);
+            p.file = str(at(def, "file"));
+            if (!engine_.pictures().readFrom(name, p.file)) {
+                auto svg = readContent(p.file, "picture \"" + name + "\"");
+                if (!svg) fail({"picture \"", name, "\": file ", p.file, " not found"});
+                p.svg = std::move(*svg);
+            }
         } else if (has(def, "placeholder")) {
             Vec2 placeholderSize = has(def, "size") ? size(at(def, "size")) : Vec2{700, 600};
             p.svg = placeholderSvg(str(at(def, "placeholder")), has(def, "fill") ? str(at(def, "fill")) : "#b0a890",
@@ -484,7 +486,8 @@ private:
         for (const Json& c : components->GetArray()) {
             Component& component = *o.components()[index++];
             const Json& fields = has(c, "fields") ? at(c, "fields") : none;
-            for (const auto& field : fields.GetObject()) setField(component, str(field.name), field.value);
+            for (const auto& field : fields.GetObject())
+                setField(component, std::string_view(field.name.GetString(), field.name.GetStringLength()), field.value);
             for (const FieldInfo& f : component.classInfo().fields)
                 if (f.required && f.kind != FieldKind::Link && !has(fields, f.name.c_str()))
                     fail({component.classInfo().type, " needs its field \"", f.name, "\" set"});
@@ -531,7 +534,7 @@ private:
         if (given == 0) fail({"field \"", f.name, "\" must not be empty"});
     }
 
-    void setField(Component& c, const std::string& name, const Json& v) {
+    void setField(Component& c, std::string_view name, const Json& v) {
         const FieldInfo* f = c.classInfo().field(name);
         if (!f) fail({c.classInfo().type, " has no field \"", name, "\""});
         auto expect = [&](bool ok) {
@@ -549,7 +552,7 @@ private:
         };
         visitField(*f, c, Overloaded{
             [&](int& field) { field = integer(v, *f); },
-            [&](float& field) { expect(v.IsNumber()), field = number(v, "field \"" + name + "\""); },
+            [&](float& field) { expect(v.IsNumber()), field = number(v, "field \"" + std::string(name) + "\""); },
             [&](std::string& field) { expect(v.IsString()), field = str(v); },
             [&](Object*& field) { field = objectNamed(v, *f); },
             // The engine finds the linked component on it (or on the link's own object) once the
@@ -571,7 +574,7 @@ private:
             [&](Sound& sound) {
                 expect(v.IsString());
                 sound.file = str(v);
-                if (!sound.file.empty() && !readContent(sound.file, "field \"" + name + "\""))
+                if (!sound.file.empty() && !readContent(sound.file, "field \"" + std::string(name) + "\""))
                     fail({"field \"", name, "\": sound file ", sound.file, " not found"});
             },
             [&](SoundPlayer*&) { fail({"field \"", name, "\" is taken at start, not set by the scene"}); },

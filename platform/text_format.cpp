@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <rapidjson/internal/dtoa.h>
+
 namespace engine {
 
 std::string formatNumber(float value) {
@@ -31,6 +33,25 @@ std::string formatNumber(float value) {
 }
 
 std::string formatNumber(int value) { return std::to_string(value); }
+
+std::string formatDecimal(double value) {
+    char text[40];
+    if (!std::isfinite(value)) {
+        std::snprintf(text, sizeof text, "%.17g", value);
+        return text;
+    }
+    // Grisu2 finds digits that read back as the value, as few as there are in all but rare
+    // cases; %g then writes the value rounded to that many, which lies nearer still. (A log line
+    // of an advert's reward is all that reads it.)
+    int digits = 1;
+    if (value != 0) {
+        char grisu[32];
+        int k = 0;
+        rapidjson::internal::Grisu2(std::fabs(value), grisu, &digits, &k);
+    }
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    return text;
+}
 
 std::string shortText(std::string_view text) {
     constexpr std::size_t kShown = 40;

@@ -18,7 +18,8 @@ endif
 OBJECTS := $(patsubst $(ROOT)/%.cpp,$(WORK)/obj/%.o,$(SOURCES))
 
 CXX := em++
-# Compiled for size (-Oz, whole-program -flto, the small allocator): a frame's engine work is small
+# Compiled for size (-Oz, whole-program -flto, the small allocator; std::function without the type
+# lookup nothing calls, _LIBCPP_NO_RTTI): a frame's engine work is small
 # next to its drawing, and less code on the wire shows the title sooner on a slow network. The
 # content comes in packs the page hands over (content_pack.h), so the engine has no file system.
 # The engine's loader is a plain script, not an ES module: the build puts it inside the page's own
@@ -26,7 +27,7 @@ CXX := em++
 # The folders the build ran in never reach the output (assertions name their files), so that two
 # builds of one commit in any two folders are byte-identical and get the same version.
 PREFIX_MAP := -ffile-prefix-map=$(WORK)/include=include -ffile-prefix-map=$(WORK)=work -ffile-prefix-map=$(ROOT)=.
-CXXFLAGS := -std=c++20 -Oz -flto -fwasm-exceptions -Wall -Wextra $(PREFIX_MAP) -I$(ROOT) -isystem $(WORK)/include -MMD -MP
+CXXFLAGS := -std=c++20 -Oz -flto -fwasm-exceptions -D_LIBCPP_NO_RTTI -Wall -Wextra $(PREFIX_MAP) -I$(ROOT) -isystem $(WORK)/include -MMD -MP
 EXPORTED := _malloc,_free
 LDFLAGS := -Oz -flto -fwasm-exceptions --no-entry -sFILESYSTEM=0 -sMALLOC=emmalloc \
   -sMODULARIZE=1 -sEXPORT_NAME=createEscapeEngine -sENVIRONMENT=web \
@@ -34,12 +35,16 @@ LDFLAGS := -Oz -flto -fwasm-exceptions --no-entry -sFILESYSTEM=0 -sMALLOC=emmall
   -sEXPORTED_FUNCTIONS=$(EXPORTED) \
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8
 
-# Sources are compiled by their paths inside the checkout (make runs there), so that no object
-# names the folder it was built in.
+# Binaryen's size passes are run once more until they change nothing (a kilobyte less on the
+# wire), allowed no feature beyond those the engine already uses (exception handling).
 $(WORK)/engine/escape_engine.js: $(OBJECTS) $(THIS_FILE)
 	@mkdir -p $(dir $@)
 	$(CXX) $(OBJECTS) $(LDFLAGS) -o $@
+	wasm-opt $(WORK)/engine/escape_engine.wasm -Oz --converge --mvp-features --enable-exception-handling \
+	  -o $(WORK)/engine/escape_engine.wasm
 
+# Sources are compiled by their paths inside the checkout (make runs there), so that no object
+# names the folder it was built in.
 $(WORK)/obj/%.o: $(ROOT)/%.cpp $(THIS_FILE)
 	@mkdir -p $(dir $@)
 	cd $(ROOT) && $(CXX) $(CXXFLAGS) -c $*.cpp -o $@

@@ -242,6 +242,19 @@ TEST(DrawList, LayoutFollowsEveryKindOfEdit) {
         [](engine::Object& o) {
             if (engine::Button* b = o.button()) b->pressable = !b->pressable;
         },
+        [](engine::Object& o) {
+            if (!o.image()) o.setImage({0, 1});
+        },
+    };
+    // The game changes a picture or its alpha through the image, which tells the layout nothing:
+    // frames that make only these edits must show them all the same.
+    const std::vector<std::function<void(engine::Object&)>> imageEdits = {
+        [](engine::Object& o) {
+            if (engine::Image* image = o.image()) image->picture = image->picture == engine::kNoPicture ? 0 : engine::kNoPicture;
+        },
+        [](engine::Object& o) {
+            if (engine::Image* image = o.image()) image->alpha = image->alpha > 0.5f ? 0 : 1;
+        },
     };
     std::uniform_int_distribution<std::size_t> which(0, edits.size() - 1);
     std::uniform_real_distribution<float> x(0, 720), y(0, 1280);
@@ -255,6 +268,9 @@ TEST(DrawList, LayoutFollowsEveryKindOfEdit) {
             const engine::Vec2 p = scene.canvasToWorld({x(random), y(random)});
             ASSERT_EQ(scene.hitTest(p), hitByTheTree(scene, p)) << "frame " << frame << " at " << p.x << ", " << p.y;
         }
+        for (int i = 0; i < 10; ++i) imageEdits[std::size_t(i % 2)](*pick());
+        engine::composeDrawList(scene, items);
+        ASSERT_EQ(items, drawnByTheTree(scene)) << "frame " << frame << ", after edits of images only";
     }
 }
 

@@ -240,6 +240,52 @@ TEST(SceneLoader, AFailedLoadKeepsTheSceneThatWasShown) {
     EXPECT_NE(h.scene().find("Keeper"), nullptr);
 }
 
+// One picture name in two scenes: the second finds the picture the first read, without reading
+// its file again when it names the same file, and refuses another picture under that name.
+TEST(SceneLoader, APictureNamedAgainIsTheOneAlreadyReadAndAnotherUnderItsNameIsRefused) {
+    const std::string svg = "<svg>one</svg>", other = "<svg>two</svg>";
+    struct Case {
+        const char* what;
+        const char* first;   // the picture "p" in the first scene
+        const char* second;  // ... in the second
+        bool loads;
+    };
+    const Case cases[] = {
+        {"the same file, changed on the disk in between (not read again)", R"({"file": "pictures/a.svg"})",
+         R"({"file": "pictures/a.svg"})", true},
+        {"another file with the same contents", R"({"file": "pictures/a.svg"})", R"({"file": "pictures/same.svg"})", true},
+        {"another file with other contents", R"({"file": "pictures/a.svg"})", R"({"file": "pictures/b.svg"})", false},
+        {"a placeholder where a file was", R"({"file": "pictures/a.svg"})", R"({"placeholder": "A"})", false},
+        {"the same placeholder", R"({"placeholder": "A"})", R"({"placeholder": "A"})", true},
+        {"another placeholder", R"({"placeholder": "A"})", R"({"placeholder": "B"})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("pictures/a.svg", svg);
+        dir.write("pictures/same.svg", svg);
+        dir.write("pictures/b.svg", other);
+        auto scene = [](const char* name, const char* picture) {
+            return std::string(R"({"scene": ")") + name + R"(", "pictures": {"p": )" + picture +
+                   R"(}, "objects": [{"name": "O", "picture": "p"}]})";
+        };
+        dir.write("scenes/First.json", scene("First", c.first));
+        dir.write("scenes/Second.json", scene("Second", c.second));
+        auto h = testing_support::makeHarness(registry(), dir.path().string());
+        h.engine->loadScene("First");
+        const engine::PictureId id = h.scene().find("O")->image()->picture;
+        const std::string held = h.engine->pictures().get(id)->svg;
+        dir.write("pictures/a.svg", other);
+        if (!c.loads) {
+            EXPECT_THROW(h.engine->loadScene("Second"), engine::ContentError);
+            continue;
+        }
+        h.engine->loadScene("Second");
+        EXPECT_EQ(h.scene().find("O")->image()->picture, id);
+        EXPECT_EQ(h.engine->pictures().get(id)->svg, held);
+    }
+}
+
 // The object named `name` anywhere in a list of scene objects, with the list that holds it.
 std::pair<engine::JsonValue*, rapidjson::SizeType> findObject(engine::JsonValue& objects, const std::string& name) {
     for (rapidjson::SizeType i = 0; i < objects.Size(); ++i) {
