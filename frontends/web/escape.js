@@ -75,6 +75,7 @@
     hidden: false,
     held: false,  // while an advert covers the game (holdSound)
     started: 0,  // sounds started so far (inspection)
+    decodedBytes: 0,  // of the decoded sounds held (inspection)
 
     // The context that plays sounds is made at the player's first touch, not before: making one
     // holds the page up for a long moment, and browsers let it play only after a gesture anyway.
@@ -112,6 +113,10 @@
       p = !ac ? Promise.resolve(null) : fetch(versioned('content/' + file))
         .then((r) => (r.ok ? r.arrayBuffer() : null))
         .then((data) => data && new Promise((resolve, reject) => ac.decodeAudioData(data, resolve, reject)))
+        .then((buffer) => {
+          if (buffer) this.decodedBytes += buffer.length * buffer.numberOfChannels * 4;
+          return buffer;
+        })
         .catch(() => null);
       this.buffers.set(file, p);
       return p;
@@ -1198,6 +1203,12 @@
     // Pictures decoded and held now, rasters held (and their pixels), and all the engine has loaded.
     get pictures() {
       return { decoded: decoded.size, loaded: pictures.length, rasters: bitmaps.size, rasterPixels: bitmapPixels };
+    },
+    // What the page holds, in bytes, for the measuring tool's breakdown of its memory: the engine's
+    // heap, the canvas's and the rasters' pixels, and the decoded sounds.
+    get memory() {
+      return { wasmHeap: M ? M.HEAPU8.buffer.byteLength : 0, canvas: canvas.width * canvas.height * 4,
+               rasters: bitmapPixels * 4, sounds: audio.decodedBytes };
     },
     // True once the work saved for a quiet moment is done (the other scenes in and prepared, what
     // they show first decoded and rasterised, sounds fetched).

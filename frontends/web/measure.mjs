@@ -348,6 +348,53 @@ async function rendererMemory(browser) {
   }
 }
 
+// Where the largest renderer's memory goes: Chromium's own account of it (a memory-infra dump:
+// its allocators, V8, Skia, the caches), the top-level parts in MB, largest first, beside what the
+// page says it holds (the engine's heap, the canvas's and the rasters' pixels, decoded sounds).
+export async function memoryBreakdown(browser, page) {
+  const cdp = await browser.newBrowserCDPSession();
+  const events = [];
+  try {
+    cdp.on('Tracing.dataCollected', (e) => events.push(...e.value));
+    const done = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+    await cdp.send('Tracing.start', { traceConfig: { includedCategories: ['disabled-by-default-memory-infra'],
+                                                     memoryDumpConfig: { triggers: [] } } });
+    await cdp.send('Tracing.requestMemoryDump', { deterministic: true, levelOfDetail: 'detailed' });
+    await cdp.send('Tracing.end');
+    await done;
+  } finally {
+    await cdp.detach();
+  }
+  const renderers = new Set(events.filter((e) => e.name === 'process_name' && e.args?.name === 'Renderer')
+    .map((e) => e.pid));
+  // A process's dump comes in parts: its totals in one event, its allocators in another.
+  const footprint = new Map(), allocators = new Map();
+  for (const e of events.filter((d) => d.ph === 'v' && d.args?.dumps && renderers.has(d.pid))) {
+    const { process_totals: totals, allocators: found } = e.args.dumps;
+    if (totals) footprint.set(e.pid, parseInt(totals.private_footprint_bytes || '0', 16));
+    if (found) allocators.set(e.pid, { ...allocators.get(e.pid), ...found });
+  }
+  const pid = [...footprint].sort((a, b) => b[1] - a[1])[0]?.[0];
+  const parts = new Map();
+  for (const [name, dump] of Object.entries(allocators.get(pid) || {}))
+    if (!name.includes('/')) parts.set(name, parseInt(dump.attrs?.size?.value || '0', 16));
+  const resident = footprint.get(pid) || 0;
+  const own = await page.evaluate(() => window.EscapeGame.memory);
+  const mb = (n) => n / 1024 / 1024;
+  return { pid, resident: mb(resident),
+           parts: [...parts].map(([k, v]) => [k, mb(v)]).filter(([, v]) => v >= 0.5).sort((a, b) => b[1] - a[1]),
+           own: Object.fromEntries(Object.entries(own).map(([k, v]) => [k, mb(v)])) };
+}
+
+export function reportBreakdown(what, b) {
+  const lines = [];
+  const say = (text) => { lines.push(text); console.log(text); };
+  const f = (pairs) => pairs.map(([k, v]) => `${k} ${v.toFixed(1)}`).join(', ');
+  say(`  ${what}: renderer's private footprint ${b.resident.toFixed(0)} MB; by Chromium's allocators (MB): ${f(b.parts)}`);
+  say(`    the page holds (MB): ${f(Object.entries(b.own))}`);
+  return lines;
+}
+
 // The floor: a page with one canvas the size of the game's backing (drawn once), nothing else.
 export async function measureCanvasFloor(browser, backing) {
   const context = await browser.newContext(PHONE);
@@ -385,6 +432,7 @@ export async function measureWalk(browser, url) {
     await page.goto(url + (url.includes('?') ? '&' : '?') + 'ads=simulated');
     await page.evaluate(() => window.EscapeGame.firstFrame);
     await page.waitForFunction(() => window.EscapeGame.settled, null, { timeout: 120000, polling: 500 });
+    const onTitle = await memoryBreakdown(browser, page);
     const time = () => page.evaluate(() => window.EscapeGame.time());
     let taps = 0;
     let timedUntil = null;  // the page's time once the timed taps' paints are in
@@ -426,10 +474,11 @@ export async function measureWalk(browser, url) {
     const { metrics } = await cdp.send('Performance.getMetrics');
     const heap = (metrics.find((m) => m.name === 'JSHeapUsedSize')?.value || 0) / 1024 / 1024;
     const memory = await rendererMemory(browser);
+    const after = await memoryBreakdown(browser, page);
     const backing = await page.evaluate(() => [document.getElementById('game').width, document.getElementById('game').height]);
     const pictures = await page.evaluate(() => window.EscapeGame.pictures);
     return { taps, interactions: { count: interactions.length, p50: at(0.5), p95: at(0.95), max: at(1) },
-             memory, heap, backing, pictures, scene: await page.evaluate(() => window.EscapeGame.scene()) };
+             memory, heap, backing, pictures, onTitle, after, scene: await page.evaluate(() => window.EscapeGame.scene()) };
   } finally {
     await context.close();
   }
@@ -450,6 +499,8 @@ export function reportWalk(walk, floor) {
   const p = walk.pictures;
   say(`  pictures held then: ${p.decoded} decoded of ${p.loaded}, ${p.rasters} rasters ` +
       `(${(p.rasterPixels * 4 / 1024 / 1024).toFixed(0)} MB of pixels)`);
+  reportBreakdown('on the title, at rest before the first tap', walk.onTitle);
+  reportBreakdown('after the walkthrough', walk.after);
   return lines;
 }
 
