@@ -66,6 +66,21 @@
 
   // ---------------------------------------------------------------- sound
 
+  // The sample rate of an MP3 file, from its first frame's header (after an ID3v2 tag), or 0.
+  function mp3Rate(data) {
+    const b = new Uint8Array(data);
+    let at = 0;
+    if (b.length > 10 && b[0] === 0x49 && b[1] === 0x44 && b[2] === 0x33)  // "ID3", its size in 7-bit bytes
+      at = 10 + ((b[6] & 127) << 21 | (b[7] & 127) << 14 | (b[8] & 127) << 7 | (b[9] & 127));
+    for (const end = Math.min(b.length - 3, at + 4096); at < end; ++at) {
+      if (b[at] !== 0xff || (b[at + 1] & 0xe0) !== 0xe0) continue;
+      const version = (b[at + 1] >> 3) & 3, index = (b[at + 2] >> 2) & 3;  // version 1 is reserved, index 3 too
+      if (version === 1 || index === 3) continue;
+      return [44100, 48000, 32000][index] / (version === 3 ? 1 : version === 2 ? 2 : 4);
+    }
+    return 0;
+  }
+
   const audio = {
     ctx: null,
     buffers: new Map(),  // file -> Promise of an AudioBuffer, or null when it can't be had
@@ -92,27 +107,34 @@
       }
       return this.ctx;
     },
-    decoder() {
-      if (this.ctx) return this.ctx;
-      if (this.offline === undefined) {
+    // Each sound is decoded at its file's own sample rate (the sounds are 22,050 Hz): a decode at
+    // the context's rate (44,100 or 48,000 Hz) would hold two or more samples for every one the file
+    // has, and the looped music alone is 93 s long. A buffer at any rate plays in any context.
+    decoder(rate) {
+      this.offline = this.offline || new Map();
+      if (!this.offline.has(rate)) {
         const OAC = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+        let ac = null;
         try {
-          this.offline = OAC ? new OAC(1, 1, 44100) : null;
+          ac = OAC ? new OAC(1, 1, rate) : null;
         } catch (e) {
-          this.offline = null;
+          ac = null;
         }
+        this.offline.set(rate, ac);
       }
-      return this.offline || this.context();
+      return this.offline.get(rate) || this.ctx || this.context();
     },
 
     // Fetches and decodes a content file once; a missing or undecodable file is skipped silently.
     load(file) {
       let p = this.buffers.get(file);
       if (p) return p;
-      const ac = this.decoder();
-      p = !ac ? Promise.resolve(null) : fetch(versioned('content/' + file))
+      p = fetch(versioned('content/' + file))
         .then((r) => (r.ok ? r.arrayBuffer() : null))
-        .then((data) => data && new Promise((resolve, reject) => ac.decodeAudioData(data, resolve, reject)))
+        .then((data) => {
+          const ac = data && this.decoder(mp3Rate(data) || 44100);
+          return ac && new Promise((resolve, reject) => ac.decodeAudioData(data, resolve, reject));
+        })
         .then((buffer) => {
           if (buffer) this.decodedBytes += buffer.length * buffer.numberOfChannels * 4;
           return buffer;
@@ -443,14 +465,25 @@
   // are let go; and so are the title's pictures decoded early that no frame took.
   const DECODED_KEPT_FRAMES = 600;
   function letGoOfDecoded() {
-    if (scenesIn && early.size) early.clear();
+    if (scenesIn && early.size) {
+      for (const e of early.values()) letGoOfImage(e.image);
+      early.clear();
+    }
     for (const entry of decoded) {
       if (ahead && ahead.picture === entry) continue;
       if (!entry.rastered && frames - entry.decodedAt < DECODED_KEPT_FRAMES) continue;
+      letGoOfImage(entry.image);
       entry.image = null;
       entry.ready = entry.rastered = false;
       decoded.delete(entry);
     }
+  }
+
+  // An image element holds its decoded document (an SVG picture's is a page of its own) until the
+  // garbage collector comes by, which a page that makes little garbage waits long for; without its
+  // source it lets go at once.
+  function letGoOfImage(image) {
+    if (image) image.removeAttribute('src');
   }
 
   // Decodes an SVG picture: `decoded` resolves, and `done` turns true, once the image can be drawn.
@@ -578,8 +611,11 @@
     return keepBitmap(key, surface, true);
   }
 
+  // A picture is rasterised on an offscreen canvas where there is one, and kept as the bitmap
+  // taken from it: a canvas element that is drawn from keeps a snapshot of its pixels beside its
+  // own (twice the memory), a bitmap only the pixels.
   function newSurface(w, h) {
-    const surface = document.createElement('canvas');
+    const surface = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(w, h) : document.createElement('canvas');
     surface.width = w;
     surface.height = h;
     surface.getContext('2d').imageSmoothingQuality = 'high';
@@ -587,14 +623,15 @@
   }
 
   // Keeps a rasterised picture as the most recently used, drawn now or held ahead; past the budget
-  // the least recent of those neither on screen nor held go.
+  // the least recent of those neither on screen nor held go. Returns what to draw it from.
   function keepBitmap(key, surface, drawn) {
-    const bitmap = { canvas: surface, pixels: surface.width * surface.height, drawn: drawn ? drawnFrame : -1,
+    const image = surface.transferToImageBitmap ? surface.transferToImageBitmap() : surface;
+    const bitmap = { canvas: image, pixels: image.width * image.height, drawn: drawn ? drawnFrame : -1,
                      held: drawn ? -1 : shown };
     bitmapPixels += bitmap.pixels;
     bitmaps.set(key, bitmap);
     makeRoom(0, !drawn);
-    return surface;
+    return image;
   }
 
   // Lets go of the least recently used bitmaps that are not on screen (nor, for the work ahead,
@@ -605,11 +642,16 @@
       if (b.drawn === drawnFrame || (keepHeld && b.held === shown)) continue;
       bitmaps.delete(old);
       bitmapPixels -= b.pixels;
+      letGoOfBitmap(b);
     }
     return bitmapPixels + pixels <= bitmapBudget;
   }
 
+  // A bitmap's pixels go as it is closed, not whenever the garbage collector comes by.
+  const letGoOfBitmap = (b) => b.canvas.close && b.canvas.close();
+
   function dropBitmaps() {
+    for (const b of bitmaps.values()) letGoOfBitmap(b);
     bitmaps.clear();
     bitmapPixels = 0;
     bitmapBudget = SCREENS_HELD * canvas.width * canvas.height;
@@ -691,6 +733,30 @@
     return key;
   }
 
+  // The pixels of column X of the frame on screen, drawn again from its draw list on a canvas one
+  // pixel wide: reading the game's canvas back would make it draw the whole frame there and then,
+  // a long task on a slow phone, which a tap then waits behind.
+  let edgeColumn = null;
+  function columnOf(x) {
+    const h = canvas.height;
+    if (!edgeColumn || edgeColumn.height !== h) edgeColumn = newSurface(1, h);
+    const g = edgeColumn.getContext('2d');
+    g.globalAlpha = 1;
+    g.fillStyle = '#000';
+    g.fillRect(0, 0, 1, h);
+    const list = lastList;
+    for (let i = 0; i < list.length; i += ITEM_FLOATS) {
+      const picture = pictures[list[i]];
+      const [px, py, pw, ph] = devicePixels(list[i + 1], list[i + 2], list[i + 3], list[i + 4]);
+      const [cx, cy, cw, ch] = devicePixels(list[i + 5], list[i + 6], list[i + 7], list[i + 8]);
+      const bitmap = picture && bitmaps.get(bitmapKey(picture, pw, ph));
+      if (!bitmap || x < cx || x >= cx + cw || x < px || x >= px + pw || ch <= 0) continue;
+      g.globalAlpha = list[i + 9];
+      g.drawImage(bitmap.canvas, x - px, cy - py, 1, ch, 0, cy, 1, ch);
+    }
+    return g.getImageData(0, 0, 1, h).data;
+  }
+
   function continueEdges() {
     edgeKeyShown = edgeKey;
     const w = canvas.width, h = canvas.height;
@@ -699,7 +765,7 @@
     // top and bottom rows (the banner), the colour of the frame itself.
     let side;
     try {
-      side = ctx.getImageData(Math.min(2, w - 1), 0, 1, h).data;
+      side = columnOf(Math.min(2, w - 1));
     } catch (e) {
       return;  // a browser that will not let the page read its own canvas keeps the plain page
     }
@@ -1159,12 +1225,19 @@
       if (found) found.name = M.UTF8ToString(M._web_found_name());
       return found;
     },
+    // The canvas point [x, y] where a finger reaches object (or advert control) NAME now, as the
+    // console's `tap` aims; null while it is hidden, off the canvas or covered.
+    tapPoint(name) {
+      const ptr = M.ccall('web_tap_point', 'number', ['string'], [name]);
+      return ptr ? [M.HEAPF32[ptr >> 2], M.HEAPF32[(ptr >> 2) + 1]] : null;
+    },
     // The object a touch at canvas point (x, y) would land on ('' for none); runs nothing.
     hitAt: (x, y) => M.UTF8ToString(M._web_hit_test(x, y)),
     get audio() {
       return { state: audio.ctx ? audio.ctx.state : 'none', unlocked: audio.unlocked, started: audio.started,
                music: audio.musicFile, musicPlaying: !!audio.musicSource, held: audio.held,
-               musicSeconds: audio.musicSource ? audio.musicSource.buffer.duration : 0 };
+               musicSeconds: audio.musicSource ? audio.musicSource.buffer.duration : 0,
+               musicRate: audio.musicSource ? audio.musicSource.buffer.sampleRate : 0 };
     },
     // The adverts: 'none', 'network' or 'simulated'; the network script's state; whether one covers
     // the game; the banners filled.
