@@ -275,6 +275,11 @@ Window::Window(engine::Engine& engine, const WindowOptions& options)
     lastCounter_ = clock_();
 }
 
+const char* Window::rendererName() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
+}
+
 Window::~Window() {
     if (noticeTexture_) SDL_DestroyTexture(noticeTexture_);
     script_.reset();

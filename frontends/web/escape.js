@@ -734,8 +734,8 @@
   }
 
   // The pixels of column X of the frame on screen, drawn again from its draw list on a canvas one
-  // pixel wide: reading the game's canvas back would make it draw the whole frame there and then,
-  // a long task on a slow phone, which a tap then waits behind.
+  // pixel wide: a read from the game's canvas itself makes it finish drawing the frame there and
+  // then (and, on a canvas the graphics card draws, wait for it).
   let edgeColumn = null;
   function columnOf(x) {
     const h = canvas.height;
