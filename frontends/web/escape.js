@@ -465,25 +465,14 @@
   // are let go; and so are the title's pictures decoded early that no frame took.
   const DECODED_KEPT_FRAMES = 600;
   function letGoOfDecoded() {
-    if (scenesIn && early.size) {
-      for (const e of early.values()) letGoOfImage(e.image);
-      early.clear();
-    }
+    if (scenesIn && early.size) early.clear();
     for (const entry of decoded) {
       if (ahead && ahead.picture === entry) continue;
       if (!entry.rastered && frames - entry.decodedAt < DECODED_KEPT_FRAMES) continue;
-      letGoOfImage(entry.image);
       entry.image = null;
       entry.ready = entry.rastered = false;
       decoded.delete(entry);
     }
-  }
-
-  // An image element holds its decoded document (an SVG picture's is a page of its own) until the
-  // garbage collector comes by, which a page that makes little garbage waits long for; without its
-  // source it lets go at once.
-  function letGoOfImage(image) {
-    if (image) image.removeAttribute('src');
   }
 
   // Decodes an SVG picture: `decoded` resolves, and `done` turns true, once the image can be drawn.
@@ -611,11 +600,8 @@
     return keepBitmap(key, surface, true);
   }
 
-  // A picture is rasterised on an offscreen canvas where there is one, and kept as the bitmap
-  // taken from it: a canvas element that is drawn from keeps a snapshot of its pixels beside its
-  // own (twice the memory), a bitmap only the pixels.
   function newSurface(w, h) {
-    const surface = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(w, h) : document.createElement('canvas');
+    const surface = document.createElement('canvas');
     surface.width = w;
     surface.height = h;
     surface.getContext('2d').imageSmoothingQuality = 'high';
@@ -623,15 +609,14 @@
   }
 
   // Keeps a rasterised picture as the most recently used, drawn now or held ahead; past the budget
-  // the least recent of those neither on screen nor held go. Returns what to draw it from.
+  // the least recent of those neither on screen nor held go.
   function keepBitmap(key, surface, drawn) {
-    const image = surface.transferToImageBitmap ? surface.transferToImageBitmap() : surface;
-    const bitmap = { canvas: image, pixels: image.width * image.height, drawn: drawn ? drawnFrame : -1,
+    const bitmap = { canvas: surface, pixels: surface.width * surface.height, drawn: drawn ? drawnFrame : -1,
                      held: drawn ? -1 : shown };
     bitmapPixels += bitmap.pixels;
     bitmaps.set(key, bitmap);
     makeRoom(0, !drawn);
-    return image;
+    return surface;
   }
 
   // Lets go of the least recently used bitmaps that are not on screen (nor, for the work ahead,
@@ -647,8 +632,9 @@
     return bitmapPixels + pixels <= bitmapBudget;
   }
 
-  // A bitmap's pixels go as it is closed, not whenever the garbage collector comes by.
-  const letGoOfBitmap = (b) => b.canvas.close && b.canvas.close();
+  // A canvas let go of keeps its pixels until the garbage collector comes by, which a page that
+  // makes little garbage waits long for; emptied, it gives them back at once.
+  const letGoOfBitmap = (b) => { b.canvas.width = b.canvas.height = 0; };
 
   function dropBitmaps() {
     for (const b of bitmaps.values()) letGoOfBitmap(b);
