@@ -1,12 +1,14 @@
-// The floor of the window's memory: a bare SDL window with the same GL renderer the game's window
-// asks for, cleared and presented for a second, and nothing else; prints its peak resident memory
-// in MB. Benchmarks (bench/), run by bench/desktop_memory.sh.
+// The floor of the window's memory: a bare SDL window with the renderer the game's window picks
+// (GL, or SDL's software renderer where GL could only be drawn by the processor), cleared and
+// presented for a second, and nothing else; prints its peak resident memory in MB. Benchmarks (bench/), run by bench/desktop_memory.sh.
 //   escape_bare_window [WIDTH HEIGHT]
 #include <SDL.h>
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "frontends/desktop/renderer_choice.h"
 
 int main(int argc, char** argv) {
     int w = argc > 2 ? std::atoi(argv[1]) : 720, h = argc > 2 ? std::atoi(argv[2]) : 1280;
@@ -16,8 +18,7 @@ int main(int argc, char** argv) {
     }
     SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    SDL_Renderer* renderer = window ? desktop::createRenderer(window) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "escape_bare_window: %s\n", SDL_GetError());
         return 1;

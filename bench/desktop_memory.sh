@@ -2,7 +2,7 @@
 # The desktop window's memory over a walk: the walkthrough (tests/scenarios/walkthrough.txt) played
 # by real clicks under a virtual display, cut after its first 20 taps (20 views opened, items taken
 # on the way) and then whole; for each, the peak resident memory `escape play --stats` reports,
-# beside its floor, a bare SDL window with the same GL renderer (`escape_bare_window`).
+# beside its floor, a bare SDL window with the renderer the window picks (`escape_bare_window`).
 #   bench/desktop_memory.sh BUILD/escape [BUILD/bench/escape_bare_window]
 # Benchmarks (bench/).
 set -euo pipefail
@@ -33,6 +33,6 @@ peak() {  # peak SCRIPT: the peak memory in MB of the window playing it
         sed -n 's/.*peak memory \([0-9.]*\) MB.*/\1/p'
 }
 floor=$([[ -x $bare ]] && "$bare" 720 1280 || echo "?")
-printf 'desktop window peak RSS after 20 views:         %6s MB (floor %s MB, a bare SDL window with GL; goal <= 120 MB)\n' \
+printf 'desktop window peak RSS after 20 views:         %6s MB (floor %s MB, a bare SDL window with its renderer; goal <= 120 MB)\n' \
     "$(peak twenty)" "$floor"
 printf 'desktop window peak RSS after the walkthrough:  %6s MB (floor %s MB; goal <= 120 MB)\n' "$(peak whole)" "$floor"

@@ -108,6 +108,21 @@ void Scene::unlink(Object& o) {
     node.prev = node.next = nullptr;
 }
 
+Scene::Reach Scene::reach(const Object& o) const {
+    Reach r;
+    r.at = worldToCanvas(o.worldCentre());
+    r.onCanvas = r.at.x >= 0 && r.at.y >= 0 && r.at.x < canvas_.x && r.at.y < canvas_.y;
+    if (!r.onCanvas) return r;
+    const Object* top = hitTest(canvasToWorld(r.at));
+    auto within = [](const Object* inner, const Object& outer) {
+        for (; inner; inner = inner->parent())
+            if (inner == &outer) return true;
+        return false;
+    };
+    if (top && !within(top, o) && !within(&o, *top)) r.coveredBy = top;
+    return r;
+}
+
 Object* Scene::hitTest(Vec2 p) const {
     // From the top down: a later object in drawing order lies over an earlier one, children over
     // their parent; the first one found that takes the touch is the one hit.

@@ -103,6 +103,15 @@ public:
     // The object a touch at world point `p` lands on: the topmost shown object that takes touches,
     // inside every clipping ancestor. Null when the touch meets nothing. Scans the layout.
     Object* hitTest(Vec2 p) const;
+    // What a finger meets aiming at object `o`: the canvas point of its centre, whether that lies on
+    // the canvas, and what a touch there lands on when that is not `o`, a part of it, or what holds
+    // it (a picture that takes no touch of its own): another control, a cover. Null when it reaches.
+    struct Reach {
+        Vec2 at;
+        bool onCanvas = false;
+        const Object* coveredBy = nullptr;
+    };
+    Reach reach(const Object& o) const;
     // Canvas coordinates (pixels from the top-left corner, y down) to world and back.
     Vec2 canvasToWorld(Vec2 c) const { return {c.x - canvas_.x / 2, canvas_.y / 2 - c.y}; }
     Vec2 worldToCanvas(Vec2 w) const { return {w.x + canvas_.x / 2, canvas_.y / 2 - w.y}; }

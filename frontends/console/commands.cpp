@@ -141,24 +141,15 @@ engine::Object& Commands::objectNamed(const std::string& name) const {
 }
 
 engine::Vec2 Commands::tapPoint(const engine::Object& o, const std::string& name) const {
-    const engine::Scene& scene = *engine_.scene();
-    engine::Vec2 at = scene.worldToCanvas(o.worldCentre());
-    engine::Vec2 canvas = scene.canvas();
     // A finger can only reach what the player sees: not a control parked beside the picture, and
     // not one under another control, a cover or an advert (the touch would land there instead).
-    if (!(at.x >= 0 && at.y >= 0 && at.x < canvas.x && at.y < canvas.y))
-        throw CommandError(engine::shortText(name) + " is off the canvas, at " + engine::formatNumber(at.x) + " " + engine::formatNumber(at.y));
+    engine::Scene::Reach reach = engine_.scene()->reach(o);
+    if (!reach.onCanvas)
+        throw CommandError(engine::shortText(name) + " is off the canvas, at " + engine::formatNumber(reach.at.x) + " " + engine::formatNumber(reach.at.y));
     for (const std::string& advert : engine_.ads().onScreen())
         if (advert == "interstitial" || advert == "rewarded") throw CommandError(engine::shortText(name) + " is covered by the " + advert + " advert");
-    const engine::Object* top = scene.hitTest(scene.canvasToWorld(at));
-    auto within = [](const engine::Object* inner, const engine::Object& outer) {
-        for (; inner; inner = inner->parent())
-            if (inner == &outer) return true;
-        return false;
-    };
-    // The control itself, a part of it, or what holds it (a picture that takes no touch of its own).
-    if (top && !within(top, o) && !within(&o, *top)) throw CommandError(engine::shortText(name) + " is covered by " + top->name());
-    return at;
+    if (reach.coveredBy) throw CommandError(engine::shortText(name) + " is covered by " + reach.coveredBy->name());
+    return reach.at;
 }
 
 std::string Commands::get(const std::string& path) const {

@@ -199,6 +199,7 @@ int playMain(int argc, char** argv, const std::string& content) {
                 static_cast<unsigned long long>(window.presented()),
                 window.frames() ? total / double(window.frames()) * 1e3 : 0.0, worst * 1e3, worstLater * 1e3,
                 double(usage.ru_maxrss) / 1024.0);
+            std::fprintf(stderr, "escape stats: drawn by SDL's %s renderer\n", window.rendererName());
         }
     } catch (const std::runtime_error& e) {
         std::cerr << "escape: " << e.what() << '\n';

@@ -18,6 +18,7 @@
 
 #include "frontends/console/console.h"
 #include "frontends/desktop/keyboard_play.h"
+#include "frontends/desktop/renderer_choice.h"
 #include "platform/text_format.h"
 
 namespace desktop {
@@ -307,8 +308,7 @@ Window::Window(engine::Engine& engine, const WindowOptions& options)
         throw std::runtime_error(why);
     }
     SDL_SetWindowMinimumSize(window_, kSmallest, kSmallest);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = createRenderer(window_);
     if (!renderer_) {
         std::string why = SDL_GetError();
         SDL_DestroyWindow(window_);
@@ -328,6 +328,11 @@ Window::Window(engine::Engine& engine, const WindowOptions& options)
     followSaving();
     followScreen();
     lastCounter_ = clock_();
+}
+
+const char* Window::rendererName() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
 }
 
 Window::~Window() {

@@ -148,6 +148,8 @@ public:
     // Seconds the last frame took from input to handing the frame to the display (the present
     // itself, which may wait for the screen, is not counted).
     double lastWork() const { return lastWork_; }
+    // The name of the SDL renderer it draws with ("opengl", "software", ...).
+    const char* rendererName() const;
     // Seconds since the first frame reached the screen; negative before it did.
     double secondsSinceFirstPresent() const;
     // Frames drawn and shown; a frame whose draw list did not change is not drawn again.

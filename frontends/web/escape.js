@@ -68,6 +68,21 @@
 
   // ---------------------------------------------------------------- sound
 
+  // The sample rate of an MP3 file, from its first frame's header (after an ID3v2 tag), or 0.
+  function mp3Rate(data) {
+    const b = new Uint8Array(data);
+    let at = 0;
+    if (b.length > 10 && b[0] === 0x49 && b[1] === 0x44 && b[2] === 0x33)  // "ID3", its size in 7-bit bytes
+      at = 10 + ((b[6] & 127) << 21 | (b[7] & 127) << 14 | (b[8] & 127) << 7 | (b[9] & 127));
+    for (const end = Math.min(b.length - 3, at + 4096); at < end; ++at) {
+      if (b[at] !== 0xff || (b[at + 1] & 0xe0) !== 0xe0) continue;
+      const version = (b[at + 1] >> 3) & 3, index = (b[at + 2] >> 2) & 3;  // version 1 is reserved, index 3 too
+      if (version === 1 || index === 3) continue;
+      return [44100, 48000, 32000][index] / (version === 3 ? 1 : version === 2 ? 2 : 4);
+    }
+    return 0;
+  }
+
   const audio = {
     ctx: null,
     buffers: new Map(),  // file -> Promise of an AudioBuffer, or null when it can't be had
@@ -77,6 +92,7 @@
     hidden: false,
     held: false,  // while an advert covers the game (holdSound)
     started: 0,  // sounds started so far (inspection)
+    decodedBytes: 0,  // of the decoded sounds held (inspection)
 
     // The context that plays sounds is made at the player's first touch, not before: making one
     // holds the page up for a long moment, and browsers let it play only after a gesture anyway.
@@ -93,27 +109,38 @@
       }
       return this.ctx;
     },
-    decoder() {
-      if (this.ctx) return this.ctx;
-      if (this.offline === undefined) {
+    // Each sound is decoded at its file's own sample rate (the sounds are 22,050 Hz): a decode at
+    // the context's rate (44,100 or 48,000 Hz) would hold two or more samples for every one the file
+    // has, and the looped music alone is 93 s long. A buffer at any rate plays in any context.
+    decoder(rate) {
+      this.offline = this.offline || new Map();
+      if (!this.offline.has(rate)) {
         const OAC = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+        let ac = null;
         try {
-          this.offline = OAC ? new OAC(1, 1, 44100) : null;
+          ac = OAC ? new OAC(1, 1, rate) : null;
         } catch (e) {
-          this.offline = null;
+          ac = null;
         }
+        this.offline.set(rate, ac);
       }
-      return this.offline || this.context();
+      return this.offline.get(rate) || this.ctx || this.context();
     },
 
     // Fetches and decodes a content file once; a missing or undecodable file is skipped silently.
     load(file) {
       let p = this.buffers.get(file);
       if (p) return p;
-      const ac = this.decoder();
-      p = !ac ? Promise.resolve(null) : fetch(versioned('content/' + file))
+      p = fetch(versioned('content/' + file))
         .then((r) => (r.ok ? r.arrayBuffer() : null))
-        .then((data) => data && new Promise((resolve, reject) => ac.decodeAudioData(data, resolve, reject)))
+        .then((data) => {
+          const ac = data && this.decoder(mp3Rate(data) || 44100);
+          return ac && new Promise((resolve, reject) => ac.decodeAudioData(data, resolve, reject));
+        })
+        .then((buffer) => {
+          if (buffer) this.decodedBytes += buffer.length * buffer.numberOfChannels * 4;
+          return buffer;
+        })
         .catch(() => null);
       this.buffers.set(file, p);
       return p;
@@ -631,6 +658,7 @@
       if (b.drawn === drawnFrame || (keepHeld && b.held === shown)) continue;
       bitmaps.delete(old);
       bitmapPixels -= b.pixels;
+      letGoOfBitmap(b);
     }
     return bitmapPixels + pixels <= bitmapBudget;
   }
@@ -642,10 +670,16 @@
   const stale = new Map();  // picture id -> surface
   let staleDrawn = false;  // the last frame drew one of them
 
+  // A canvas let go of keeps its pixels until the garbage collector comes by, which a page that
+  // makes little garbage waits long for; emptied, it gives them back at once.
+  const letGoOfBitmap = (b) => { b.canvas.width = b.canvas.height = 0; };
+
   function dropBitmaps() {
     // (Those a turn before this one left stretched on screen stand in again.)
-    for (const [key, b] of bitmaps)
+    for (const [key, b] of bitmaps) {
       if (b.drawn === drawnFrame && lastList.length) stale.set(Number(key.slice(0, key.indexOf(':'))), b.canvas);
+      else letGoOfBitmap(b);
+    }
     resharpening = null;
     resharpenQueue.length = 0;
     bitmaps.clear();
@@ -722,7 +756,10 @@
     }
     if (rasterInFrame) ctx.getImageData(0, 0, 1, 1);  // reading a pixel makes the canvas paint now
     if (!complete) redraw = true;  // draw again once the missing pictures are decoded
-    if (!staleDrawn && stale.size) stale.clear();  // (every picture on screen sharp again)
+    if (!staleDrawn && stale.size) {  // every picture on screen is sharp again
+      for (const surface of stale.values()) surface.width = surface.height = 0;
+      stale.clear();
+    }
     lastComplete = complete;
     return complete;
   }
@@ -744,6 +781,30 @@
     return key;
   }
 
+  // The pixels of column X of the frame on screen, drawn again from its draw list on a canvas one
+  // pixel wide: a read from the game's canvas itself makes it finish drawing the frame there and
+  // then (and, on a canvas the graphics card draws, wait for it).
+  let edgeColumn = null;
+  function columnOf(x) {
+    const h = canvas.height;
+    if (!edgeColumn || edgeColumn.height !== h) edgeColumn = newSurface(1, h);
+    const g = edgeColumn.getContext('2d');
+    g.globalAlpha = 1;
+    g.fillStyle = '#000';
+    g.fillRect(0, 0, 1, h);
+    const list = lastList;
+    for (let i = 0; i < list.length; i += ITEM_FLOATS) {
+      const picture = pictures[list[i]];
+      const [px, py, pw, ph] = devicePixels(list[i + 1], list[i + 2], list[i + 3], list[i + 4]);
+      const [cx, cy, cw, ch] = devicePixels(list[i + 5], list[i + 6], list[i + 7], list[i + 8]);
+      const bitmap = picture && bitmaps.get(bitmapKey(picture, pw, ph));
+      if (!bitmap || x < cx || x >= cx + cw || x < px || x >= px + pw || ch <= 0) continue;
+      g.globalAlpha = list[i + 9];
+      g.drawImage(bitmap.canvas, x - px, cy - py, 1, ch, 0, cy, 1, ch);
+    }
+    return g.getImageData(0, 0, 1, h).data;
+  }
+
   function continueEdges() {
     edgeKeyShown = edgeKey;
     const w = canvas.width, h = canvas.height;
@@ -752,7 +813,7 @@
     // top and bottom rows (the banner), the colour of the frame itself.
     let side;
     try {
-      side = ctx.getImageData(Math.min(2, w - 1), 0, 1, h).data;
+      side = columnOf(Math.min(2, w - 1));
     } catch (e) {
       return;  // a browser that will not let the page read its own canvas keeps the plain page
     }
@@ -1255,12 +1316,19 @@
       if (found) found.name = M.UTF8ToString(M._web_found_name());
       return found;
     },
+    // The canvas point [x, y] where a finger reaches object (or advert control) NAME now, as the
+    // console's `tap` aims; null while it is hidden, off the canvas or covered.
+    tapPoint(name) {
+      const ptr = M.ccall('web_tap_point', 'number', ['string'], [name]);
+      return ptr ? [M.HEAPF32[ptr >> 2], M.HEAPF32[(ptr >> 2) + 1]] : null;
+    },
     // The object a touch at canvas point (x, y) would land on ('' for none); runs nothing.
     hitAt: (x, y) => M.UTF8ToString(M._web_hit_test(x, y)),
     get audio() {
       return { state: audio.ctx ? audio.ctx.state : 'none', unlocked: audio.unlocked, started: audio.started,
                music: audio.musicFile, musicPlaying: !!audio.musicSource, held: audio.held,
-               musicSeconds: audio.musicSource ? audio.musicSource.buffer.duration : 0 };
+               musicSeconds: audio.musicSource ? audio.musicSource.buffer.duration : 0,
+               musicRate: audio.musicSource ? audio.musicSource.buffer.sampleRate : 0 };
     },
     // The adverts: 'none', 'network' or 'simulated'; the network script's state; whether one covers
     // the game; the banners filled.
@@ -1299,6 +1367,12 @@
     // Pictures decoded and held now, rasters held (and their pixels), and all the engine has loaded.
     get pictures() {
       return { decoded: decoded.size, loaded: pictures.length, rasters: bitmaps.size, rasterPixels: bitmapPixels };
+    },
+    // What the page holds, in bytes, for the measuring tool's breakdown of its memory: the engine's
+    // heap, the canvas's and the rasters' pixels, and the decoded sounds.
+    get memory() {
+      return { wasmHeap: M ? M.HEAPU8.buffer.byteLength : 0, canvas: canvas.width * canvas.height * 4,
+               rasters: bitmapPixels * 4, sounds: audio.decodedBytes };
     },
     // True once the work saved for a quiet moment is done (the other scenes in and prepared, what
     // they show first decoded and rasterised, sounds fetched).

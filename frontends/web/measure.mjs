@@ -11,8 +11,8 @@
 // Front end tooling (frontends/web). Prints figures; checks nothing (the browser test prints them
 // too, and checks only what does not depend on the machine's speed).
 //
-//   node frontends/web/measure.mjs [--walk] [SITE]   (default: build-web/site; build it first;
-//                                                    --walk: the walkthrough's figures alone)
+//   node frontends/web/measure.mjs [--walk] [--taps N] [SITE]   (default: build-web/site; build it
+//       first; --walk: the walkthrough's figures alone; --taps N: the walk cut after N taps)
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -435,7 +435,13 @@ function watchInteractions() {
       for (const e of list.getEntries()) {
         if (!e.interactionId) continue;
         const had = seen.get(e.interactionId);
-        if (!had || e.duration > had.duration) seen.set(e.interactionId, { start: e.startTime, duration: e.duration, name: e.name });
+        if (!had || e.duration > had.duration) {
+          // Its parts: waiting for the main thread, the page's handlers, then to the next paint.
+          seen.set(e.interactionId, { start: e.startTime, duration: e.duration, name: e.name,
+                                      delay: e.processingStart - e.startTime,
+                                      handlers: e.processingEnd - e.processingStart,
+                                      toPaint: e.startTime + e.duration - e.processingEnd });
+        }
       }
     }).observe({ type: 'event', durationThreshold: 16, buffered: true });
   } catch { /* no Event Timing in this browser */ }
@@ -459,6 +465,53 @@ async function rendererMemory(browser) {
   } finally {
     await cdp.detach();
   }
+}
+
+// Where the largest renderer's memory goes: Chromium's own account of it (a memory-infra dump:
+// its allocators, V8, Skia, the caches), the top-level parts in MB, largest first, beside what the
+// page says it holds (the engine's heap, the canvas's and the rasters' pixels, decoded sounds).
+export async function memoryBreakdown(browser, page) {
+  const cdp = await browser.newBrowserCDPSession();
+  const events = [];
+  try {
+    cdp.on('Tracing.dataCollected', (e) => events.push(...e.value));
+    const done = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+    await cdp.send('Tracing.start', { traceConfig: { includedCategories: ['disabled-by-default-memory-infra'],
+                                                     memoryDumpConfig: { triggers: [] } } });
+    await cdp.send('Tracing.requestMemoryDump', { deterministic: true, levelOfDetail: 'detailed' });
+    await cdp.send('Tracing.end');
+    await done;
+  } finally {
+    await cdp.detach();
+  }
+  const renderers = new Set(events.filter((e) => e.name === 'process_name' && e.args?.name === 'Renderer')
+    .map((e) => e.pid));
+  // A process's dump comes in parts: its totals in one event, its allocators in another.
+  const footprint = new Map(), allocators = new Map();
+  for (const e of events.filter((d) => d.ph === 'v' && d.args?.dumps && renderers.has(d.pid))) {
+    const { process_totals: totals, allocators: found } = e.args.dumps;
+    if (totals) footprint.set(e.pid, parseInt(totals.private_footprint_bytes || '0', 16));
+    if (found) allocators.set(e.pid, { ...allocators.get(e.pid), ...found });
+  }
+  const pid = [...footprint].sort((a, b) => b[1] - a[1])[0]?.[0];
+  const parts = new Map();
+  for (const [name, dump] of Object.entries(allocators.get(pid) || {}))
+    if (!name.includes('/')) parts.set(name, parseInt(dump.attrs?.size?.value || '0', 16));
+  const resident = footprint.get(pid) || 0;
+  const own = await page.evaluate(() => window.EscapeGame.memory);
+  const mb = (n) => n / 1024 / 1024;
+  return { pid, resident: mb(resident),
+           parts: [...parts].map(([k, v]) => [k, mb(v)]).filter(([, v]) => v >= 0.5).sort((a, b) => b[1] - a[1]),
+           own: Object.fromEntries(Object.entries(own).map(([k, v]) => [k, mb(v)])) };
+}
+
+export function reportBreakdown(what, b) {
+  const lines = [];
+  const say = (text) => { lines.push(text); console.log(text); };
+  const f = (pairs) => pairs.map(([k, v]) => `${k} ${v.toFixed(1)}`).join(', ');
+  say(`  ${what}: renderer's private footprint ${b.resident.toFixed(0)} MB; by Chromium's allocators (MB): ${f(b.parts)}`);
+  say(`    the page holds (MB): ${f(Object.entries(b.own))}`);
+  return lines;
 }
 
 // The floor: a page with one canvas the size of the game's backing (drawn once), nothing else.
@@ -485,7 +538,7 @@ export async function measureCanvasFloor(browser, backing) {
 // The whole walkthrough by finger taps on the slow phone (its checks are the browser test's: here
 // only its taps, waits and frames run): the interactions of its first TAPS_TIMED taps, then the
 // renderer's memory and the JS heap once it is over.
-export async function measureWalk(browser, url) {
+export async function measureWalk(browser, url, tapLimit = Infinity) {
   const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
   const lines = fs.readFileSync(path.join(root, 'tests/scenarios/walkthrough.txt'), 'utf8').split('\n')
     .filter((l) => l && !l.startsWith('#'));
@@ -498,24 +551,21 @@ export async function measureWalk(browser, url) {
     await page.goto(url + (url.includes('?') ? '&' : '?') + 'ads=simulated');
     await page.evaluate(() => window.EscapeGame.firstFrame);
     await page.waitForFunction(() => window.EscapeGame.settled, null, { timeout: 120000, polling: 500 });
+    const onTitle = await memoryBreakdown(browser, page);
     const time = () => page.evaluate(() => window.EscapeGame.time());
     let taps = 0;
     let timedUntil = null;  // the page's time once the timed taps' paints are in
     for (const line of lines) {
       const [verb, arg] = line.split(' ');
       if (verb === 'tap') {
-        // (Once on screen: the slow phone may be a moment behind the script's game time.)
-        const point = await (await page.waitForFunction((n) => {
-          if (n === 'AdvertClose') {
-            const close = window.EscapeGame.drawList().find((d) => d.picture === 'advert.close');
-            return close && [close.rect.x + close.rect.w / 2, close.rect.y + close.rect.h / 2];
-          }
-          const r = window.EscapeGame.objectRect(n);
-          return r && [r.canvas.x + r.canvas.w / 2, r.canvas.y + r.canvas.h / 2];
-        }, arg, { timeout: 20000, polling: 50 }).catch(async () => {
+        if (taps >= tapLimit) break;
+        // Once a finger can reach it, as the console's `tap` aims: the slow phone may be a while
+        // behind the script's game time (a scene still loading, a cover still fading).
+        const point = await (await page.waitForFunction((n) => window.EscapeGame.tapPoint(n), arg,
+                                                        { timeout: 60000, polling: 50 }).catch(async () => {
           const shows = await page.evaluate(() => [window.EscapeGame.scene(), window.EscapeGame.log.slice(-5),
                                                    window.EscapeGame.drawList().map((d) => d.picture)]);
-          throw new Error(`the walk: tap ${arg} after ${taps} taps: no such object on screen: ${JSON.stringify(shows)}`);
+          throw new Error(`the walk: tap ${arg} after ${taps} taps: not within a finger's reach: ${JSON.stringify(shows)}`);
         })).jsonValue();
         const [px, py] = await page.evaluate(([x, y]) => window.EscapeGame.canvasToPage(x, y), point);
         await page.touchscreen.tap(px, py);
@@ -529,20 +579,25 @@ export async function measureWalk(browser, url) {
       }
     }
     await page.waitForTimeout(3000);  // the last tap's work done, the page at rest
-    const interactions = await page.evaluate((until) => [...window.measuredInteractions.values()]
+    const timed = await page.evaluate((until) => [...window.measuredInteractions.values()]
       .filter((i) => i.name.startsWith('pointer') || i.name.startsWith('touch') || i.name === 'click')
-      .filter((i) => until === null || i.start <= until).map((i) => i.duration), timedUntil);
-    interactions.sort((a, b) => a - b);
+      .filter((i) => until === null || i.start <= until), timedUntil);
+    const interactions = timed.map((i) => i.duration).sort((a, b) => a - b);
     const at = (q) => (interactions.length ? interactions[Math.min(interactions.length - 1, Math.floor(q * interactions.length))] : 0);
+    // The parts of the slowest twentieth, on average.
+    const slow = timed.filter((i) => i.duration >= at(0.95));
+    const mean = (k) => (slow.length ? slow.reduce((sum, i) => sum + i[k], 0) / slow.length : 0);
+    const parts = { count: slow.length, delay: mean('delay'), handlers: mean('handlers'), toPaint: mean('toPaint') };
     const cdp = await context.newCDPSession(page);
     await cdp.send('Performance.enable');
     const { metrics } = await cdp.send('Performance.getMetrics');
     const heap = (metrics.find((m) => m.name === 'JSHeapUsedSize')?.value || 0) / 1024 / 1024;
     const memory = await rendererMemory(browser);
+    const after = await memoryBreakdown(browser, page);
     const backing = await page.evaluate(() => [document.getElementById('game').width, document.getElementById('game').height]);
     const pictures = await page.evaluate(() => window.EscapeGame.pictures);
-    return { taps, interactions: { count: interactions.length, p50: at(0.5), p95: at(0.95), max: at(1) },
-             memory, heap, backing, pictures, scene: await page.evaluate(() => window.EscapeGame.scene()) };
+    return { taps, interactions: { count: interactions.length, p50: at(0.5), p95: at(0.95), max: at(1), parts },
+             memory, heap, backing, pictures, onTitle, after, scene: await page.evaluate(() => window.EscapeGame.scene()) };
   } finally {
     await context.close();
   }
@@ -557,12 +612,16 @@ export function reportWalk(walk, floor) {
   say(`  interaction to next paint over its first ${TAPS_TIMED} taps (${i.count} interactions of 16 ms or more): ` +
       `p50 ${ms(i.p50)}, p95 ${ms(i.p95)}, max ${ms(i.max)}; goal p95 <= ${GOALS.tapToPaintP95Ms} ms: ` +
       `${mark(i.p95 <= GOALS.tapToPaintP95Ms)}`);
+  say(`    the ${i.parts.count} slowest, on average: ${ms(i.parts.delay)} waiting for the main thread, ` +
+      `${ms(i.parts.handlers)} in the page's handlers, ${ms(i.parts.toPaint)} from them to the next paint`);
   say(`  renderer after it: ${walk.memory.rss.toFixed(0)} MB resident (${walk.memory.pss.toFixed(0)} MB proportional), ` +
       `JS heap ${walk.heap.toFixed(1)} MB; floor ${floor.rss.toFixed(0)} MB (a page with one ${walk.backing.join(' x ')} ` +
       `canvas); goal <= ${GOALS.walkRendererMB} MB: ${mark(walk.memory.rss <= GOALS.walkRendererMB)}`);
   const p = walk.pictures;
   say(`  pictures held then: ${p.decoded} decoded of ${p.loaded}, ${p.rasters} rasters ` +
       `(${(p.rasterPixels * 4 / 1024 / 1024).toFixed(0)} MB of pixels)`);
+  reportBreakdown('on the title, at rest before the first tap', walk.onTitle);
+  reportBreakdown('after the walkthrough', walk.after);
   return lines;
 }
 
@@ -572,6 +631,8 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   // --walk: the walkthrough's figures alone; --screens: the coverage of each screen alone;
   // --rotate: the frames of a rotation alone.
   const only = ['--walk', '--screens', '--rotate'].find((a) => args.includes(a));
+  const tapsAt = args.indexOf('--taps');  // the walk cut after so many taps, for a quicker look at its first ones
+  const tapLimit = tapsAt >= 0 ? Number(args.splice(tapsAt, 2)[1]) : Infinity;
   const site = path.resolve(args.find((a) => !a.startsWith('--')) || path.join(root, 'build-web/site'));
   if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error(`no web build in ${site}; run build.sh first`);
   const server = await serve(site);
@@ -592,7 +653,7 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
     }
     if (!only || only === '--rotate') reportRotation(await measureRotation(browser, server.url));
     if (!only || only === '--walk') {
-      const walk = await measureWalk(browser, server.url);
+      const walk = await measureWalk(browser, server.url, tapLimit);
       reportWalk(walk, await measureCanvasFloor(browser, walk.backing));
     }
   } finally {

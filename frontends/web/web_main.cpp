@@ -547,6 +547,26 @@ EMSCRIPTEN_KEEPALIVE const char* web_object_handlers(const char* name) {
     return state->text.c_str();
 }
 
+// The canvas point (x, y) where a finger reaches the object or advert control NAME now, as the
+// console's `tap` aims: shown, on the canvas, and not under another control, a cover or an advert;
+// null until then.
+EMSCRIPTEN_KEEPALIVE const float* web_tap_point(const char* name) {
+    engine::Engine& engine = *state->engine;
+    if (auto control = engine.ads().control(name)) {
+        state->rect[0] = control->x + control->w / 2, state->rect[1] = control->y + control->h / 2;
+        return state->rect;
+    }
+    engine::Scene* scene = engine.scene();
+    const engine::Object* o = scene ? scene->find(name) : nullptr;
+    if (!o || !o->shownInHierarchy()) return nullptr;
+    for (const std::string& advert : engine.ads().onScreen())
+        if (advert == "interstitial" || advert == "rewarded") return nullptr;
+    engine::Scene::Reach reach = scene->reach(*o);
+    if (!reach.onCanvas || reach.coveredBy) return nullptr;
+    state->rect[0] = reach.at.x, state->rect[1] = reach.at.y;
+    return state->rect;
+}
+
 // The name of the object a touch at canvas point (x, y) would land on, without running anything.
 EMSCRIPTEN_KEEPALIVE const char* web_hit_test(float x, float y) {
     engine::Scene* scene = state->engine->scene();

@@ -247,6 +247,10 @@ EOF
     expect "resting window: exit status" 0 $?
     grep -q '^KEY_T1OPEN=0$' "$work/data/progress.sav" ||
         fail "resting window: the game scene did not load after the click ($(cat "$work/rest.err"))"
+    # Xvfb has no direct rendering: GL there would be Mesa's llvmpipe, whose compiler's code alone
+    # is 50 MB resident; the window draws with SDL's software renderer instead.
+    grep -q "^escape stats: drawn by SDL's software renderer$" "$work/rest.err" ||
+        fail "resting window: not drawn by SDL's software renderer under Xvfb ($(grep 'drawn by' "$work/rest.err"))"
 fi
 
 # --- 6. SIGTERM ends the game in order, with its store written -------------------------------

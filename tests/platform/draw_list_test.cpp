@@ -182,6 +182,52 @@ TEST(DrawList, FollowsTheTreeAsObjectsAreShownAddedAndKeptAcrossALoad) {
 }
 
 // The same two answers worked out by walking the tree from scratch, as a frame would with no
+
+// What a finger meets aiming at each object: the scene's answer for the console's `tap` and the
+// web page's walk. A part of the object or what holds it is the object reached; a later sibling
+// over it covers it; a centre beside the canvas is out of reach.
+TEST(SceneReach, ReachesAnObjectItsPartsOrItsHolderAndNothingCovered) {
+    TempDir dir;
+    dir.write("scenes/Reach.json", R"({
+      "scene": "Reach", "canvas": [720, 1280],
+      "pictures": {"p": {"placeholder": "P"}},
+      "objects": [
+        {"name": "Back", "size": [720, 1280], "picture": "p"},
+        {"name": "Table", "pos": [-150, 0], "size": [200, 200], "picture": "p"},
+        {"name": "Lamp", "pos": [150, 0], "size": [100, 100], "picture": "p", "children": [
+          {"name": "Bulb", "size": [20, 20], "picture": "p"}
+        ]},
+        {"name": "Frame", "pos": [0, 300], "size": [200, 100], "picture": "p", "children": [
+          {"name": "Knob", "size": [50, 50], "picture": "p", "touch": false}
+        ]},
+        {"name": "Cover", "pos": [-150, 0], "size": [100, 100], "picture": "p"},
+        {"name": "Aside", "pos": [500, 0], "size": [50, 50], "picture": "p"}
+      ]})");
+    engine::ComponentRegistry none;
+    auto h = testing_support::makeHarness(none, dir.path().string());
+    h.engine->loadScene("Reach");
+    struct Case {
+        const char* name;
+        bool onCanvas;
+        const char* coveredBy;  // "" when the finger reaches it
+    };
+    const Case cases[] = {
+        {"Bulb", true, ""},      // itself
+        {"Lamp", true, ""},      // its centre is its own part's
+        {"Knob", true, ""},      // takes no touch: the frame that holds it does
+        {"Table", true, "Cover"},
+        {"Aside", false, ""},
+    };
+    for (const Case& c : cases) {
+        const engine::Scene::Reach reach = h.scene().reach(h.object(c.name));
+        EXPECT_EQ(reach.onCanvas, c.onCanvas) << c.name;
+        EXPECT_EQ(reach.coveredBy ? reach.coveredBy->name() : "", c.coveredBy) << c.name;
+        if (c.onCanvas) {
+            EXPECT_EQ(reach.at, h.scene().worldToCanvas(h.object(c.name).worldCentre())) << c.name;
+        }
+    }
+}
+
 // layout kept: what the layout's arrays must agree with after any edit.
 std::vector<engine::DrawItem> drawnByTheTree(const engine::Scene& scene) {
     std::vector<engine::DrawItem> out;

@@ -253,9 +253,13 @@ describe('the web game on a phone', { concurrency: false }, () => {
     }
   });
 
-  it('the game scene\'s music loops whole: the page decodes it to the file\'s own length, no padding', async () => {
+  it('the game scene\'s music loops whole: the page decodes it to the file\'s own length, no padding, at its own rate', async () => {
     await page.waitForFunction(() => window.EscapeGame.audio.musicPlaying, null, { timeout: 30000 });
-    const { music, musicSeconds } = await page.evaluate(() => window.EscapeGame.audio);
+    const { music, musicSeconds, musicRate } = await page.evaluate(() => window.EscapeGame.audio);
+    // Decoded at the context's rate instead, its 93 s would hold twice the samples or more.
+    const fileRate = parseInt(execFileSync('ffprobe', ['-v', 'error', '-select_streams', 'a:0', '-show_entries', 'stream=sample_rate', '-of', 'csv=p=0',
+                                                     path.join(root, 'content', music)], { encoding: 'utf8' }), 10);
+    assert.equal(musicRate, fileRate, 'the music is decoded at its file\'s sample rate');
     // FFmpeg, reading the file whole, trims the encoder's delay and padding as the header says.
     const rate = 22050;
     const samples = execFileSync('ffmpeg', ['-v', 'error', '-i', path.join(root, 'content', music), '-ac', '1',
