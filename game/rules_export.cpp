@@ -72,7 +72,7 @@ Json trays(const engine::ComponentRegistry& registry) {
         for (const TrayCode& c : t.codes) codes.push_back({{"slot", c.slot}, {"item", c.item}, {"code", c.code}});
         const std::vector<int>& cells = fresh().*t.cells;
         out.push_back({{"cells", t.cellHandler}, {"list", fieldPath(itemsTable(registry), fresh(), &cells)}, {"count", cells.size()},
-                       {"guard_lock", t.guardLock}, {"codes", codes}});
+                       {"acts_while", written(t.acts)}, {"codes", codes}});
     }
     return out;
 }
@@ -122,7 +122,7 @@ Json locks() {
     for (const UnlockRow& row : unlockTable())
         out.push_back({{"lock", row.lock}, {"unlock", row.name},
                        {"signal", row.signal == UnlockRow::kAnySignal ? Json(nullptr) : Json(row.signal)},
-                       {"needs", written(row.condition)}, {"open_view", row.openView}});
+                       {"needs", written(row.condition)}, {"shut", written(row.shut)}, {"open_view", row.openView}});
     return out;
 }
 

@@ -39,8 +39,11 @@ int stateOf(std::vector<int>& state, int i) {
 void setState(std::vector<int>& state, int i, int value) {
     if (int* v = entry(state, i)) *v = value;
 }
-// A puzzle names the unlock handler it serves; its lock number follows from the unlock table.
-bool guarded(const B& b, const char* unlock) { return b.conect->topen[std::size_t(lockOpenedBy(unlock))] != 0; }
+// A puzzle names the unlock handler it serves and stops once that row's lock is no longer shut.
+bool guarded(const B& b, const char* unlock) {
+    const UnlockRow* row = unlockRow(unlock);  // every guard names a row: describeLocks checks it
+    return row && !holds(row->shut, *b.conect, *b.conect2);
+}
 
 // One press of a family: the handler's name, the puzzle's row and the button's entry.
 struct Press {
