@@ -82,8 +82,9 @@ Json puzzles() {
     for (const PuzzleInfo& p : puzzleTable()) {
         Json answers = Json::array();
         for (const PuzzleAnswer& a : p.answers)
-            answers.push_back({{"signal", a.signal}, {"presses", a.presses}, {"answers", a.answers}});
-        Json row = {{"family", p.family}, {"presses", p.presses}, {"guard", p.guard}, {"answers", answers}};
+            answers.push_back({{"signal", a.signal}, {"presses", a.presses}, {"needs", written(a.needs)}, {"answers", a.answers}});
+        Json row = {{"family", p.family}, {"presses", p.presses}, {"guard", p.guard}, {"acts_while", written(p.acts)},
+                    {"answers", answers}};
         if (p.cycle) row["cycle"] = p.cycle;
         out.push_back(row);
     }
