@@ -143,6 +143,9 @@ Json shortcut(const engine::ComponentRegistry& registry) {
     return {{"handler", handler}, {"shown_while", written(shortcutShown())}, {"opens", written(lock(kShortcutOpens))}};
 }
 
+// When the menu's hint pages and bonus stage open at once, without asking about an advert.
+Json menu() { return {{"hints_at_once", written(hintsAtOnce())}, {"bonus_at_once", written(bonusAtOnce())}}; }
+
 // What the lamp and the television play, frame after frame, as their sequences have them: both
 // are clues. The lamp: the bulb each of its steps lights (-1 for a step that lights none). The
 // television: the picture of TV_Sp each frame shows, from the remote's starter to the dark screen.
@@ -196,7 +199,7 @@ Json written(const engine::Condition& c) {
 std::vector<std::pair<std::string, Json>> rulesTables(const engine::ComponentRegistry& registry) {
     return {{"uses", uses(registry)},         {"closeup", closeUp(registry)},   {"trays", trays(registry)},
             {"puzzles", puzzles()},   {"hand", hand()},         {"locks", locks()},
-            {"exit_doors", exitDoors()}, {"shortcut", shortcut(registry)}, {"shows", shows()}};
+            {"exit_doors", exitDoors()}, {"shortcut", shortcut(registry)}, {"menu", menu()}, {"shows", shows()}};
 }
 
 }  // namespace game
