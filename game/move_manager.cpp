@@ -95,7 +95,7 @@ void MoveManager::start() {
     wallNo = std::string(openingView(conect2->omk_In != 0));
     Display();
     // 6. A light already switched on keeps its sequence running from the very start.
-    if (conect2->tama[8] == 1) LIGHT_1();
+    if (holds(kLightsRun.condition(), *this, *conect2)) LIGHT_1();
 }
 
 void MoveManager::update() {

@@ -72,7 +72,7 @@ Json trays(const engine::ComponentRegistry& registry) {
         for (const TrayCode& c : t.codes) codes.push_back({{"slot", c.slot}, {"item", c.item}, {"code", c.code}});
         const std::vector<int>& cells = fresh().*t.cells;
         out.push_back({{"cells", t.cellHandler}, {"list", fieldPath(itemsTable(registry), fresh(), &cells)}, {"count", cells.size()},
-                       {"guard_lock", t.guardLock}, {"codes", codes}});
+                       {"acts_while", written(t.acts)}, {"codes", codes}});
     }
     return out;
 }
@@ -82,8 +82,9 @@ Json puzzles() {
     for (const PuzzleInfo& p : puzzleTable()) {
         Json answers = Json::array();
         for (const PuzzleAnswer& a : p.answers)
-            answers.push_back({{"signal", a.signal}, {"presses", a.presses}, {"answers", a.answers}});
-        Json row = {{"family", p.family}, {"presses", p.presses}, {"guard", p.guard}, {"answers", answers}};
+            answers.push_back({{"signal", a.signal}, {"presses", a.presses}, {"needs", written(a.needs)}, {"answers", a.answers}});
+        Json row = {{"family", p.family}, {"presses", p.presses}, {"guard", p.guard}, {"acts_while", written(p.acts)},
+                    {"answers", answers}};
         if (p.cycle) row["cycle"] = p.cycle;
         out.push_back(row);
     }
@@ -122,7 +123,7 @@ Json locks() {
     for (const UnlockRow& row : unlockTable())
         out.push_back({{"lock", row.lock}, {"unlock", row.name},
                        {"signal", row.signal == UnlockRow::kAnySignal ? Json(nullptr) : Json(row.signal)},
-                       {"needs", written(row.condition)}, {"open_view", row.openView}});
+                       {"needs", written(row.condition)}, {"shut", written(row.shut)}, {"open_view", row.openView}});
     return out;
 }
 
@@ -141,6 +142,9 @@ Json shortcut(const engine::ComponentRegistry& registry) {
         throw std::logic_error("MoveManager has no handler AAAAShortOk");
     return {{"handler", handler}, {"shown_while", written(shortcutShown())}, {"opens", written(lock(kShortcutOpens))}};
 }
+
+// When the menu's hint pages and bonus stage open at once, without asking about an advert.
+Json menu() { return {{"hints_at_once", written(hintsAtOnce())}, {"bonus_at_once", written(bonusAtOnce())}}; }
 
 // What the lamp and the television play, frame after frame, as their sequences have them: both
 // are clues. The lamp: the bulb each of its steps lights (-1 for a step that lights none). The
@@ -195,7 +199,7 @@ Json written(const engine::Condition& c) {
 std::vector<std::pair<std::string, Json>> rulesTables(const engine::ComponentRegistry& registry) {
     return {{"uses", uses(registry)},         {"closeup", closeUp(registry)},   {"trays", trays(registry)},
             {"puzzles", puzzles()},   {"hand", hand()},         {"locks", locks()},
-            {"exit_doors", exitDoors()}, {"shortcut", shortcut(registry)}, {"shows", shows()}};
+            {"exit_doors", exitDoors()}, {"shortcut", shortcut(registry)}, {"menu", menu()}, {"shows", shows()}};
 }
 
 }  // namespace game

@@ -31,7 +31,9 @@ void showFilledCan(ItemManager& m) { openCloseUp(m, 57); }
 // The pencil poked into the drain pushes the key blade up; the player kneels there (no way back)
 // until the blade is picked up, which gives the navigation bar back. Once the blade stands up or
 // has been taken the drain holds nothing more: poking it again would hide the bar with nothing
-// left to give it back.
+// left to give it back. This test stays code, not a condition: no field of the game records the
+// blade standing up (its guard tama5_In is never set, and nothing saved holds it), only the blade's
+// object being shown, which lasts as long as the scene; a condition reads fields alone.
 bool drainEmptied(const ItemManager& m) { return m.haveItem[11] != 0 || (m.Tama5_Go && m.Tama5_Go->activeSelf()); }
 void pokeDrain(ItemManager& m) {
     if (m.Tama5_Go) m.Tama5_Go->setActive(true);

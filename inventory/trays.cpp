@@ -3,6 +3,7 @@
 #include "inventory/trays.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ struct Puzzle {
     std::size_t cellCount;
     std::vector<engine::Object*> P::*objects;
     std::array<engine::PictureList P::*, 4> pictures;  // a coin tray's list per cell
-    int guardLock;  // the lock whose opening freezes the tray, 0 for none
+    std::optional<FieldIs> acts;  // while it holds the cells take and give (a lock still shut); none: always
     int lastCode;   // the highest code a coin tray's pictures show
     std::array<Code, 4> codes;  // tried in order
 };
@@ -42,18 +43,18 @@ constexpr std::array<Code, 4> kBoardCodes{{{1, 0, 1}, {2, 0, 2}, {3, 0, 3}}};
 
 const Puzzle kPuzzles[] = {
     {Kind::CoinTray, "APush_Coin_", nullptr, &M::Coin_In, 4, &P::Coin_Go,
-     {&P::Coin_Sp1, &P::Coin_Sp2, &P::Coin_Sp3, &P::Coin_Sp4}, 7, 4, {{{7, 0, 1}, {8, 0, 2}, {9, 0, 3}, {10, 0, 4}}}},
+     {&P::Coin_Sp1, &P::Coin_Sp2, &P::Coin_Sp3, &P::Coin_Sp4}, FieldIs{"MoveManager.t7open", 0}, 4, {{{7, 0, 1}, {8, 0, 2}, {9, 0, 3}, {10, 0, 4}}}},
     {Kind::CoinTray, "Push_Coin2_", nullptr, &M::Coin_In2, 3, &P::Coin_Go2, {&P::Coin2_Sp1, &P::Coin2_Sp2, &P::Coin2_Sp3},
-     5, 3, kTrayCodes},
+     FieldIs{"MoveManager.t5open", 0}, 3, kTrayCodes},
     {Kind::CoinTray, "Push_Coin3_", nullptr, &M::Coin_In3, 3, &P::Coin_Go3, {&P::Coin3_Sp1, &P::Coin3_Sp2, &P::Coin3_Sp3},
-     5, 3, kTrayCodes},
+     FieldIs{"MoveManager.t5open", 0}, 3, kTrayCodes},
     {Kind::CoinTray, "Push_Coin4_", nullptr, &M::Coin_In4, 3, &P::Coin_Go4, {&P::Coin4_Sp1, &P::Coin4_Sp2, &P::Coin4_Sp3},
-     5, 3, kTrayCodes},
+     FieldIs{"MoveManager.t5open", 0}, 3, kTrayCodes},
     // Board 1 takes only the found items 20, 21 and 22 of slots 10, 1 and 2.
-    {Kind::Board, "ASet_", "ASet_Miss", &M::Set_In, 6, &P::Set_Go, {}, 0, 0, {{{10, 20, 1}, {1, 21, 2}, {2, 22, 3}}}},
-    {Kind::Board, "ASet2_", "ASet2_Miss", &M::Set_In2, 6, &P::Set_Go2, {}, 0, 0, kBoardCodes},
-    {Kind::Board, "ASet3_", "ASet3_Miss", &M::Set_In3, 6, &P::Set_Go3, {}, 0, 0, kBoardCodes},
-    {Kind::Board, "ASet4_", "ASet4_Miss", &M::Set_In4, 6, &P::Set_Go4, {}, 0, 0, kBoardCodes},
+    {Kind::Board, "ASet_", "ASet_Miss", &M::Set_In, 6, &P::Set_Go, {}, std::nullopt, 0, {{{10, 20, 1}, {1, 21, 2}, {2, 22, 3}}}},
+    {Kind::Board, "ASet2_", "ASet2_Miss", &M::Set_In2, 6, &P::Set_Go2, {}, std::nullopt, 0, kBoardCodes},
+    {Kind::Board, "ASet3_", "ASet3_Miss", &M::Set_In3, 6, &P::Set_Go3, {}, std::nullopt, 0, kBoardCodes},
+    {Kind::Board, "ASet4_", "ASet4_Miss", &M::Set_In4, 6, &P::Set_Go4, {}, std::nullopt, 0, kBoardCodes},
 };
 
 // The code the current selection lays in `puzzle`, or 0.
@@ -79,7 +80,7 @@ struct Miss {
 // to the next frame update.
 void tapCell(ItemManager& m, const CellTap& tap) {
     const Puzzle& p = *tap.puzzle;
-    if (p.guardLock != 0 && m.conect->topen[std::size_t(p.guardLock)] == 1) return;
+    if (p.acts && !holds(p.acts->condition(), *m.conect, m)) return;
     std::vector<int>& cells = m.*p.cells;
     if (tap.cell >= cells.size()) return;  // a console `set` may have shortened the list
     int& cell = cells[tap.cell];
@@ -123,7 +124,7 @@ std::vector<Miss> misses() {
 std::vector<TrayInfo> trayTable() {
     std::vector<TrayInfo> out;
     for (const Puzzle& p : kPuzzles) {
-        TrayInfo info{p.cellHandler, p.cells, p.guardLock, {}};
+        TrayInfo info{p.cellHandler, p.cells, allOf({p.acts}), {}};
         for (const Code& c : p.codes)
             if (c.slot != 0) info.codes.push_back({c.slot, c.item, c.code});
         out.push_back(std::move(info));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/reflect.h"
+#include "state/facts.h"
 
 namespace game {
 
@@ -17,14 +18,14 @@ class ItemManager;
 void describeTrays(engine::Describe<ItemManager>& d);
 
 // The trays and boards as the game's tools read them: the cell handlers' prefix, the cells as a
-// field of the manager, the lock that freezes it, and which selection lays which code.
+// field of the manager, the condition under which its cells act, and which selection lays which code.
 struct TrayCode {
     int slot, item, code;  // item 0: any item in that slot
 };
 struct TrayInfo {
     std::string cellHandler;
     std::vector<int> ItemManager::*cells;
-    int guardLock;
+    Condition acts;  // `always()` for a board
     std::vector<TrayCode> codes;
 };
 std::vector<TrayInfo> trayTable();

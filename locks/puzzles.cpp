@@ -4,6 +4,7 @@
 #include "locks/puzzles.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "state/move_manager.h"
@@ -39,8 +40,11 @@ int stateOf(std::vector<int>& state, int i) {
 void setState(std::vector<int>& state, int i, int value) {
     if (int* v = entry(state, i)) *v = value;
 }
-// A puzzle names the unlock handler it serves; its lock number follows from the unlock table.
-bool guarded(const B& b, const char* unlock) { return b.conect->topen[std::size_t(lockOpenedBy(unlock))] != 0; }
+// A puzzle names the unlock handler it serves and stops once that row's lock is no longer shut.
+bool guarded(const B& b, const char* unlock) {
+    const UnlockRow* row = unlockRow(unlock);  // every guard names a row: describeLocks checks it
+    return row && !holds(row->shut, *b.conect, *b.conect2);
+}
 
 // One press of a family: the handler's name, the puzzle's row and the button's entry.
 struct Press {
@@ -57,7 +61,7 @@ struct OrderRule {
     unsigned lit;     // the set of lit entries, bit i for entry i
     int before;       // the signal it needs, or kAny
     int except;       // a signal that keeps the rule from matching, or kAny
-    bool (*condition)(const B&);
+    std::optional<FieldIs> condition;  // a further fact the rule needs, or none
     enum Effect { Set, Nothing, Miss } effect;
     int after;
 };
@@ -69,7 +73,7 @@ struct OrderPanel {
     int buttons;
     int compared;  // entries 0..compared-1 make up the lit set
     const char* guard;  // the unlock handler whose lock, once open, stops the puzzle
-    bool emptyHands;  // no reaction while a slot is selected (the candles)
+    std::optional<FieldIs> acts;  // while it holds the panel reacts (the candles: no slot selected); none: always
     bool latching;    // a pressed button ignores presses; the sound plays even when guarded
     Sound sound;
     std::vector<engine::Object*>& (*objects)(B&);
@@ -84,23 +88,24 @@ constexpr unsigned bits(std::initializer_list<int> buttons) {
     for (int b : buttons) set |= 1u << (b - 1);
     return set;
 }
-constexpr OrderRule set(unsigned lit, int before, int after) { return {lit, before, kAny, nullptr, OrderRule::Set, after}; }
-constexpr OrderRule miss(unsigned lit, int except = kAny) { return {lit, kAny, except, nullptr, OrderRule::Miss, 0}; }
-bool stringCut(const B& b) { return b.conect2->tama[13] == 1; }
+constexpr OrderRule set(unsigned lit, int before, int after) { return {lit, before, kAny, std::nullopt, OrderRule::Set, after}; }
+constexpr OrderRule miss(unsigned lit, int except = kAny) { return {lit, kAny, except, std::nullopt, OrderRule::Miss, 0}; }
+constexpr FieldIs kStringCut{"ItemManager.tama13_In"};
+constexpr FieldIs kHandsEmpty{"ItemManager.item_Flame_Set", 0};
 
 constexpr OrderPanel kOrderPanels[] = {
-    {"Candle_Miss", "Push_Candle_", 6, 6, "AButton_Pass_Open1", true, false, &B::fire,
+    {"Candle_Miss", "Push_Candle_", 6, 6, "AButton_Pass_Open1", kHandsEmpty, false, &B::fire,
      [](B& b) -> auto& { return b.Candle_Go; }, [](B& b) -> auto& { return b.Candle_In; }, 0.38,
      {{set(kFirst(1), kAny, 1), set(kFirst(2), 1, 2), set(kFirst(3), 2, 3), set(kFirst(4), 3, 4), set(kFirst(5), 4, 5),
       set(kFirst(6), 5, 6), miss(kFirst(6))}}},
-    {"Osikomi1_Miss", "APush_Osikomi1_", 5, 5, "AAAAButton_Pass_Open9", false, true, &B::Ki_Oto,
+    {"Osikomi1_Miss", "APush_Osikomi1_", 5, 5, "AAAAButton_Pass_Open9", std::nullopt, true, &B::Ki_Oto,
      [](B& b) -> auto& { return b.Osikomi_Go[0]; }, [](B& b) -> auto& { return b.Osikomi_In[0]; }, kFlashTime,
      {{set(bits({2}), 0, 1), set(bits({2, 4}), 1, 2), set(bits({1, 2, 4}), 2, 3), set(bits({1, 2, 3, 4}), 3, 4),
       set(kFirst(5), 4, 5), miss(kFirst(5), 5)}}},
-    {"Osikomi2_Miss", "AAPush_Osikomi2_", 4, 6, "AAAAButton_Pass_Open17", false, true, &B::Ki_Oto,
+    {"Osikomi2_Miss", "AAPush_Osikomi2_", 4, 6, "AAAAButton_Pass_Open17", std::nullopt, true, &B::Ki_Oto,
      [](B& b) -> auto& { return b.Osikomi_Go[1]; }, [](B& b) -> auto& { return b.Osikomi_In[1]; }, kFlashTime,
      {{set(bits({1}), 0, 1), set(bits({1, 4}), 1, 2), set(bits({1, 2, 4}), 2, 3),
-      {kFirst(4), 3, kAny, stringCut, OrderRule::Set, 4}, {kFirst(4), 4, kAny, nullptr, OrderRule::Nothing, 0},
+      {kFirst(4), 3, kAny, kStringCut, OrderRule::Set, 4}, {kFirst(4), 4, kAny, std::nullopt, OrderRule::Nothing, 0},
       miss(kFirst(4))}}},
 };
 
@@ -118,7 +123,7 @@ void orderPress(B& b, const Press& press) {
     const OrderPanel& panel = kOrderPanels[press.puzzle];
     std::vector<int>& state = panel.state(b);
     if (panel.latching && stateOf(state, press.entry) != 0) return;  // already in: not even a sound
-    if (guarded(b, panel.guard) || (panel.emptyHands && b.conect2->item_Flame_Set != 0)) {
+    if (guarded(b, panel.guard) || (panel.acts && !holds(panel.acts->condition(), *b.conect, *b.conect2))) {
         if (panel.latching) b.play(b.*panel.sound);
         return;
     }
@@ -134,7 +139,7 @@ void orderPress(B& b, const Press& press) {
         if (rule.lit != lit) continue;
         if (rule.before != kAny && b.buttonNo != rule.before) continue;
         if (rule.except != kAny && b.buttonNo == rule.except) continue;
-        if (rule.condition && !rule.condition(b)) continue;
+        if (rule.condition && !holds(rule.condition->condition(), *b.conect, *b.conect2)) continue;
         if (rule.effect == OrderRule::Set) b.buttonNo = rule.after;
         if (rule.effect == OrderRule::Miss) b.invoke(kOrderMisses[std::size_t(press.puzzle)], panel.missDelay);
         break;
@@ -403,6 +408,7 @@ std::vector<PuzzleInfo> puzzleTable() {
         PuzzleAnswer answer{0, {}, 1};
         for (int k = 2; k <= p.buttons; ++k) answer.answers *= k;
         unsigned lit = 0;
+        std::vector<Condition> needs;
         for (bool grew = true; grew;) {
             grew = false;
             for (int r = 0; r < p.rules.size() && !grew; ++r) {
@@ -414,11 +420,14 @@ std::vector<PuzzleInfo> puzzleTable() {
                 while (!(added & (1u << entry))) ++entry;
                 answer.presses.push_back(entry);
                 answer.signal = rule.after;
+                if (rule.condition) needs.push_back(rule.condition->condition());
                 lit = rule.lit;
                 grew = true;
             }
         }
+        answer.needs = all(std::move(needs));
         out.push_back({"order", pressNames(p, p.buttons, byPrefix), lockOpenedBy(p.guard), {answer}});
+        out.back().acts = allOf({p.acts});
     }
     for (const TogglePanel& p : kTogglePanels) {
         PuzzleAnswer answer{1, {}, power(2, std::size_t(p.target.size()))};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/reflect.h"
+#include "state/facts.h"
 
 namespace game {
 
@@ -62,12 +63,14 @@ struct Counted {
     constexpr const T* end() const { return items.data() + count; }
 };
 // A puzzle as the game's tools read it: its family, its press handlers by entry, the lock whose
-// opening freezes it (0: none), and for each solved signal it can leave, the fewest presses (by
-// entry) that leave it and how many press sequences of that kind the player could try.
+// opening freezes it (0: none), the condition under which it reacts at all, and for each solved
+// signal it can leave, the fewest presses (by entry) that leave it, the further facts those presses
+// need, and how many press sequences of that kind the player could try.
 struct PuzzleAnswer {
     int signal;
     std::vector<int> presses;
     long long answers;
+    Condition needs = {};  // all of nothing when the presses alone do it
 };
 struct PuzzleInfo {
     std::string family;  // "order", "toggle", "keypad", "dials", "pass"
@@ -75,6 +78,7 @@ struct PuzzleInfo {
     int guard;
     std::vector<PuzzleAnswer> answers;
     int cycle = 0;  // dials: the pictures each dial steps through
+    Condition acts = {};  // all of nothing: it always reacts (until its guard's lock opens)
 };
 std::vector<PuzzleInfo> puzzleTable();
 

@@ -38,10 +38,16 @@ Condition orbsOnOddPedestals() {
 
 constexpr int kAny = UnlockRow::kAnySignal;
 
+// Each row's lock still shut, made from its lock number so that the number is written once.
+std::vector<UnlockRow> withShut(std::vector<UnlockRow> rows) {
+    for (UnlockRow& row : rows) row.shut = lock(row.lock, 0);
+    return rows;
+}
+
 }  // namespace
 
 const std::vector<UnlockRow>& unlockTable() {
-    static const std::vector<UnlockRow> rows = {
+    static const std::vector<UnlockRow> rows = withShut({
         {"AButton_Pass_Open1", 1, 6, tama(1), "CFPASSOPEN", false, false},
         {"AButton_Pass_Open2", 2, kAny, tama(2), "MAKEOPEN", false, true},
         {"AButton_Pass_Open3", 3, 1, tama(4), "UEOPEN", true, false},
@@ -62,30 +68,33 @@ const std::vector<UnlockRow>& unlockTable() {
         {"AAAAButton_Pass_Open18", 18, 6, tama(17), "ONPUPASSOPEN", false, false},
         {"AAAAButton_Pass_Open19", 19, 1, always(), "BIRIPASSOPEN", false, false},
         {"AAAAButton_Pass_Open20", 20, 1, item(30), "USIRO", false, false},
-    };
+    });
     return rows;
 }
 
-int lockOpenedBy(std::string_view name) {
+const UnlockRow* unlockRow(std::string_view name) {
     for (const UnlockRow& row : unlockTable())
-        if (row.name == name) return row.lock;
-    return 0;
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+int lockOpenedBy(std::string_view name) {
+    const UnlockRow* row = unlockRow(name);
+    return row ? row->lock : 0;
 }
 
 void openLock(MoveManager& m, const UnlockRow& row) {
     int& signal = m.conect3->buttonNo;
-    int& flag = m.topen[std::size_t(row.lock)];
     // A handler may be called at any moment: it acts only when everything holds, else not at all.
     if (row.signal != UnlockRow::kAnySignal && signal != row.signal) return;
-    if (flag != 0) return;
-    if (!holds(row.condition, m, *m.conect2)) return;
+    if (!holds(row.shut, m, *m.conect2) || !holds(row.condition, m, *m.conect2)) return;
 
     m.wallNo = std::string(row.openView);
     m.invoke(kDisplay, kOpenViewDelay);
     m.audioSource->playOneShot(m.unlock);
     if (row.husuma) m.audioSource->playOneShot(m.Husuma_Oto);
     if (row.hand) m.Make_In = 0;
-    flag = 1;
+    m.topen[std::size_t(row.lock)] = 1;
     // The hand puzzle never used the signal, so whatever another puzzle left there stays.
     if (!row.hand) signal = 0;
 }

@@ -21,6 +21,7 @@ struct UnlockRow {
     std::string_view openView;
     bool husuma;            // `Husuma_Oto` right after `unlock`
     bool hand;              // the hand puzzle's lock: resets `Make_In`, leaves the signal alone
+    Condition shut = {};    // the lock still shut (its flag is 0): it opens, and its puzzles act, only then
 
     static constexpr int kAnySignal = -1;
 };
@@ -30,6 +31,8 @@ const std::vector<UnlockRow>& unlockTable();
 
 // The lock that unlock handler `name` opens, 0 for a name that is no unlock handler.
 int lockOpenedBy(std::string_view name);
+// The row of unlock handler `name`, or null.
+const UnlockRow* unlockRow(std::string_view name);
 
 // The unlock rule every row runs.
 void openLock(MoveManager& m, const UnlockRow& row);

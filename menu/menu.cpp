@@ -55,7 +55,7 @@ const Handler kHandlers[] = {
     // The page sound plays either way, so an opening at once plays it twice.
     {"AAAAKouryaku_Check",
      [](MoveManager& m) {
-         if (hintGate(m).Kouryaku_In == 1 || hintGate(m).LoadMiss == 1 || m.conect2->omk_In == 1)
+         if (engine::holds(hintsAtOnce(), m.scene()))
              m.AAAAKouryaku_Open();
          else
              m.KouryakuCheck_Go->setActive(true);
@@ -87,7 +87,7 @@ const Handler kHandlers[] = {
      }},
     {"AAAAOmkCheck",
      [](MoveManager& m) {
-         if (hintGate(m).LoadMiss == 1 || bonusGate(m).LoadMiss == 1) {
+         if (engine::holds(bonusAtOnce(), m.scene())) {
              m.AAAAOmkPlay();
              return;
          }
@@ -154,6 +154,17 @@ void count(MoveManager& m, const Counter& counter) {
 const Condition& shortcutShown() {
     static const Condition shown = all({item(1, 0), lock(1, 0)});
     return shown;
+}
+
+const Condition& hintsAtOnce() {
+    static const Condition once = any({Condition::fieldIs("AdmobReward.Kouryaku_In", 1), Condition::fieldIs("AdmobReward.LoadMiss", 1),
+                                       flag("omk_In")});
+    return once;
+}
+
+const Condition& bonusAtOnce() {
+    static const Condition once = any({Condition::fieldIs("AdmobReward.LoadMiss", 1), Condition::fieldIs("AdmobReward2.LoadMiss", 1)});
+    return once;
 }
 
 int lastHintPage(const MoveManager& m) { return std::max(0, int(m.Kouryaku_Sp.entries.size()) - 1); }

@@ -18,6 +18,12 @@ const Condition& shortcutShown();
 // The lock its button opens.
 inline constexpr int kShortcutOpens = 1;
 
+// The hint pages open at once, without asking about an advert, while this holds: an advert watched,
+// the adverts failing, or the bonus stage. The bonus stage starts at once while the adverts of
+// either gate fail. Both read the advert gates' objects as well as the managers.
+const Condition& hintsAtOnce();
+const Condition& bonusAtOnce();
+
 // Adds the menu's handlers to MoveManager's class table.
 void describeMenu(engine::Describe<MoveManager>& d);
 

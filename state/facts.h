@@ -41,6 +41,10 @@ struct FieldIs {
     int is = 1;
     Condition condition() const { return Condition::fieldIs(std::string(field), is); }
 };
+// The lamp's lights keep running while their switch is on: the game starts them again when a
+// scene starts and when the player steps back from the lamp's close view.
+inline constexpr FieldIs kLightsRun{"ItemManager.tama8_In"};
+
 // All of a row's facts (those given), as one condition.
 Condition allOf(std::initializer_list<std::optional<FieldIs>> facts);
 

@@ -44,7 +44,7 @@ void PushButtonBack(M& m) {
     m.Make_In = 0;
     if (m.wallNo == "LIGHT3") {
         m.wallNo = "LIGHT";
-        if (m.conect2->tama[8] == 1) m.LIGHT_1();  // the switch left on: the lights run once more
+        if (holds(kLightsRun.condition(), m, *m.conect2)) m.LIGHT_1();  // the switch left on: they run once more
     } else if (const DoorView* door = doorView(m.wallNo)) {
         // The view changes at the fade's darkest step, by the door-passage table.
         startDoorFade(m);

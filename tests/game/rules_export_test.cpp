@@ -48,7 +48,7 @@ TEST(RulesExport, EveryConditionItWritesReadsBackAndNamesFieldsTheSceneHas) {
     // Each table that has conditions writes them in the form (an old list of fact names would be
     // missing here).
     for (const char* table : {"hotspots", "back_while", "pickup_needs", "slot_changed", "flag_objects", "frame_flag_objects",
-                              "uses", "closeup", "locks", "exit_doors", "shortcut"})
+                              "uses", "closeup", "trays", "puzzles", "locks", "exit_doors", "shortcut", "menu"})
         EXPECT_TRUE(conditions.count(table)) << table << " writes no condition in the condition form";
     for (const auto& [table, written] : conditions) {
         SCOPED_TRACE(table + ": " + engine::jsonText(*written));

@@ -69,6 +69,7 @@ TEST_F(NavigationTest, BackOnTheSpecialViews) {
     struct Case {
         std::map<std::string, int> facts;
         std::string from, to;
+        bool lightsRun = false;  // the lamp's lights start again (their first step schedules the next)
     };
     const Case cases[] = {
         {{}, "MAE", "USIRO"},
@@ -76,13 +77,16 @@ TEST_F(NavigationTest, BackOnTheSpecialViews) {
         {{}, "HASIGO3", "HASIGO"},
         {{{"ItemManager.tama18_In", 1}}, "HASIGO3", "HIDARI"},
         {{}, "LIGHT3", "LIGHT"},
-        {{{"ItemManager.tama8_In", 1}}, "LIGHT3", "LIGHT"},
+        {{{"ItemManager.tama8_In", 1}}, "LIGHT3", "LIGHT", true},
+        {{{"ItemManager.tama8_In", 1}}, "LIGHT2", "LIGHT"},
         {{}, "TUKUE", "OKU"},
     };
     for (const Case& c : cases) {
         set({{"ItemManager.tama18_In", 0}, {"ItemManager.tama8_In", 0}});
         set(c.facts);
+        const std::size_t pending = h.engine->pendingCalls();
         EXPECT_EQ(backFrom(c.from), c.to) << c.from;
+        EXPECT_EQ(h.engine->pendingCalls() - pending, c.lightsRun ? 1u : 0u) << c.from;
     }
 }
 

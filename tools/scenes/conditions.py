@@ -126,12 +126,13 @@ def read_conditions(tables):
         "forms": [{**f, "needs": tokens(f["needs"])} for f in written["closeup"]["forms"]],
         "taps": [{**t, "needs": tokens(t["needs"]), **({"sets": name(t["sets"])} if "sets" in t else {})}
                  for t in written["closeup"]["taps"]]}
-    trays = {t["list"]: t for t in written["trays"]}
+    rules["trays"] = [{**t, "acts_while": tokens(t["acts_while"])} for t in written["trays"]]
+    trays = {t["list"]: t for t in rules["trays"]}
     lists = {field: (t["count"], sorted({c["code"] for c in t["codes"]})) for field, t in trays.items()}
     rules["locks"] = []
     for lock in written["locks"]:
         tray, allowed, facts = cells_and_facts(lock["needs"], lists)
-        row = {**lock, "needs": facts}
+        row = {**lock, "needs": facts, "shut": tokens(lock["shut"])}
         if tray:
             row["cells"] = {"tray": trays[tray]["cells"], "allowed": allowed,
                             "answers": _answers(allowed, lists[tray][1])}
