@@ -7,31 +7,15 @@
 
 #include "platform/engine.h"
 #include "platform/screen_words.h"
+#include "support/counter_component.h"
 #include "support/test_support.h"
 
 namespace {
 
 using testing_support::TempDir;
 
-class Counter : public engine::Component {
-public:
-    static constexpr const char* kType = "Counter";
-    int door = 0, lamp = 0;
-    void Door() { ++door; }
-    void Lamp() { ++lamp; }
-};
-
-const engine::ComponentRegistry& registry() {
-    static const engine::ComponentRegistry r = [] {
-        engine::ComponentRegistry reg;
-        reg.add<Counter>("Counter", [](engine::Describe<Counter>& d) {
-            d.field("door", &Counter::door).field("lamp", &Counter::lamp);
-            d.handler("Door", &Counter::Door).handler("Lamp", &Counter::Lamp);
-        });
-        return reg;
-    }();
-    return r;
-}
+using testing_support::Counter;
+const engine::ComponentRegistry& registry() { return testing_support::counterRegistry(); }
 
 // A room (the view) with a door half hidden by a shade, a lamp whose flame (drawn above it) tells
 // its state, a note and an unnamed secret; a slot and a back button below it, and a frame that
