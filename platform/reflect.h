@@ -13,12 +13,20 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
-#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
+
+// A C++ class's id without the compiler's type information (the web build has none): the
+// address of a byte each class gets once. Ids compare equal only for the same class.
+using ClassId = const void*;
+template <class T>
+inline char classTag = 0;  // written never; not const, so that no linker folds two into one
+template <class T>
+ClassId classIdOf() {
+    return &classTag<T>;
+}
 
 class Object;
 class Component;
@@ -188,7 +196,11 @@ struct ClassInfo {
     ClassInfo& operator=(const ClassInfo&) = delete;
 
     std::string type;
-    std::type_index cppType = typeid(void);  // the C++ class behind `type` (two names may share one)
+    ClassId cppType = nullptr;  // the C++ class behind `type` (two names may share one)
+    // The classes a component of this table is (its own and the bases `Describe::isAlso` names),
+    // for `Object::component<C>()`.
+    std::vector<ClassId> kinds;
+    bool isA(ClassId id) const;
     std::unique_ptr<Component> (*create)() = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> handlers;
@@ -225,8 +237,17 @@ template <class T>
 class Describe {
 public:
     explicit Describe(ClassInfo& info) : info_(info) {
-        info_.cppType = typeid(T);
+        info_.cppType = classIdOf<T>();
+        info_.kinds = {info_.cppType};
         info_.create = [] { return std::unique_ptr<Component>(new T()); };
+    }
+
+    // A base of T that code looks components up by (`component<Fade>()` finding a fadein).
+    template <class B>
+        requires std::is_base_of_v<B, T>
+    Describe& isAlso() {
+        info_.kinds.push_back(classIdOf<B>());
+        return *this;
     }
 
     // A member of T or of one of its bases.

@@ -570,6 +570,46 @@ TEST(StepHandles, AStepOfOneClassCannotBeCalledOnAComponentOfAnother) {
     EXPECT_EQ(h.engine->pendingCalls(), 0u);
 }
 
+// Classes for the lookup by C++ class: a base that code looks its kinds up by, two kinds of it
+// (one table names the base, one does not), and a class of its own.
+class Kind : public engine::Component {};
+class NamedKind final : public Kind {};
+class UnnamedKind final : public Kind {};
+class Loner final : public engine::Component {};
+
+TEST(ClassTables, AComponentIsFoundByItsOwnClassOrABaseItsTableNames) {
+    engine::ComponentRegistry reg;
+    reg.add<NamedKind>("NamedKind", [](engine::Describe<NamedKind>& d) { d.isAlso<Kind>(); });
+    reg.add<UnnamedKind>("UnnamedKind", [](engine::Describe<UnnamedKind>&) {});
+    reg.add<Loner>("Loner", [](engine::Describe<Loner>&) {});
+    reg.add<Loner>("LonerToo", [](engine::Describe<Loner>&) {});  // a second name for one class
+    TempDir dir;
+    dir.write("scenes/S.json", R"({"scene": "S", "objects": [
+      {"name": "Mixed", "components": [{"type": "UnnamedKind"}, {"type": "LonerToo"}, {"type": "NamedKind"}]},
+      {"name": "Plain", "components": [{"type": "UnnamedKind"}]},
+      {"name": "Empty"}]})");
+    auto h = testing_support::makeHarness(reg, dir.path().string());
+    h.engine->loadScene("S");
+    auto at = [&](const char* object, std::size_t index) -> engine::Component* {
+        return h.object(object).components().at(index);
+    };
+    struct Case {
+        const char* what;
+        engine::Component* found;
+        engine::Component* expected;
+    };
+    const Case cases[] = {
+        {"its own class", h.object("Mixed").component<UnnamedKind>(), at("Mixed", 0)},
+        {"a class under its second name", h.object("Mixed").component<Loner>(), at("Mixed", 1)},
+        {"a later component's class", h.object("Mixed").component<NamedKind>(), at("Mixed", 2)},
+        {"the base, from the first table naming it", h.object("Mixed").component<Kind>(), at("Mixed", 2)},
+        {"the base no table of the object names", h.object("Plain").component<Kind>(), nullptr},
+        {"a class the object has none of", h.object("Plain").component<Loner>(), nullptr},
+        {"an object without components", h.object("Empty").component<Loner>(), nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.found, c.expected) << c.what;
+}
+
 TEST(ClassTables, AClassTableIsNeverCopied) {
     // Its name indexes point into its own lists: a copy's would point into the original.
     EXPECT_FALSE(std::is_copy_constructible_v<engine::ClassInfo>);
