@@ -114,7 +114,7 @@ public:
 
 private:
     Function function_ = nullptr;
-    alignas(std::max_align_t) unsigned char bytes_[2 * sizeof(void*) + sizeof(int)] = {};
+    alignas(std::max_align_t) unsigned char bytes_[3 * sizeof(void*)] = {};
     std::function<R(Args...)> closure_;
 };
 
@@ -205,6 +205,8 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> handlers;
     std::vector<MethodInfo> steps;
+    // Copies of the rows that families of handlers and steps run with (see `Describe::handlers`).
+    std::vector<std::shared_ptr<const void>> rows;
 
     const FieldInfo* field(std::string_view name) const;
     const MethodInfo* handler(std::string_view name) const;
@@ -360,13 +362,13 @@ public:
     // of its row. `worker` is a member `void (T::*)(const Row&)` or a callable `(T&, const Row&)`.
     template <class Rows, class Worker>
     Describe& handlers(const Rows& rows, Worker worker) {
-        for (const auto& row : rows) info_.handlers.push_back(rowMethod(row, worker));
+        rowMethods(info_.handlers, rows, worker);
         return *this;
     }
     // A family of steps, the same way (`FADE_1` ... `FADE_26` from the fade's frame table).
     template <class Rows, class Worker>
     Describe& steps(const Rows& rows, Worker worker) {
-        for (const auto& row : rows) info_.steps.push_back(rowMethod(row, worker));
+        rowMethods(info_.steps, rows, worker);
         return *this;
     }
 
@@ -382,9 +384,31 @@ private:
     static Method closure(std::function<void(T&)> fn) {
         return Method([fn = std::move(fn)](Component& c) { fn(static_cast<T&>(c)); });
     }
-    template <class Row, class Worker>
-    static MethodInfo rowMethod(const Row& row, Worker worker) {
-        return {std::string(row.name), Method([worker, row](Component& c) { std::invoke(worker, static_cast<T&>(c), row); })};
+    // The rows are copied once, into the table; each entry holds a pointer to its row and the
+    // worker (a member or function pointer, a lambda without captures), a plain call. A worker
+    // too big for that is kept in a closure with its row.
+    template <class Rows, class Worker>
+    void rowMethods(std::vector<MethodInfo>& to, const Rows& rows, Worker worker) {
+        using Row = std::decay_t<decltype(*std::begin(rows))>;
+        struct Entry {
+            const Row* row;
+            Worker worker;
+        };
+        if constexpr (std::is_trivially_copyable_v<Entry> && std::is_default_constructible_v<Entry> &&
+                      sizeof(Entry) <= 3 * sizeof(void*)) {
+            auto kept = std::make_shared<const std::vector<Row>>(std::begin(rows), std::end(rows));
+            for (const Row& row : *kept)
+                to.push_back({std::string(row.name), Method([](const Method& m, Component& c) {
+                                  const Entry e = m.template data<Entry>();
+                                  std::invoke(e.worker, static_cast<T&>(c), *e.row);
+                              },
+                                                            Entry{&row, worker})});
+            info_.rows.push_back(std::move(kept));
+        } else {
+            for (const auto& row : rows)
+                to.push_back({std::string(row.name),
+                              Method([worker, row = Row(row)](Component& c) { std::invoke(worker, static_cast<T&>(c), row); })});
+        }
     }
 
     ClassInfo& info_;

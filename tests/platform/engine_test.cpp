@@ -610,6 +610,52 @@ TEST(ClassTables, AComponentIsFoundByItsOwnClassOrABaseItsTableNames) {
     for (const Case& c : cases) EXPECT_EQ(c.found, c.expected) << c.what;
 }
 
+// A class whose families of handlers come from rows made while its table is described, gone
+// before any handler runs: each handler must run with its own row whatever kind of worker it has.
+struct Tally final : public engine::Component {
+    static constexpr const char* kType = "Tally";
+    std::vector<std::string> heard;
+    struct Row {
+        std::string name;
+        std::string said;
+    };
+    void hear(const Row& r) { heard.push_back("member:" + r.said); }
+};
+void hearByFunction(Tally& t, const Tally::Row& r) { t.heard.push_back("function:" + r.said); }
+
+TEST(ClassTables, EachHandlerOfAFamilyRunsWithItsOwnRowAfterTheRowsAreGone) {
+    engine::ComponentRegistry reg;
+    reg.add<Tally>("Tally", [](engine::Describe<Tally>& d) {
+        auto rows = [](const std::string& prefix) {
+            std::vector<Tally::Row> out;
+            for (int n = 1; n <= 3; ++n) out.push_back({prefix + std::to_string(n), prefix + "#" + std::to_string(n)});
+            return out;
+        };
+        d.handlers(rows("M"), &Tally::hear);
+        d.handlers(rows("F"), hearByFunction);
+        d.handlers(rows("L"), [](Tally& t, const Tally::Row& r) { t.heard.push_back("lambda:" + r.said); });
+        const std::string tag = "closure:";  // a worker with a capture: too big for a plain call
+        d.handlers(rows("C"), [tag](Tally& t, const Tally::Row& r) { t.heard.push_back(tag + r.said); });
+    });
+    TempDir dir;
+    dir.write("scenes/S.json", R"({"scene": "S", "objects": [{"name": "T", "components": [{"type": "Tally"}]}]})");
+    auto h = testing_support::makeHarness(reg, dir.path().string());
+    h.engine->loadScene("S");
+    Tally& t = h.component<Tally>("T");
+    const engine::ClassInfo& info = t.classInfo();
+    const std::pair<const char*, const char*> cases[] = {
+        {"M2", "member:M#2"}, {"M3", "member:M#3"},     {"F1", "function:F#1"},
+        {"F3", "function:F#3"}, {"L2", "lambda:L#2"}, {"C1", "closure:C#1"}, {"C3", "closure:C#3"},
+    };
+    for (const auto& [handler, heard] : cases) {
+        const engine::MethodInfo* m = info.handler(handler);
+        ASSERT_NE(m, nullptr) << handler;
+        t.heard.clear();
+        m->run(t);
+        EXPECT_EQ(t.heard, std::vector<std::string>{heard}) << handler;
+    }
+}
+
 TEST(ClassTables, AClassTableIsNeverCopied) {
     // Its name indexes point into its own lists: a copy's would point into the original.
     EXPECT_FALSE(std::is_copy_constructible_v<engine::ClassInfo>);
