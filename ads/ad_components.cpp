@@ -117,7 +117,7 @@ void AdMobBanner::awake() {
     // leaves the screen and its object goes with the next load, so there is never a second banner
     // on screen, nor a pile of banner objects growing with every reload.
     for (engine::Component* c : scene().components()) {
-        auto* kept = dynamic_cast<AdMobBanner*>(c);
+        auto* kept = engine::componentCast<AdMobBanner>(c);
         if (!kept || kept == this || !kept->object().survivesLoad()) continue;
         kept->PushdestroyButton();
         kept->object().setSurvivesLoad(false);

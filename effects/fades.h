@@ -24,6 +24,7 @@ protected:
     enum Direction { kDown = -1, kUp = 1 };
     template <class T>
     static void describeFade(engine::Describe<T>& d) {
+        d.template isAlso<Fade>();
         d.field("time", &T::time).field("fadetime", &T::fadetime).required();
     }
     // Takes the image and sets the clock; runs on the first frame the object is shown.

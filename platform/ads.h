@@ -81,11 +81,15 @@ public:
     virtual void show() = 0;
 };
 
+class SimulatedAds;
+
 // The SDK. A real network's is another implementation of this interface (the web page's:
 // frontends/web/web_ads.h).
 class AdProvider {
 public:
     virtual ~AdProvider() = default;
+    // The simulation below, for the commands that drive it; null for any other provider.
+    virtual SimulatedAds* simulated() { return nullptr; }
     virtual std::unique_ptr<BannerView> createBanner(const std::string& unit, AdSize size, AdPosition position) = 0;
     virtual std::unique_ptr<InterstitialAd> createInterstitial(const std::string& unit) = 0;
     virtual std::unique_ptr<RewardedAd> createRewarded(const std::string& unit) = 0;
@@ -122,6 +126,7 @@ public:
 //   [ ] a real network (this one loads no advert script; the web page's network is web_ads.h)
 class SimulatedAds final : public AdProvider {
 public:
+    SimulatedAds* simulated() override { return this; }
     // Timings, in seconds of game time.
     static constexpr double kLoadSeconds = 0.5;     // a load completes this long after it starts
     static constexpr double kWatchSeconds = 5.0;    // a rewarded advert is watched to the end after this

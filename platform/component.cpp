@@ -1,6 +1,7 @@
 // Component steps, delayed calls and the start-up check of step names. Engine layer (platform/).
 #include "platform/component.h"
 
+#include <functional>
 #include <set>
 
 #include "platform/engine.h"
@@ -8,9 +9,11 @@
 namespace engine {
 namespace {
 struct NotedStep {
-    std::type_index type;
+    ClassId type;
     std::string name;
-    bool operator<(const NotedStep& o) const { return type != o.type ? type < o.type : name < o.name; }
+    bool operator<(const NotedStep& o) const {
+        return type != o.type ? std::less<ClassId>()(type, o.type) : name < o.name;
+    }
 };
 std::set<NotedStep>& notedSteps() {
     static std::set<NotedStep> names;
@@ -18,7 +21,7 @@ std::set<NotedStep>& notedSteps() {
 }
 }  // namespace
 
-StepName::StepName(std::type_index type, std::string name) : type_(type), name_(std::move(name)) {
+StepName::StepName(ClassId type, std::string name) : type_(type), name_(std::move(name)) {
     notedSteps().insert({type_, name_});
 }
 

@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "platform/reflect.h"
@@ -14,6 +13,7 @@ namespace engine {
 class Engine;
 class Scene;
 class Object;
+class SlotShows;
 
 // A handle on a step that code calls later (`Display`, `FADE_3`): the step's class, by its C++
 // type, and the step's exact name. A plain value: copy it, move it, keep it in tables. Every name a
@@ -23,17 +23,17 @@ class Object;
 class StepName {
 public:
     const std::string& name() const { return name_; }
-    std::type_index type() const { return type_; }
+    ClassId type() const { return type_; }
 
     // "Type.Step" for every noted handle whose class is in `registry` (under any of its type
     // names) and names no step of that class's table.
     static std::vector<std::string> unknownIn(const class ComponentRegistry& registry);
 
 protected:
-    StepName(std::type_index type, std::string name);
+    StepName(ClassId type, std::string name);
 
 private:
-    std::type_index type_;
+    ClassId type_;
     std::string name_;
 };
 
@@ -41,7 +41,7 @@ private:
 template <class T>
 class Step : public StepName {
 public:
-    explicit Step(std::string name) : StepName(typeid(T), std::move(name)) {}
+    explicit Step(std::string name) : StepName(classIdOf<T>(), std::move(name)) {}
 };
 
 // Step handles for a numbered family: `numberedSteps<MoveManager>("FADE_", 1, 26)` is FADE_1 ... FADE_26.
@@ -69,6 +69,8 @@ public:
     Engine& engine() const { return *engine_; }
     Scene& scene() const { return *scene_; }
     const ClassInfo& classInfo() const { return *class_; }
+    // What shows in the strip's slots, for the one class that knows (the game's item manager).
+    virtual const SlotShows* slotShows() const { return nullptr; }
 
     // Runs `step` of this component `seconds` from now, in the first frame at or after that time.
     // The same step may be pending several times; pending calls die with the component's scene.
@@ -87,5 +89,11 @@ private:
     const ClassInfo* class_ = nullptr;
     bool started_ = false;
 };
+
+// `c` as a C when its class is one (see `Object::component`), else null.
+template <class C>
+C* componentCast(Component* c) {
+    return c && c->classInfo().isA(classIdOf<C>()) ? static_cast<C*>(c) : nullptr;
+}
 
 }  // namespace engine

@@ -63,7 +63,7 @@ public:
     }
     const SlotShows* slots() const override {
         for (Component* component : scene_.components())
-            if (auto* s = dynamic_cast<const SlotShows*>(component)) return s;
+            if (const SlotShows* s = component->slotShows()) return s;
         return nullptr;
     }
     const Scene& scene_;

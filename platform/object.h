@@ -296,11 +296,12 @@ public:
     Component* componentWithHandler(std::string_view handler) const;
     Component* componentWithField(std::string_view field) const;
     Component* componentOfType(std::string_view type) const;
-    // The first component that is a C (by its C++ class, whatever type name its table has), or null.
+    // The first component that is a C (by its C++ class, whatever type name its table has, or by
+    // a base its table names with `isAlso`), or null.
     template <class C>
     C* component() const {
         for (Component* c : components_)
-            if (auto* found = dynamic_cast<C*>(c)) return found;
+            if (auto* found = componentCast<C>(c)) return found;
         return nullptr;
     }
 

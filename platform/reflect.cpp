@@ -54,6 +54,12 @@ void ClassInfo::seal() {
     index(type, "step", stepIndex_, steps);
 }
 
+bool ClassInfo::isA(ClassId id) const {
+    for (ClassId kind : kinds)
+        if (kind == id) return true;
+    return false;
+}
+
 const FieldInfo* ClassInfo::field(std::string_view name) const { return lookup(fieldIndex_, name); }
 const MethodInfo* ClassInfo::handler(std::string_view name) const { return lookup(handlerIndex_, name); }
 const MethodInfo* ClassInfo::step(std::string_view name) const { return lookup(stepIndex_, name); }

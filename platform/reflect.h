@@ -13,12 +13,20 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
-#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
+
+// A C++ class's id without the compiler's type information (the web build has none): the
+// address of a byte each class gets once. Ids compare equal only for the same class.
+using ClassId = const void*;
+template <class T>
+inline char classTag = 0;  // written never; not const, so that no linker folds two into one
+template <class T>
+ClassId classIdOf() {
+    return &classTag<T>;
+}
 
 class Object;
 class Component;
@@ -106,7 +114,7 @@ public:
 
 private:
     Function function_ = nullptr;
-    alignas(std::max_align_t) unsigned char bytes_[2 * sizeof(void*) + sizeof(int)] = {};
+    alignas(std::max_align_t) unsigned char bytes_[3 * sizeof(void*)] = {};
     std::function<R(Args...)> closure_;
 };
 
@@ -188,11 +196,17 @@ struct ClassInfo {
     ClassInfo& operator=(const ClassInfo&) = delete;
 
     std::string type;
-    std::type_index cppType = typeid(void);  // the C++ class behind `type` (two names may share one)
+    ClassId cppType = nullptr;  // the C++ class behind `type` (two names may share one)
+    // The classes a component of this table is (its own and the bases `Describe::isAlso` names),
+    // for `Object::component<C>()`.
+    std::vector<ClassId> kinds;
+    bool isA(ClassId id) const;
     std::unique_ptr<Component> (*create)() = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> handlers;
     std::vector<MethodInfo> steps;
+    // Copies of the rows that families of handlers and steps run with (see `Describe::handlers`).
+    std::vector<std::shared_ptr<const void>> rows;
 
     const FieldInfo* field(std::string_view name) const;
     const MethodInfo* handler(std::string_view name) const;
@@ -225,8 +239,17 @@ template <class T>
 class Describe {
 public:
     explicit Describe(ClassInfo& info) : info_(info) {
-        info_.cppType = typeid(T);
+        info_.cppType = classIdOf<T>();
+        info_.kinds = {info_.cppType};
         info_.create = [] { return std::unique_ptr<Component>(new T()); };
+    }
+
+    // A base of T that code looks components up by (`component<Fade>()` finding a fadein).
+    template <class B>
+        requires std::is_base_of_v<B, T>
+    Describe& isAlso() {
+        info_.kinds.push_back(classIdOf<B>());
+        return *this;
     }
 
     // A member of T or of one of its bases.
@@ -339,13 +362,13 @@ public:
     // of its row. `worker` is a member `void (T::*)(const Row&)` or a callable `(T&, const Row&)`.
     template <class Rows, class Worker>
     Describe& handlers(const Rows& rows, Worker worker) {
-        for (const auto& row : rows) info_.handlers.push_back(rowMethod(row, worker));
+        rowMethods(info_.handlers, rows, worker);
         return *this;
     }
     // A family of steps, the same way (`FADE_1` ... `FADE_26` from the fade's frame table).
     template <class Rows, class Worker>
     Describe& steps(const Rows& rows, Worker worker) {
-        for (const auto& row : rows) info_.steps.push_back(rowMethod(row, worker));
+        rowMethods(info_.steps, rows, worker);
         return *this;
     }
 
@@ -361,9 +384,31 @@ private:
     static Method closure(std::function<void(T&)> fn) {
         return Method([fn = std::move(fn)](Component& c) { fn(static_cast<T&>(c)); });
     }
-    template <class Row, class Worker>
-    static MethodInfo rowMethod(const Row& row, Worker worker) {
-        return {std::string(row.name), Method([worker, row](Component& c) { std::invoke(worker, static_cast<T&>(c), row); })};
+    // The rows are copied once, into the table; each entry holds a pointer to its row and the
+    // worker (a member or function pointer, a lambda without captures), a plain call. A worker
+    // too big for that is kept in a closure with its row.
+    template <class Rows, class Worker>
+    void rowMethods(std::vector<MethodInfo>& to, const Rows& rows, Worker worker) {
+        using Row = std::decay_t<decltype(*std::begin(rows))>;
+        struct Entry {
+            const Row* row;
+            Worker worker;
+        };
+        if constexpr (std::is_trivially_copyable_v<Entry> && std::is_default_constructible_v<Entry> &&
+                      sizeof(Entry) <= 3 * sizeof(void*)) {
+            auto kept = std::make_shared<const std::vector<Row>>(std::begin(rows), std::end(rows));
+            for (const Row& row : *kept)
+                to.push_back({std::string(row.name), Method([](const Method& m, Component& c) {
+                                  const Entry e = m.template data<Entry>();
+                                  std::invoke(e.worker, static_cast<T&>(c), *e.row);
+                              },
+                                                            Entry{&row, worker})});
+            info_.rows.push_back(std::move(kept));
+        } else {
+            for (const auto& row : rows)
+                to.push_back({std::string(row.name),
+                              Method([worker, row = Row(row)](Component& c) { std::invoke(worker, static_cast<T&>(c), row); })});
+        }
     }
 
     ClassInfo& info_;

@@ -24,6 +24,7 @@ class ItemManager : public engine::Component, public ItemUseParts, public engine
 public:
     // The item slot `slot` of the strip holds now (0: none), for the content's conditions.
     int itemInSlot(int slot) const override;
+    const engine::SlotShows* slotShows() const override { return this; }
     static constexpr const char* kType = "ItemManager";
     // The saved flag that the player has entered the bonus stage (omk_In); a game opens there then.
     static constexpr const char* kBonusEnteredKey = "KEY_OMK";

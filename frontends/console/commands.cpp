@@ -400,7 +400,7 @@ const std::vector<Commands::Row>& Commands::table() {
                  print(joined(c.engine_.ads().onScreen(), " "));
                  return;
              }
-             auto* simulated = dynamic_cast<engine::SimulatedAds*>(&c.engine_.ads());
+             auto* simulated = c.engine_.ads().simulated();
              if (!simulated) throw CommandError("the adverts here are not simulated");
              const std::string& what = w[1];
              if (what == "fill") simulated->setFill(true);

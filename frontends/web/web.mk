@@ -18,8 +18,8 @@ endif
 OBJECTS := $(patsubst $(ROOT)/%.cpp,$(WORK)/obj/%.o,$(SOURCES))
 
 CXX := em++
-# Compiled for size (-Oz, whole-program -flto, the small allocator; std::function without the type
-# lookup nothing calls, _LIBCPP_NO_RTTI): a frame's engine work is small
+# Compiled for size (-Oz, whole-program -flto, the small allocator; no type information, the engine
+# names its classes by ids of its own, and std::function without the type lookup, _LIBCPP_NO_RTTI): a frame's engine work is small
 # next to its drawing, and less code on the wire shows the title sooner on a slow network. The
 # content comes in packs the page hands over (content_pack.h), so the engine has no file system.
 # The engine's loader is a plain script, not an ES module: the build puts it inside the page's own
@@ -27,7 +27,7 @@ CXX := em++
 # The folders the build ran in never reach the output (assertions name their files), so that two
 # builds of one commit in any two folders are byte-identical and get the same version.
 PREFIX_MAP := -ffile-prefix-map=$(WORK)/include=include -ffile-prefix-map=$(WORK)=work -ffile-prefix-map=$(ROOT)=.
-CXXFLAGS := -std=c++20 -Oz -flto -fwasm-exceptions -D_LIBCPP_NO_RTTI -Wall -Wextra $(PREFIX_MAP) -I$(ROOT) -isystem $(WORK)/include -MMD -MP
+CXXFLAGS := -std=c++20 -Oz -flto -fwasm-exceptions -fno-rtti -D_LIBCPP_NO_RTTI -Wall -Wextra $(PREFIX_MAP) -I$(ROOT) -isystem $(WORK)/include -MMD -MP
 EXPORTED := _malloc,_free
 LDFLAGS := -Oz -flto -fwasm-exceptions --no-entry -sFILESYSTEM=0 -sMALLOC=emmalloc \
   -sMODULARIZE=1 -sEXPORT_NAME=createEscapeEngine -sENVIRONMENT=web \

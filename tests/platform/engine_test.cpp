@@ -570,6 +570,92 @@ TEST(StepHandles, AStepOfOneClassCannotBeCalledOnAComponentOfAnother) {
     EXPECT_EQ(h.engine->pendingCalls(), 0u);
 }
 
+// Classes for the lookup by C++ class: a base that code looks its kinds up by, two kinds of it
+// (one table names the base, one does not), and a class of its own.
+class Kind : public engine::Component {};
+class NamedKind final : public Kind {};
+class UnnamedKind final : public Kind {};
+class Loner final : public engine::Component {};
+
+TEST(ClassTables, AComponentIsFoundByItsOwnClassOrABaseItsTableNames) {
+    engine::ComponentRegistry reg;
+    reg.add<NamedKind>("NamedKind", [](engine::Describe<NamedKind>& d) { d.isAlso<Kind>(); });
+    reg.add<UnnamedKind>("UnnamedKind", [](engine::Describe<UnnamedKind>&) {});
+    reg.add<Loner>("Loner", [](engine::Describe<Loner>&) {});
+    reg.add<Loner>("LonerToo", [](engine::Describe<Loner>&) {});  // a second name for one class
+    TempDir dir;
+    dir.write("scenes/S.json", R"({"scene": "S", "objects": [
+      {"name": "Mixed", "components": [{"type": "UnnamedKind"}, {"type": "LonerToo"}, {"type": "NamedKind"}]},
+      {"name": "Plain", "components": [{"type": "UnnamedKind"}]},
+      {"name": "Empty"}]})");
+    auto h = testing_support::makeHarness(reg, dir.path().string());
+    h.engine->loadScene("S");
+    auto at = [&](const char* object, std::size_t index) -> engine::Component* {
+        return h.object(object).components().at(index);
+    };
+    struct Case {
+        const char* what;
+        engine::Component* found;
+        engine::Component* expected;
+    };
+    const Case cases[] = {
+        {"its own class", h.object("Mixed").component<UnnamedKind>(), at("Mixed", 0)},
+        {"a class under its second name", h.object("Mixed").component<Loner>(), at("Mixed", 1)},
+        {"a later component's class", h.object("Mixed").component<NamedKind>(), at("Mixed", 2)},
+        {"the base, from the first table naming it", h.object("Mixed").component<Kind>(), at("Mixed", 2)},
+        {"the base no table of the object names", h.object("Plain").component<Kind>(), nullptr},
+        {"a class the object has none of", h.object("Plain").component<Loner>(), nullptr},
+        {"an object without components", h.object("Empty").component<Loner>(), nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.found, c.expected) << c.what;
+}
+
+// A class whose families of handlers come from rows made while its table is described, gone
+// before any handler runs: each handler must run with its own row whatever kind of worker it has.
+struct Tally final : public engine::Component {
+    static constexpr const char* kType = "Tally";
+    std::vector<std::string> heard;
+    struct Row {
+        std::string name;
+        std::string said;
+    };
+    void hear(const Row& r) { heard.push_back("member:" + r.said); }
+};
+void hearByFunction(Tally& t, const Tally::Row& r) { t.heard.push_back("function:" + r.said); }
+
+TEST(ClassTables, EachHandlerOfAFamilyRunsWithItsOwnRowAfterTheRowsAreGone) {
+    engine::ComponentRegistry reg;
+    reg.add<Tally>("Tally", [](engine::Describe<Tally>& d) {
+        auto rows = [](const std::string& prefix) {
+            std::vector<Tally::Row> out;
+            for (int n = 1; n <= 3; ++n) out.push_back({prefix + std::to_string(n), prefix + "#" + std::to_string(n)});
+            return out;
+        };
+        d.handlers(rows("M"), &Tally::hear);
+        d.handlers(rows("F"), hearByFunction);
+        d.handlers(rows("L"), [](Tally& t, const Tally::Row& r) { t.heard.push_back("lambda:" + r.said); });
+        const std::string tag = "closure:";  // a worker with a capture: too big for a plain call
+        d.handlers(rows("C"), [tag](Tally& t, const Tally::Row& r) { t.heard.push_back(tag + r.said); });
+    });
+    TempDir dir;
+    dir.write("scenes/S.json", R"({"scene": "S", "objects": [{"name": "T", "components": [{"type": "Tally"}]}]})");
+    auto h = testing_support::makeHarness(reg, dir.path().string());
+    h.engine->loadScene("S");
+    Tally& t = h.component<Tally>("T");
+    const engine::ClassInfo& info = t.classInfo();
+    const std::pair<const char*, const char*> cases[] = {
+        {"M2", "member:M#2"}, {"M3", "member:M#3"},     {"F1", "function:F#1"},
+        {"F3", "function:F#3"}, {"L2", "lambda:L#2"}, {"C1", "closure:C#1"}, {"C3", "closure:C#3"},
+    };
+    for (const auto& [handler, heard] : cases) {
+        const engine::MethodInfo* m = info.handler(handler);
+        ASSERT_NE(m, nullptr) << handler;
+        t.heard.clear();
+        m->run(t);
+        EXPECT_EQ(t.heard, std::vector<std::string>{heard}) << handler;
+    }
+}
+
 TEST(ClassTables, AClassTableIsNeverCopied) {
     // Its name indexes point into its own lists: a copy's would point into the original.
     EXPECT_FALSE(std::is_copy_constructible_v<engine::ClassInfo>);
