@@ -872,21 +872,27 @@
       if (!ahead) return 'done';
     }
     const { surface, picture } = ahead;
-    const rows = Math.max(1, Math.floor(AHEAD_BAND_PIXELS / surface.width));
-    const g = surface.getContext('2d');
-    g.save();
-    g.beginPath();
-    g.rect(0, ahead.row, surface.width, rows);
-    g.clip();
-    g.drawImage(picture.image, 0, 0, surface.width, surface.height);
-    g.restore();
-    ahead.row += rows;
-    if (ahead.row >= surface.height) {
+    if (rasterBand(ahead)) {
       picture.rastered = true;
       if (!bitmaps.has(ahead.key)) keepBitmap(ahead.key, surface, false);  // (unless a frame needed it first)
       ahead = null;
     }
     return 'more';
+  }
+  // Rasterises the next band of rows of JOB ({ picture, surface, row }), as many as fit in
+  // AHEAD_BAND_PIXELS; true once its last row is drawn.
+  function rasterBand(job) {
+    const { surface } = job;
+    const rows = Math.max(1, Math.floor(AHEAD_BAND_PIXELS / surface.width));
+    const g = surface.getContext('2d');
+    g.save();
+    g.beginPath();
+    g.rect(0, job.row, surface.width, rows);
+    g.clip();
+    g.drawImage(job.picture.image, 0, 0, surface.width, surface.height);
+    g.restore();
+    job.row += rows;
+    return job.row >= surface.height;
   }
   let preparedDone = 0;  // 0 once the next scenes were prepared anew: the list is made again
 
@@ -917,16 +923,7 @@
         resharpening = { key: next.key, picture: next.picture, surface: newSurface(next.w, next.h), row: 0 };
       }
       const job = resharpening, { surface } = job;
-      const rows = Math.max(1, Math.floor(AHEAD_BAND_PIXELS / surface.width));
-      const g = surface.getContext('2d');
-      g.save();
-      g.beginPath();
-      g.rect(0, job.row, surface.width, rows);
-      g.clip();
-      g.drawImage(job.picture.image, 0, 0, surface.width, surface.height);
-      g.restore();
-      job.row += rows;
-      if (job.row >= surface.height) {
+      if (rasterBand(job)) {
         job.picture.rastered = true;
         if (!bitmaps.has(job.key)) keepBitmap(job.key, surface, true);
         resharpening = null;
